@@ -1,0 +1,47 @@
+// The process-wide current display.
+
+#include "Display.h"
+
+#include <mutex>
+
+namespace display {
+
+// Defined by the SDL backend when it is linked in.
+__attribute__((weak)) std::unique_ptr<Display> OpenSdlDisplay(std::string *error);
+
+namespace {
+std::mutex gMutex;
+std::unique_ptr<Display> gCurrent;  // guarded by gMutex
+}  // namespace
+
+Display *Display::Current() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gCurrent.get();
+}
+
+Display *Display::OpenDefault(std::string *error) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (!gCurrent) {
+    if (OpenSdlDisplay != nullptr) {
+      gCurrent = OpenSdlDisplay(error);
+    } else if (error != nullptr) {
+      *error = "no display backend is built into this program";
+    }
+  }
+  return gCurrent.get();
+}
+
+void Display::Install(std::unique_ptr<Display> display) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gCurrent = std::move(display);
+}
+
+void Display::Reset() {
+  std::unique_ptr<Display> old;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    old = std::move(gCurrent);
+  }
+}
+
+}  // namespace display

@@ -1,0 +1,25 @@
+// The platform clock: monotonic microseconds.
+
+#include <cerrno>
+#include <ctime>
+
+#include "OS.h"
+
+extern "C" {
+
+bigtime_t system_time(void) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<bigtime_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+status_t snooze(bigtime_t Microseconds) {
+  if (Microseconds <= 0) return B_OK;
+  timespec wait{static_cast<time_t>(Microseconds / 1000000),
+                static_cast<long>((Microseconds % 1000000) * 1000)};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+  return B_OK;
+}
+
+}  // extern "C"
