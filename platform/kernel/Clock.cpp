@@ -1,7 +1,10 @@
-// The platform clock: monotonic microseconds.
+// The platform clock (monotonic microseconds), sleeping and thread ids.
 
 #include <cerrno>
 #include <ctime>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "OS.h"
 
@@ -23,3 +26,8 @@ status_t snooze(bigtime_t Microseconds) {
 }
 
 }  // extern "C"
+
+extern "C" thread_id find_thread(const char *Name) {
+  if (Name != nullptr) return B_NAME_NOT_FOUND;
+  return static_cast<thread_id>(syscall(SYS_gettid));
+}

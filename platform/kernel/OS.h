@@ -70,6 +70,10 @@ status_t release_sem_etc(sem_id Sem, int32 Count, uint32 Flags);
  * or B_BAD_VALUE for a NULL pointer. */
 status_t get_sem_count(sem_id Sem, int32 *ThreadCount);
 
+/* The id of the calling thread when Name is NULL; B_NAME_NOT_FOUND otherwise
+ * (threads are not looked up by name). */
+thread_id find_thread(const char *Name);
+
 /* Microseconds since an arbitrary fixed instant; never goes backwards. */
 bigtime_t system_time(void);
 

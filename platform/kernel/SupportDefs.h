@@ -35,4 +35,7 @@ typedef int64 bigtime_t;
 /* Identifier of a counting semaphore; negative values are error codes. */
 typedef int32 sem_id;
 
+/* Identifier of a thread (the kernel's thread id); negative values are errors. */
+typedef int32 thread_id;
+
 #endif /* PLATFORM_KERNEL_SUPPORT_DEFS_H */

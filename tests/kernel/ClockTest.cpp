@@ -25,3 +25,10 @@ TEST(TypeCodes, AreFourCharactersFirstInTheHighByte) {
   EXPECT_EQ(B_STRING_TYPE, 0x43535452u);
   EXPECT_EQ(B_DO_NOT_RESCHEDULE, 2);
 }
+
+TEST(Threads, FindThreadGivesTheCallersIdOnly) {
+  thread_id self = find_thread(nullptr);
+  EXPECT_GT(self, 0);
+  EXPECT_EQ(find_thread(nullptr), self);
+  EXPECT_EQ(find_thread("main"), B_NAME_NOT_FOUND);
+}
