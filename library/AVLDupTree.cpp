@@ -654,6 +654,15 @@ static void FillTreeArguments(NonRecursiveArgumentsPointer ArgsPntr,
   ArgsPntr->valueComparisonFunctionPntr = TreePntr->valueComparisonFunctionPntr;
 }
 
+// A NULL string is stored as the empty string (that is what its copy is), so
+// an added pair is compared in the form it will be stored in: otherwise
+// adding it twice would store two equal pairs.
+static void UseStoredFormOfNullString(AVLDupThingPointer ThingPntr, type_code ThingType) {
+  if (ThingType == B_STRING_TYPE && TextOfStringThing(ThingPntr) == NULL) {
+    memset(ThingPntr, 0, sizeof(AVLDupThingUnion));
+  }
+}
+
 extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
                           AVLDupThingConstPointer Value) {
   if (TreePntr == NULL || Key == NULL || Value == NULL) return false;
@@ -663,6 +672,8 @@ extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Ke
   FillTreeArguments(&Arguments, TreePntr);
   Arguments.userKey1 = *Key;
   Arguments.userValue1 = *Value;
+  UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
+  UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
   RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode(&Arguments, &TreePntr->rootPntr);
   if (Result == RAN_ADDED_A_NODE) TreePntr->count++;
   ReleaseTreeLock(&Lock);

@@ -31,7 +31,8 @@
  *       longer than AVLDUP_THING_SIZE - 1 characters take this form.
  *       A long-form thing whose stringPntr is NULL stands for "no string";
  *       the library never makes one, but accepts one as input and orders it
- *       before every string (the empty string included).
+ *       before every string (the empty string included).  Copied or added
+ *       to a tree, it becomes the empty string.
  *
  * OWNERSHIP
  *
@@ -72,8 +73,11 @@
  *   is ever made; the caller serialises the tree's users itself.
  *
  *   AVLDupGetTreeCount(), AVLDupGetTreeName() and the thing functions take
- *   no lock.  Never start an operation on a tree once AVLDupFreeTree() has
- *   been called on it, and never add to, delete from or free a tree from
+ *   no lock.  An operation already waiting for the lock when
+ *   AVLDupFreeTree() deletes it returns false without touching the tree;
+ *   but never start an operation that may begin after the tree is gone (the
+ *   record would be read after its release), and never add to, delete from
+ *   or free a tree from
  *   inside an iteration callback on that same tree (with a semaphore the
  *   thread would wait for itself; without one the walk would run over nodes
  *   being changed).  A nested iteration needs a second reader unit.
@@ -261,6 +265,9 @@ uint32 AVLDupGetTreeCount(AVLDupTreePointer TreePntr);
 const char *AVLDupGetTreeName(AVLDupTreePointer TreePntr);
 
 /* Adds a deep copy of the pair (*Key, *Value), then rebalances.  Writer.
+ *
+ * A NULL string key or value is added as the empty string, and the pair is
+ * checked for a duplicate in that form.
  *
  * Result: true when the pair was added, and also when an equal pair was
  * already stored (then nothing changes, count included).  False, with the

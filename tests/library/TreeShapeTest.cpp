@@ -185,6 +185,24 @@ TEST(Insertion, AnExactDuplicateReportsTrueAndChangesNothing) {
   AVLDupFreeTree(Tree);
 }
 
+TEST(Insertion, ANullStringIsAddedOnceAsTheEmptyString) {
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, nullptr, 0);
+  AVLDupThingUnion Null = {};
+  Null.longStringThing.stringPntr = nullptr;
+  Null.longStringThing.isLongString = 1;
+  const AVLDupThingUnion Empty = {};
+  EXPECT_TRUE(AVLDupAdd(Tree, &Null, &Null));
+  EXPECT_TRUE(AVLDupAdd(Tree, &Null, &Null));
+  EXPECT_TRUE(AVLDupAdd(Tree, &Empty, &Null));
+  EXPECT_TRUE(AVLDupAdd(Tree, &Null, &Empty));
+  EXPECT_EQ(AVLDupGetTreeCount(Tree), 1u) << "the same pair was stored twice";
+  inspection::CheckStructure(Tree);
+  EXPECT_STREQ(inspection::TextOf(View(Tree)->rootPntr->key), "");
+  EXPECT_TRUE(AVLDupDelete(Tree, &Empty, &Empty));
+  EXPECT_EQ(AVLDupGetTreeCount(Tree), 0u);
+  AVLDupFreeTree(Tree);
+}
+
 // --- Deletion ----------------------------------------------------------------
 
 struct DeleteCase {
