@@ -40,6 +40,10 @@ void BApplication::Initialize(const char *signature, status_t *error) {
 }
 
 BApplication::~BApplication() {
+  // Windows left open (Run() was never called, or windows were made after it
+  // returned) must not outlive the application they report to.
+  QuitAllWindows();
+  WaitForWindowThreads();
   std::lock_guard<std::mutex> lock(theApplicationMutex);
   if (be_app == this) be_app = NULL;
 }

@@ -44,6 +44,7 @@ class BApplication : public BLooper {
   // report the error, and be_app is not changed.
   BApplication(const char *signature);
   BApplication(const char *signature, status_t *error);
+  // Quits the windows still open and waits for their threads, like Run().
   ~BApplication() override;
 
   status_t InitCheck() const { return initError_; }

@@ -206,6 +206,17 @@ TEST(Application, QuitBeforeRunEndsTheLoopRightAfterReadyToRun) {
   EXPECT_EQ(app.messages, 0);
 }
 
+TEST(Application, DestroyingTheApplicationQuitsWindowsLeftOpen) {
+  WindowJournal open;
+  {
+    TestApp app;
+    (new TestWindow(&open, 20000))->Run();
+  }
+  EXPECT_EQ(open.askedToQuit.load(), 0);  // quit without asking: the program is ending
+  EXPECT_TRUE(open.destroyed);
+  EXPECT_FALSE(ThreadExists(open.thread));
+}
+
 TEST(Application, ListsItsWindowsAndForgetsDepartedOnes) {
   TestApp app;
   WindowJournal first, second;
