@@ -52,6 +52,7 @@ BApplication::~BApplication() {
 
 thread_id BApplication::Run() {
   if (initError_ != B_OK) return initError_;
+  if (Thread() >= 0) return B_NOT_ALLOWED;  // runs or has run
   BMessage ready(B_READY_TO_RUN);
   PostMessageFirst(&ready);  // before anything posted ahead of Run()
   RunLoopOnCallingThread();

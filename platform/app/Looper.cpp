@@ -75,12 +75,13 @@ void BLooper::ThreadMain(std::shared_ptr<std::promise<thread_id>> started) {
   state->MarkEnded();
 }
 
-void BLooper::RunLoopOnCallingThread() {
-  everRun_ = true;
+status_t BLooper::RunLoopOnCallingThread() {
+  if (everRun_.exchange(true)) return B_NOT_ALLOWED;
   const thread_id me = find_thread(NULL);
   thread_ = me;
   LooperRegistry::Instance().SetThread(me, this);
   Loop();
+  return B_OK;
 }
 
 void BLooper::Loop() {

@@ -221,6 +221,35 @@ TEST(Looper, UnhandledMessagesTravelAlongTheHandlerChain) {
   looper->Quit();
 }
 
+TEST(Looper, HandlersLockTheirLooperAndLeaveItWhenDestroyed) {
+  Journal journal;
+  RecordingLooper *looper = new RecordingLooper(&journal);
+  NamedHandler *handler = new NamedHandler("first name");
+  EXPECT_STREQ(handler->Name(), "first name");
+  handler->SetName(NULL);
+  EXPECT_STREQ(handler->Name(), "");
+  EXPECT_FALSE(handler->LockLooper());  // belongs to no looper yet
+
+  looper->Lock();
+  looper->AddHandler(handler);
+  looper->Unlock();
+  looper->Run();
+  ASSERT_TRUE(handler->LockLooper());
+  EXPECT_TRUE(looper->IsLocked());
+  handler->UnlockLooper();
+  EXPECT_FALSE(looper->IsLocked());
+
+  NamedHandler next("next");
+  handler->SetNextHandler(&next);
+  EXPECT_EQ(handler->NextHandler(), &next);
+
+  looper->Lock();
+  delete handler;  // leaves the looper on its way out
+  EXPECT_EQ(looper->CountHandlers(), 1);
+  looper->Quit();
+  EXPECT_FALSE(next.LockLooper());
+}
+
 TEST(Looper, QuitFromItsOwnThreadEndsAfterTheCurrentMessage) {
   Journal journal;
   RecordingLooper *looper = new RecordingLooper(&journal);
