@@ -129,6 +129,31 @@ TEST(Looper, DeliversOnItsThreadInPostingOrderFromManySenders) {
   EXPECT_TRUE(journal.destroyed);
 }
 
+TEST(Looper, PostingFromOtherThreadsWhileTheLooperQuitsIsSafe) {
+  Journal journal;
+  RecordingLooper *looper = new RecordingLooper(&journal);
+  looper->Run();
+  std::atomic<int> refused{0};
+  std::vector<std::thread> posters;
+  for (int i = 0; i < 4; ++i) {
+    posters.emplace_back([&] {
+      // Keeps posting until the looper is gone; every answer is B_OK or B_ERROR.
+      for (;;) {
+        const status_t status = looper->PostMessage(kWork);
+        if (status == B_ERROR) break;
+        ASSERT_EQ(status, B_OK);
+      }
+      ++refused;
+    });
+  }
+  ASSERT_TRUE(WaitFor([&] { return journal.Count() >= 100; }));
+  ASSERT_TRUE(looper->Lock());
+  looper->Quit();
+  for (std::thread &poster : posters) poster.join();
+  EXPECT_EQ(refused.load(), 4);
+  EXPECT_TRUE(journal.destroyed);
+}
+
 TEST(Looper, PostingCopiesTheMessage) {
   Journal journal;
   RecordingLooper *looper = new RecordingLooper(&journal);
