@@ -6,7 +6,9 @@
 
 namespace interface_private {
 
-Canvas::~Canvas() { Release(); }
+Canvas::~Canvas() {
+  Release();
+}
 
 void Canvas::Release() {
   if (fContext != nullptr) cairo_destroy(fContext);

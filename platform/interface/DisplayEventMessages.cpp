@@ -13,7 +13,9 @@ namespace {
 using display::Event;
 using display::EventType;
 
-bool IsCharacterKey(int32_t key) { return key == display::kKeySpace || key > 0x7f || (key > 0x20 && key < 0x7f); }
+bool IsCharacterKey(int32_t key) {
+  return key == display::kKeySpace || key > 0x7f || (key > 0x20 && key < 0x7f);
+}
 
 std::unique_ptr<BMessage> MouseMessage(uint32 what, const Event &event) {
   auto message = std::make_unique<BMessage>(what);
@@ -116,7 +118,8 @@ std::vector<std::unique_ptr<BMessage>> MessagesForDisplayEvent(const Event &even
     case EventType::kKeyUp: {
       bool down = event.type == EventType::kKeyDown;
       std::string bytes = KeyBytes(event, down);
-      if (!bytes.empty()) messages.push_back(KeyMessage(down ? B_KEY_DOWN : B_KEY_UP, bytes, event));
+      if (!bytes.empty())
+        messages.push_back(KeyMessage(down ? B_KEY_DOWN : B_KEY_UP, bytes, event));
       break;
     }
     case EventType::kTextInput:

@@ -5,12 +5,12 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 #include <utility>
 
 namespace interface_private {
@@ -19,9 +19,9 @@ namespace {
 
 struct FaceSource {
   const char *family;
-  const char *style;        // our style name
-  const char *fcStyle;      // the style fontconfig reports for the file
-  const char *debianFile;   // fallback location
+  const char *style;       // our style name
+  const char *fcStyle;     // the style fontconfig reports for the file
+  const char *debianFile;  // fallback location
 };
 
 constexpr FaceSource kSources[] = {
@@ -166,9 +166,13 @@ cairo_scaled_font_t *FontFaces::ScaledFont(const BFont &font) {
   return TheLibrary().Scaled(font.fFace, font.fSize);
 }
 
-const char *FontFaces::FamilyName(const BFont &font) { return kSources[font.fFace].family; }
+const char *FontFaces::FamilyName(const BFont &font) {
+  return kSources[font.fFace].family;
+}
 
-const char *FontFaces::StyleName(const BFont &font) { return kSources[font.fFace].style; }
+const char *FontFaces::StyleName(const BFont &font) {
+  return kSources[font.fFace].style;
+}
 
 bool FontFaces::SetFace(BFont *font, const char *family, const char *style) {
   if (family == nullptr) return false;

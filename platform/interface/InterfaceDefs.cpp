@@ -27,8 +27,7 @@ rgb_color ui_color(color_which which) {
 
 rgb_color tint_color(rgb_color color, float tint) {
   auto scale = [tint](uint8 component) -> uint8 {
-    float value = tint <= 1.0f ? 255.0f - (255.0f - component) * tint
-                               : component * (2.0f - tint);
+    float value = tint <= 1.0f ? 255.0f - (255.0f - component) * tint : component * (2.0f - tint);
     return static_cast<uint8>(std::clamp(std::lround(value), 0L, 255L));
   };
   return rgb_color{scale(color.red), scale(color.green), scale(color.blue), color.alpha};

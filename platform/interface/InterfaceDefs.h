@@ -32,8 +32,8 @@ enum : uint32 {
   B_WILL_DRAW = 0x20000000u,              // Draw() is called
   B_PULSE_NEEDED = 0x10000000u,           // Pulse() is called at the window's pulse rate
   B_NAVIGABLE_JUMP = 0x08000000u,
-  B_FRAME_EVENTS = 0x04000000u,           // FrameResized() and FrameMoved() are called
-  B_NAVIGABLE = 0x02000000u,              // Tab and Shift+Tab stop at the view
+  B_FRAME_EVENTS = 0x04000000u,  // FrameResized() and FrameMoved() are called
+  B_NAVIGABLE = 0x02000000u,     // Tab and Shift+Tab stop at the view
 };
 
 // Window types.

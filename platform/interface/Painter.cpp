@@ -16,9 +16,7 @@ bool IsSolid(const pattern &shape, uint8 bits) {
 
 // A premultiplied ARGB32 pixel of the colour at the given opacity.
 uint32_t PremultipliedPixel(rgb_color color, double alpha) {
-  auto channel = [alpha](uint8 value) {
-    return static_cast<uint32_t>(std::lround(value * alpha));
-  };
+  auto channel = [alpha](uint8 value) { return static_cast<uint32_t>(std::lround(value * alpha)); };
   return (static_cast<uint32_t>(std::lround(alpha * 255)) << 24) | (channel(color.red) << 16) |
          (channel(color.green) << 8) | channel(color.blue);
 }
@@ -47,7 +45,9 @@ Painter::~Painter() {
   if (fSource != nullptr) cairo_pattern_destroy(fSource);
 }
 
-double Painter::PenWidth() const { return std::max(1.0, static_cast<double>(fStyle.penSize)); }
+double Painter::PenWidth() const {
+  return std::max(1.0, static_cast<double>(fStyle.penSize));
+}
 
 bool Painter::UseSource(const pattern &shape) {
   double alpha = 1.0;
@@ -75,7 +75,8 @@ bool Painter::UseSource(const pattern &shape) {
     auto *row = reinterpret_cast<uint32_t *>(data + y * stride);
     for (int x = 0; x < 8; ++x) {
       bool set = (shape.data[y] >> (7 - x)) & 1;
-      row[x] = set ? PremultipliedPixel(fStyle.high, alpha) : PremultipliedPixel(fStyle.low, lowAlpha);
+      row[x] =
+          set ? PremultipliedPixel(fStyle.high, alpha) : PremultipliedPixel(fStyle.low, lowAlpha);
     }
   }
   cairo_surface_mark_dirty(tile);

@@ -58,9 +58,13 @@ bool BView::RemoveChild(BView *child) {
   return true;
 }
 
-bool BView::RemoveSelf() { return fParent != NULL && fParent->RemoveChild(this); }
+bool BView::RemoveSelf() {
+  return fParent != NULL && fParent->RemoveChild(this);
+}
 
-int32 BView::CountChildren() const { return static_cast<int32>(fChildren.size()); }
+int32 BView::CountChildren() const {
+  return static_cast<int32>(fChildren.size());
+}
 
 BView *BView::ChildAt(int32 index) const {
   if (index < 0 || index >= CountChildren()) return NULL;
@@ -139,9 +143,13 @@ void BView::MoveTo(BPoint where) {
   if (fWindow != NULL && (fFlags & B_FRAME_EVENTS)) FrameMoved(where);
 }
 
-void BView::MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
+void BView::MoveTo(float x, float y) {
+  MoveTo(BPoint(x, y));
+}
 
-void BView::MoveBy(float dx, float dy) { MoveTo(fFrame.left + dx, fFrame.top + dy); }
+void BView::MoveBy(float dx, float dy) {
+  MoveTo(fFrame.left + dx, fFrame.top + dy);
+}
 
 void BView::ResizeTo(float width, float height) {
   width = std::max(0.0f, width);
@@ -183,7 +191,9 @@ void BView::ScrollTo(BPoint where) {
   Invalidate();
 }
 
-void BView::ScrollBy(float dx, float dy) { ScrollTo(BPoint(fScroll.x + dx, fScroll.y + dy)); }
+void BView::ScrollBy(float dx, float dy) {
+  ScrollTo(BPoint(fScroll.x + dx, fScroll.y + dy));
+}
 
 void BView::GetPreferredSize(float *width, float *height) {
   if (width != NULL) *width = fFrame.Width();
@@ -278,7 +288,9 @@ BRect BView::VisibleRectInWindow() const {
 
 // Invalidation ---------------------------------------------------------------
 
-void BView::Invalidate() { Invalidate(Bounds()); }
+void BView::Invalidate() {
+  Invalidate(Bounds());
+}
 
 void BView::Invalidate(BRect rect) {
   if (fWindow == NULL || IsHidden() || !rect.IsValid()) return;
@@ -315,7 +327,9 @@ void BView::MakeFocus(bool focus) {
   }
 }
 
-bool BView::IsFocus() const { return fWindow != NULL && fWindow->CurrentFocus() == this; }
+bool BView::IsFocus() const {
+  return fWindow != NULL && fWindow->CurrentFocus() == this;
+}
 
 // Default hooks ----------------------------------------------------------------
 
@@ -341,4 +355,6 @@ void BView::AllDetached() {}
 void BView::WindowActivated(bool) {}
 void BView::TargetedByScrollView(BScrollView *) {}
 
-void BView::MessageReceived(BMessage *message) { BHandler::MessageReceived(message); }
+void BView::MessageReceived(BMessage *message) {
+  BHandler::MessageReceived(message);
+}

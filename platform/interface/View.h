@@ -32,6 +32,7 @@
 #ifndef PLATFORM_INTERFACE_VIEW_H
 #define PLATFORM_INTERFACE_VIEW_H
 
+#include <functional>
 #include <vector>
 
 #include "platform/app/Handler.h"
@@ -153,11 +154,9 @@ class BView : public BHandler {
   void FillEllipse(BRect rect, pattern fill = B_SOLID_HIGH);
   void FillEllipse(BPoint center, float xRadius, float yRadius, pattern fill = B_SOLID_HIGH);
   void StrokeEllipse(BRect rect, pattern stroke = B_SOLID_HIGH);
-  void StrokeEllipse(BPoint center, float xRadius, float yRadius,
-                     pattern stroke = B_SOLID_HIGH);
+  void StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern stroke = B_SOLID_HIGH);
   void FillRoundRect(BRect rect, float xRadius, float yRadius, pattern fill = B_SOLID_HIGH);
-  void StrokeRoundRect(BRect rect, float xRadius, float yRadius,
-                       pattern stroke = B_SOLID_HIGH);
+  void StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern stroke = B_SOLID_HIGH);
   // From the pen to `to`; the pen moves to `to`.
   void StrokeLine(BPoint to, pattern stroke = B_SOLID_HIGH);
   void StrokeLine(BPoint from, BPoint to, pattern stroke = B_SOLID_HIGH);
@@ -241,11 +240,10 @@ class BView : public BHandler {
   const DrawingState &State() const { return fStates.back(); }
   // Runs `paint` with a painter set up for this view, when anything of the
   // view can be painted; marks the window's image as changed.
-  template <typename Paint>
-  void Paint(Paint &&paint);
+  void Paint(const std::function<void(interface_private::Painter &)> &paint);
 
   BWindow *fWindow = NULL;
-  BView *fParent = NULL;  // owning view; NULL for the root and loose views
+  BView *fParent = NULL;           // owning view; NULL for the root and loose views
   std::vector<BView *> fChildren;  // owned
   BRect fFrame;
   BPoint fScroll;  // left-top of Bounds()

@@ -13,8 +13,7 @@ using interface_private::FontFaces;
 using interface_private::Painter;
 using interface_private::PaintStyle;
 
-template <typename Paint>
-void BView::Paint(Paint &&paint) {
+void BView::Paint(const std::function<void(Painter &)> &paint) {
   if (fWindow == NULL || IsHidden()) return;
   const DrawingState &state = State();
   PaintStyle style;
@@ -36,18 +35,32 @@ void BView::SetViewColor(rgb_color color) {
   Invalidate();
 }
 
-void BView::SetHighColor(rgb_color color) { State().high = color; }
-rgb_color BView::HighColor() const { return State().high; }
-void BView::SetLowColor(rgb_color color) { State().low = color; }
-rgb_color BView::LowColor() const { return State().low; }
+void BView::SetHighColor(rgb_color color) {
+  State().high = color;
+}
+rgb_color BView::HighColor() const {
+  return State().high;
+}
+void BView::SetLowColor(rgb_color color) {
+  State().low = color;
+}
+rgb_color BView::LowColor() const {
+  return State().low;
+}
 
 void BView::SetPenSize(float size) {
   State().penSize = size >= 0.0f ? std::min(size, 10000.0f) : 0.0f;  // NaN becomes 0
 }
 
-float BView::PenSize() const { return State().penSize; }
-void BView::SetDrawingMode(drawing_mode mode) { State().mode = mode; }
-drawing_mode BView::DrawingMode() const { return State().mode; }
+float BView::PenSize() const {
+  return State().penSize;
+}
+void BView::SetDrawingMode(drawing_mode mode) {
+  State().mode = mode;
+}
+drawing_mode BView::DrawingMode() const {
+  return State().mode;
+}
 
 void BView::SetFont(const BFont *font) {
   if (font != NULL) State().font = *font;
@@ -57,21 +70,35 @@ void BView::GetFont(BFont *font) const {
   if (font != NULL) *font = State().font;
 }
 
-void BView::SetFontSize(float size) { State().font.SetSize(size); }
+void BView::SetFontSize(float size) {
+  State().font.SetSize(size);
+}
 
-float BView::StringWidth(const char *string) const { return State().font.StringWidth(string); }
+float BView::StringWidth(const char *string) const {
+  return State().font.StringWidth(string);
+}
 
 float BView::StringWidth(const char *string, int32 length) const {
   return State().font.StringWidth(string, length);
 }
 
-void BView::GetFontHeight(font_height *height) const { State().font.GetHeight(height); }
+void BView::GetFontHeight(font_height *height) const {
+  State().font.GetHeight(height);
+}
 
-void BView::MovePenTo(BPoint where) { State().pen = where; }
-void BView::MovePenBy(float dx, float dy) { State().pen += BPoint(dx, dy); }
-BPoint BView::PenLocation() const { return State().pen; }
+void BView::MovePenTo(BPoint where) {
+  State().pen = where;
+}
+void BView::MovePenBy(float dx, float dy) {
+  State().pen += BPoint(dx, dy);
+}
+BPoint BView::PenLocation() const {
+  return State().pen;
+}
 
-void BView::PushState() { fStates.push_back(State()); }
+void BView::PushState() {
+  fStates.push_back(State());
+}
 
 void BView::PopState() {
   if (fStates.size() > 1) fStates.pop_back();
@@ -92,8 +119,7 @@ void BView::FillEllipse(BRect rect, pattern fill) {
 }
 
 void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern fill) {
-  FillEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius,
-                    center.y + yRadius),
+  FillEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
               fill);
 }
 
@@ -102,9 +128,9 @@ void BView::StrokeEllipse(BRect rect, pattern stroke) {
 }
 
 void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern stroke) {
-  StrokeEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius,
-                      center.y + yRadius),
-                stroke);
+  StrokeEllipse(
+      BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
+      stroke);
 }
 
 void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern fill) {
@@ -146,7 +172,9 @@ void BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern stroke) {
 
 // Text ---------------------------------------------------------------------------
 
-void BView::DrawString(const char *string) { DrawString(string, State().pen); }
+void BView::DrawString(const char *string) {
+  DrawString(string, State().pen);
+}
 
 void BView::DrawString(const char *string, BPoint where) {
   if (string == NULL) return;
@@ -162,7 +190,5 @@ void BView::DrawString(const char *string, int32 length, BPoint where) {
   std::string text = FontFaces::SanitizedUtf8(string, strnlen(string, length));
   const BFont &font = State().font;
   State().pen = BPoint(where.x + font.StringWidth(text.c_str()), where.y);
-  Paint([&](Painter &painter) {
-    painter.DrawString(text, where, FontFaces::ScaledFont(font));
-  });
+  Paint([&](Painter &painter) { painter.DrawString(text, where, FontFaces::ScaledFont(font)); });
 }

@@ -180,9 +180,9 @@ class BWindow : public BLooper {
   cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned
   bool fUpdatePending = false;
   bool fInUpdate = false;
-  BView *fUpdateView = NULL;                 // the view being drawn in an update
-  cairo_region_t *fUpdateClip = NULL;        // its pixels to redraw
-  bool fDrawnOutsideUpdate = false;          // the image changed outside an update
+  BView *fUpdateView = NULL;           // the view being drawn in an update
+  cairo_region_t *fUpdateClip = NULL;  // its pixels to redraw
+  bool fDrawnOutsideUpdate = false;    // the image changed outside an update
 
   BRect fFrame;
   std::string fTitle;
@@ -199,7 +199,7 @@ class BWindow : public BLooper {
   BView *fHover = NULL;           // the view the pointer is over
   BView *fMouseEventView = NULL;  // holds the pointer until the buttons are up
   bool fMouseEventViewInside = false;
-  BPoint fMouseWhere;             // window coordinates
+  BPoint fMouseWhere;  // window coordinates
   uint32 fMouseButtons = 0;
   BButton *fDefaultButton = NULL;
   BView *fDefaultButtonView = NULL;

@@ -242,8 +242,7 @@ int64_t MemoryDisplay::FrameCount(WindowId window) {
   return state == nullptr ? 0 : state->info.framesPresented;
 }
 
-bool MemoryDisplay::WaitForFrameCount(WindowId window, int64_t count,
-                                      int64_t timeoutMicroseconds) {
+bool MemoryDisplay::WaitForFrameCount(WindowId window, int64_t count, int64_t timeoutMicroseconds) {
   std::unique_lock<std::mutex> lock(fMutex);
   return fChanged.wait_until(lock, Deadline(timeoutMicroseconds), [&] {
     WindowState *state = FindLocked(window);
@@ -271,9 +270,9 @@ bool MemoryDisplay::WriteFrameToPng(WindowId window, const std::string &path) {
   std::vector<uint32_t> pixels;
   int32_t width = 0, height = 0;
   if (!CopyFrame(window, &pixels, &width, &height)) return false;
-  cairo_surface_t *surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char *>(pixels.data()), CAIRO_FORMAT_ARGB32, width, height,
-      width * 4);
+  cairo_surface_t *surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(pixels.data()),
+                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
   bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
                  cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
@@ -300,7 +299,9 @@ void MemoryDisplay::DeliverAll(const std::vector<Event> &events) {
   for (const Event &event : events) Deliver(event);
 }
 
-bool MemoryDisplay::Inject(const Event &event) { return Deliver(event); }
+bool MemoryDisplay::Inject(const Event &event) {
+  return Deliver(event);
+}
 
 bool MemoryDisplay::InjectMouseDown(WindowId window, float x, float y, int32_t buttons,
                                     int32_t clicks, uint32_t modifiers) {
@@ -395,8 +396,8 @@ bool MemoryDisplay::InjectResize(WindowId window, int32_t width, int32_t height)
     std::lock_guard<std::mutex> lock(fMutex);
     WindowState *state = FindLocked(window);
     if (state == nullptr) return false;
-    width = std::clamp(width, std::max(1, state->limits.minWidth),
-                       std::max(1, state->limits.maxWidth));
+    width =
+        std::clamp(width, std::max(1, state->limits.minWidth), std::max(1, state->limits.maxWidth));
     height = std::clamp(height, std::max(1, state->limits.minHeight),
                         std::max(1, state->limits.maxHeight));
     state->info.width = width;
