@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/app/Looper.h"
 #include "platform/display/Display.h"
@@ -113,11 +114,14 @@ class BWindow : public BLooper {
 
   BView *CurrentFocus() const { return fFocus; }
 
-  // The button that gets Enter. BButton must be a complete type where this
-  // is called (it converts the button to its view).
+  // The button that gets Enter (see above); NULL for none. It must belong
+  // to this window. BButton must be a complete type where this is called:
+  // the button is reached through its view. DefaultButton() gives back the
+  // pointer as it was set.
   template <typename Button>
   void SetDefaultButton(Button *button) {
-    SetDefaultButtonView(button, static_cast<BView *>(button));
+    static_assert(std::is_base_of_v<BView, Button>, "the default button is a view");
+    SetDefaultButtonView(reinterpret_cast<BButton *>(button), static_cast<BView *>(button));
   }
   void SetDefaultButton(std::nullptr_t) { SetDefaultButtonView(NULL, NULL); }
   BButton *DefaultButton() const { return fDefaultButton; }
