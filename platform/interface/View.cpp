@@ -301,10 +301,10 @@ void BView::Invalidate(BRect rect) {
 
 // Input ----------------------------------------------------------------------
 
-void BView::GetMouse(BPoint *where, uint32 *buttons, bool /*checkQueue*/) {
+void BView::GetMouse(BPoint *where, uint32 *buttons, bool checkQueue) {
   BPoint inWindow;
   uint32 held = 0;
-  if (fWindow != NULL) fWindow->LastMouseState(&inWindow, &held);
+  if (fWindow != NULL) fWindow->LastMouseState(&inWindow, &held, checkQueue);
   if (where != NULL) *where = inWindow - OriginInWindow();
   if (buttons != NULL) *buttons = held;
 }

@@ -134,7 +134,8 @@ class BView : public BHandler {
   float PenSize() const;
   void SetDrawingMode(drawing_mode mode);
   drawing_mode DrawingMode() const;
-  void SetFont(const BFont *font);
+  // Takes the properties in `mask` from the font.
+  void SetFont(const BFont *font, uint32 mask = B_FONT_ALL);
   void GetFont(BFont *font) const;
   void SetFontSize(float size);
   float StringWidth(const char *string) const;
@@ -179,8 +180,11 @@ class BView : public BHandler {
   void Flush() const {}
 
   // Input.
-  // The pointer in view coordinates and the buttons held, as the window
-  // last saw them. checkQueue is accepted for compatibility.
+  // The pointer in view coordinates and the buttons held. With checkQueue,
+  // the newest state the display reported, even while input messages wait
+  // in the queue (so a loop in MouseDown() can follow the mouse until the
+  // button is released); without, the state of the last mouse message
+  // the window handled.
   void GetMouse(BPoint *where, uint32 *buttons, bool checkQueue = true);
   // With B_POINTER_EVENTS: until the buttons are released, mouse moves and
   // the release go to this view wherever the pointer is.

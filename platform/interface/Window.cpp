@@ -307,7 +307,11 @@ void BWindow::PassEnterToDefaultButton(BView *from) {
   button->KeyDown(enter, 1);
 }
 
-void BWindow::LastMouseState(BPoint *where, uint32 *buttons) const {
+void BWindow::LastMouseState(BPoint *where, uint32 *buttons, bool live) const {
+  if (live && fSink != nullptr) {
+    fSink->LatestPointer(where, buttons);
+    return;
+  }
   if (where != NULL) *where = fMouseWhere;
   if (buttons != NULL) *buttons = fMouseButtons;
 }

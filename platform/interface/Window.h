@@ -151,7 +151,9 @@ class BWindow : public BLooper {
   // Runs `paint` with the canvas context and the pixels `view` may paint
   // now (never empty); nothing when it may paint none.
   void PaintView(BView *view, const std::function<void(cairo_t *, const cairo_region_t *)> &paint);
-  void LastMouseState(BPoint *where, uint32 *buttons) const;
+  // live: the newest pointer the display reported, else the one of the
+  // last mouse message handled.
+  void LastMouseState(BPoint *where, uint32 *buttons, bool live) const;
   void SetMouseEventView(BView *view);
   void SetFocusView(BView *view);
   void PassEnterToDefaultButton(BView *from);

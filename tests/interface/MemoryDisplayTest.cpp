@@ -1,5 +1,7 @@
 // The in-memory display and the translation of its events into messages.
 
+#include <cstdio>
+
 #include "InterfaceTestSupport.h"
 #include "platform/interface/DisplayEventMessages.h"
 
@@ -55,6 +57,18 @@ TEST(MemoryDisplayTest, WindowsFramesInputAndClipboard) {
 
   memory.SetClipboardText("copied");
   EXPECT_EQ(memory.ClipboardText(), "copied");
+
+  std::string png = ::testing::TempDir() + "memory_display_frame.png";
+  ASSERT_TRUE(memory.WriteFrameToPng(id, png));
+  FILE *file = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char signature[8] = {};
+  EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+  std::fclose(file);
+  std::remove(png.c_str());
+  EXPECT_EQ(signature[1], 'P');
+  EXPECT_EQ(signature[2], 'N');
+  EXPECT_FALSE(memory.WriteFrameToPng(id + 1, png)) << "no such window";
 
   memory.DestroyWindow(id);
   EXPECT_FALSE(memory.InjectCloseRequest(id));

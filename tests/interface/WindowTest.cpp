@@ -2,6 +2,7 @@
 // pulses and user resizing.
 
 #include <atomic>
+#include <thread>
 
 #include "InterfaceTestSupport.h"
 
@@ -248,6 +249,70 @@ TEST_F(WindowTest, AUserResizeReflowsTheChildrenAndRedraws) {
   EXPECT_EQ(CountPixels(id, Argb(255, 0, 0)), 20 * 20);
   EXPECT_EQ(Display().Pixel(id, 250, 20), Argb(0, 128, 0));
   QuitWindow(window);
+}
+
+TEST_F(WindowTest, AViewCanFollowTheMouseInALoopUntilTheButtonIsReleased) {
+  class TrackingView : public BView {
+   public:
+    TrackingView() : BView(BRect(0, 0, 99, 99), "tracking", B_FOLLOW_NONE, 0) {}
+    void MouseDown(BPoint) override {
+      uint32 buttons = 0;
+      bigtime_t deadline = system_time() + kTimeout;
+      do {
+        GetMouse(&released, &buttons);
+        if (buttons != 0) snooze(500);
+      } while (buttons != 0 && system_time() < deadline);
+      finished = buttons == 0;
+    }
+    void MouseUp(BPoint) override { ++ups; }
+    BPoint released;
+    bool finished = false;
+    int ups = 0;
+  };
+  TestWindow *window = new TestWindow();
+  auto *view = new TrackingView();
+  window->AddChild(view);
+  display::WindowId id = ShowAndWait(window);
+  Display().InjectMouseDown(id, 10, 10);
+  Display().InjectMouseMoved(id, 150, 60, B_PRIMARY_MOUSE_BUTTON);
+  Display().InjectMouseUp(id, 160, 70);
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  EXPECT_TRUE(view->finished);
+  EXPECT_EQ(view->released, BPoint(160, 70));
+  EXPECT_EQ(view->ups, 0) << "the release happened outside the view";
+  window->Quit();
+}
+
+TEST_F(WindowTest, InputInjectedWhileTheWindowQuitsIsDroppedSafely) {
+  TestWindow *window = new TestWindow();
+  window->AddChild(new InputView(BRect(0, 0, 99, 99), "target"));
+  display::WindowId id = ShowAndWait(window);
+  std::atomic<int> delivered{0};
+  std::thread injector([&] {
+    for (int i = 0; Display().InjectMouseMoved(id, float(i % 100), 5); ++i) ++delivered;
+  });
+  while (delivered < 100) snooze(100);
+  QuitWindow(window);
+  injector.join();
+  EXPECT_GE(delivered, 100);
+  EXPECT_FALSE(Display().InjectMouseMoved(id, 1, 1));
+}
+
+TEST_F(WindowTest, ScreenCoordinatesAddTheWindowsPosition) {
+  TestWindow *window = new TestWindow(BRect(100, 50, 299, 149), "Screen");
+  auto *view = new InputView(BRect(10, 20, 59, 69), "view");
+  window->AddChild(view);
+  display::WindowId id = ShowAndWait(window);
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(view->ConvertToScreen(BPoint(1, 2)), BPoint(111, 72));
+  window->Unlock();
+  ASSERT_TRUE(Display().InjectMove(id, 300, 200));
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->Frame(), BRect(300, 200, 499, 299));
+  EXPECT_EQ(view->ConvertFromScreen(BPoint(311, 222)), BPoint(1, 2));
+  window->Quit();
 }
 
 }  // namespace
