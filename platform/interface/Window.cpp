@@ -8,13 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/app/Application.h"
 #include "platform/interface/Painter.h"
 #include "platform/interface/WindowEventSink.h"
-
-#if __has_include("platform/app/Application.h")
-#include "platform/app/Application.h"
-#define PLATFORM_INTERFACE_HAS_APPLICATION 1
-#endif
 
 namespace {
 
@@ -76,6 +72,7 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
     std::fprintf(stderr, "%s\n", error.empty() ? "no display can be opened" : error.c_str());
     std::exit(1);
   }
+  if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());
   display::WindowSpec spec;
   spec.title = fTitle;
   spec.x = static_cast<int32>(std::lround(fFrame.left));
@@ -93,9 +90,7 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
     std::fprintf(stderr, "cannot open the window \"%s\"\n", fTitle.c_str());
     std::exit(1);
   }
-#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
   if (be_app != NULL) be_app->RegisterWindowLooper(this);
-#endif
 }
 
 BWindow::~BWindow() {
@@ -105,9 +100,7 @@ BWindow::~BWindow() {
   delete fRoot;
   fRoot = NULL;
   cairo_region_destroy(fInvalid);
-#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
   if (be_app != NULL) be_app->UnregisterWindowLooper(this);
-#endif
 }
 
 void BWindow::CloseDisplayWindow() {
@@ -143,11 +136,7 @@ void BWindow::Hide() {
 void BWindow::Quit() {
   if (!IsLocked()) Lock();
   CloseDisplayWindow();
-  if (fFlags & B_QUIT_ON_WINDOW_CLOSE) {
-#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
-    if (be_app != NULL) be_app->PostMessage(B_QUIT_REQUESTED);
-#endif
-  }
+  if ((fFlags & B_QUIT_ON_WINDOW_CLOSE) && be_app != NULL) be_app->PostMessage(B_QUIT_REQUESTED);
   BLooper::Quit();
 }
 
