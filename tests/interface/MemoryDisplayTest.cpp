@@ -87,10 +87,19 @@ TEST(EventMessagesTest, KeysTypedTextAndMouseBecomeWindowMessages) {
   messages[0]->FindString("bytes", &bytes);
   EXPECT_EQ(bytes, "\n");
 
-  key.key = 'a';  // a character key without text: its text comes separately
+  key.key = 'a';  // a character key: its character comes as text input
+  key.text = "a";
   EXPECT_TRUE(MessagesForDisplayEvent(key).empty());
+  key.key = display::kKeySpace;
+  key.text = " ";
+  EXPECT_TRUE(MessagesForDisplayEvent(key).empty());
+  key.key = 'c';
+  key.text = "c";
   key.modifiers = B_CONTROL_KEY;  // but a shortcut is reported
-  ASSERT_EQ(MessagesForDisplayEvent(key).size(), 1u);
+  messages = MessagesForDisplayEvent(key);
+  ASSERT_EQ(messages.size(), 1u);
+  messages[0]->FindString("bytes", &bytes);
+  EXPECT_EQ(bytes, "c");
 
   display::Event text;
   text.type = display::EventType::kTextInput;
