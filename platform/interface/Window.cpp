@@ -90,6 +90,7 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
     std::fprintf(stderr, "cannot open the window \"%s\"\n", fTitle.c_str());
     std::exit(1);
   }
+  UpdateDisplayLimits();
   if (be_app != NULL) be_app->RegisterWindowLooper(this);
 }
 
@@ -161,6 +162,7 @@ void BWindow::MoveBy(float dx, float dy) {
 
 void BWindow::ResizeTo(float width, float height) {
   ResizeContent(width, height);
+  UpdateDisplayLimits();
   if (fDisplayWindow != 0) {
     fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(fFrame.left)),
                              static_cast<int32>(std::lround(fFrame.top)), fCanvas.Width(),
@@ -193,12 +195,19 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
   fMaxWidth = std::max(fMinWidth, maxWidth);
   fMinHeight = std::max(0.0f, minHeight);
   fMaxHeight = std::max(fMinHeight, maxHeight);
-  if (fDisplayWindow != 0) {
-    fDisplay->SetWindowSizeLimits(fDisplayWindow, PixelCount(fMinWidth), PixelCount(fMinHeight),
-                                  PixelCount(std::min(fMaxWidth, 32767.0f)),
-                                  PixelCount(std::min(fMaxHeight, 32767.0f)));
-  }
   ResizeTo(fFrame.Width(), fFrame.Height());
+  UpdateDisplayLimits();
+}
+
+void BWindow::UpdateDisplayLimits() {
+  if (fDisplayWindow == 0) return;
+  float minWidth = fMinWidth, maxWidth = std::min(fMaxWidth, 32767.0f);
+  float minHeight = fMinHeight, maxHeight = std::min(fMaxHeight, 32767.0f);
+  // The user may not change a fixed dimension; the program still may.
+  if (fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) minWidth = maxWidth = fFrame.Width();
+  if (fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) minHeight = maxHeight = fFrame.Height();
+  fDisplay->SetWindowSizeLimits(fDisplayWindow, PixelCount(minWidth), PixelCount(minHeight),
+                                PixelCount(maxWidth), PixelCount(maxHeight));
 }
 
 void BWindow::GetSizeLimits(float *minWidth, float *maxWidth, float *minHeight,
@@ -308,6 +317,22 @@ void BWindow::LastMouseState(BPoint *where, uint32 *buttons, bool live) const {
 void BWindow::SetMouseEventView(BView *view) {
   fMouseEventView = view;
   fMouseEventViewInside = view != NULL && view->VisibleRectInWindow().Contains(fMouseWhere);
+}
+
+BPoint BWindow::ConvertToScreen(BPoint point) const {
+  return point + fFrame.LeftTop();
+}
+
+BPoint BWindow::ConvertFromScreen(BPoint point) const {
+  return point - fFrame.LeftTop();
+}
+
+BRect BWindow::ConvertToScreen(BRect rect) const {
+  return rect.OffsetByCopy(fFrame.LeftTop());
+}
+
+BRect BWindow::ConvertFromScreen(BRect rect) const {
+  return rect.OffsetByCopy(-fFrame.LeftTop());
 }
 
 void BWindow::Activate(bool active) {

@@ -84,12 +84,21 @@ class BWindow : public BLooper {
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void MoveBy(float dx, float dy);
   // The size is kept within the size limits; the views follow their modes.
+  // B_NOT_RESIZABLE and friends only stop the user, not these calls.
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);
   void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
   void GetSizeLimits(float *minWidth, float *maxWidth, float *minHeight, float *maxHeight) const;
   const char *Title() const { return fTitle.c_str(); }
   void SetTitle(const char *title);
+  // Window coordinates (the content area's) to screen coordinates and back.
+  BPoint ConvertToScreen(BPoint point) const;
+  BPoint ConvertFromScreen(BPoint point) const;
+  BRect ConvertToScreen(BRect rect) const;
+  BRect ConvertFromScreen(BRect rect) const;
+  // B_BORDERED_WINDOW opens an undecorated pop-up that stays above the
+  // others and takes no focus (for menus); B_MODAL_WINDOW stays above the
+  // application's other windows.
   window_type Type() const { return fType; }
   uint32 Flags() const { return fFlags; }
   uint32 Workspaces() const { return fWorkspaces; }
@@ -111,6 +120,10 @@ class BWindow : public BLooper {
   // On the window's thread: redraws the invalid area now (for a loop that
   // keeps the thread busy, such as a modal alert). Elsewhere: nothing.
   void UpdateIfNeeded();
+
+  // Drawing goes to the window's image at once; nothing to wait for.
+  void Sync() const {}
+  void Flush() const {}
 
   BView *CurrentFocus() const { return fFocus; }
 
@@ -166,6 +179,8 @@ class BWindow : public BLooper {
   void Present();
   void ResizeContent(float width, float height);
   void CloseDisplayWindow();
+  // Tells the display the sizes the user may choose.
+  void UpdateDisplayLimits();
 
   void HandleMouse(BMessage *message);
   void TrackPointer(BPoint where, BMessage *message);
