@@ -44,16 +44,20 @@
 
 #include "platform/app/Looper.h"
 #include "platform/display/Display.h"
-#include "platform/interface/Canvas.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/Rect.h"
 #include "platform/interface/View.h"
 
 class BButton;
 
+// cairo's own names for its context and region types.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_region cairo_region_t;
+
 namespace interface_private {
+class Canvas;
 class WindowEventSink;
-}
+}  // namespace interface_private
 
 class BWindow : public BLooper {
  public:
@@ -196,9 +200,9 @@ class BWindow : public BLooper {
   display::Display *fDisplay = NULL;
   display::WindowId fDisplayWindow = 0;
   std::unique_ptr<interface_private::WindowEventSink> fSink;
-  BView *fRoot;  // owned
-  interface_private::Canvas fCanvas;
-  cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned
+  BView *fRoot;                                        // owned
+  std::unique_ptr<interface_private::Canvas> fCanvas;  // the window's image; never NULL
+  cairo_region_t *fInvalid;                            // window pixels waiting to be redrawn; owned
   bool fUpdatePending = false;
   bool fInUpdate = false;
   BView *fUpdateView = NULL;           // the view being drawn in an update
