@@ -223,6 +223,8 @@ TEST_F(WindowTest, PulsesArriveAtTheWindowsRateForShownPulseViews) {
   EXPECT_GE(counted, 10);
   // Ten pulses at 20 ms take at least about 200 ms.
   EXPECT_GE(elapsed, 150000);
+  // The timer never runs ahead of its rate.
+  EXPECT_LE(counted, elapsed / 20000 + 2);
   EXPECT_EQ(quiet->pulses, 0);
   EXPECT_EQ(hidden->pulses, 0);
   window->Quit();
@@ -347,6 +349,31 @@ TEST_F(WindowTest, UpdateIfNeededRedrawsAndPresentsWhileTheThreadIsBusy) {
   window->Unlock();
   EXPECT_GT(Display().FrameCount(id), frames);
   EXPECT_EQ(Display().Pixel(id, 120, 20), Argb(0, 0, 255));
+  QuitWindow(window);
+}
+
+TEST_F(WindowTest, DrawingInAMessageHandlerIsShownWhenTheMessageIsDone) {
+  class StampView : public PaintView {
+   public:
+    StampView() : PaintView(BRect(0, 0, 99, 99)) {}
+    void MouseDown(BPoint where) override {
+      SetHighColor(255, 0, 0);
+      FillRect(BRect(where.x, where.y, where.x + 9, where.y + 9));
+    }
+  };
+  TestWindow *window = new TestWindow();
+  auto *view = new StampView();
+  window->AddChild(view);
+  display::WindowId id = ShowAndWait(window);
+  int64_t frames = Display().FrameCount(id);
+  Display().InjectMouseDown(id, 20, 30);
+  ASSERT_TRUE(Display().WaitForFrameCount(id, frames, kTimeout));
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(view->drawCount, 1) << "no redraw, only the stamp";
+  window->Unlock();
+  BRect box;
+  EXPECT_EQ(CountPixels(id, Argb(255, 0, 0), &box), 100);
+  EXPECT_EQ(box, BRect(20, 30, 29, 39));
   QuitWindow(window);
 }
 
