@@ -1,6 +1,9 @@
 // The in-memory display and the translation of its events into messages.
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "InterfaceTestSupport.h"
 #include "platform/interface/DisplayEventMessages.h"
@@ -58,7 +61,9 @@ TEST(MemoryDisplayTest, WindowsFramesInputAndClipboard) {
   memory.SetClipboardText("copied");
   EXPECT_EQ(memory.ClipboardText(), "copied");
 
-  std::string png = ::testing::TempDir() + "memory_display_frame.png";
+  // Named after the process: tests may run side by side.
+  std::string png =
+      ::testing::TempDir() + "memory_display_frame_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(memory.WriteFrameToPng(id, png));
   FILE *file = std::fopen(png.c_str(), "rb");
   ASSERT_NE(file, nullptr);
