@@ -169,6 +169,21 @@ TEST_F(WindowTest, KeysGoToTheFocusViewAndTabMovesTheFocus) {
   window->Quit();
 }
 
+TEST_F(WindowTest, AViewLeavingTheWindowTakesTheFocusWithIt) {
+  TestWindow *window = new TestWindow();
+  auto *field = new InputView(BRect(0, 0, 9, 9), "field");
+  window->AddChild(field);
+  ASSERT_TRUE(window->Lock());
+  field->MakeFocus();
+  EXPECT_EQ(window->CurrentFocus(), field);
+  EXPECT_TRUE(window->RemoveChild(field));
+  EXPECT_EQ(window->CurrentFocus(), nullptr);
+  EXPECT_FALSE(field->IsFocus());
+  EXPECT_EQ(field->Window(), nullptr);
+  delete field;
+  window->Quit();
+}
+
 TEST_F(WindowTest, EnterReachesTheDefaultButtonUnlessTheFocusViewIsIt) {
   TestWindow *window = new TestWindow();
   auto *field = new InputView(BRect(0, 0, 9, 9), "field");
