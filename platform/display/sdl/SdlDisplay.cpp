@@ -125,12 +125,14 @@ void SdlDisplay::Run(std::promise<std::string> started) {
 bool SdlDisplay::StartSdl(std::string *error) {
   // Before SDL_Init: the locale makes Xlib accept UTF-8 titles; the hints
   // keep SDL from quitting or installing signal handlers on its own, and make
-  // it present through plain X11 images instead of software OpenGL.
+  // it present through plain X11 images instead of software OpenGL. A click
+  // that activates a window is still a click.
   std::setlocale(LC_ALL, "");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetMainReady();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = kErrorPrefix + std::string(SDL_GetError());
