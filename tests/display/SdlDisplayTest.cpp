@@ -253,6 +253,15 @@ TEST_F(SdlDisplayTest, TypingGivesKeysWithModifiersAndUtf8Text) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, "a");
   EXPECT_EQ(texts[1].text, "B");
+
+  ASSERT_TRUE(Xdotool("type --delay 20 '\xC3\xA9\xE2\x82\xAC'"));  // e acute, euro sign
+  Event euro;
+  ASSERT_TRUE(recorder_.WaitFor(
+      [](const Event &e) { return e.type == EventType::kTextInput && e.text == "\xE2\x82\xAC"; },
+      &euro));
+  texts = recorder_.OfType(EventType::kTextInput);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[2].text, "\xC3\xA9");
 }
 
 TEST_F(SdlDisplayTest, ResizeMoveAndCloseRequestsArrive) {

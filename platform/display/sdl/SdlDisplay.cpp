@@ -21,6 +21,13 @@ extern const int platform_display_sdl_backend;
 const int platform_display_sdl_backend = 1;
 }
 
+// LeakSanitizer's hook for built-in suppressions: libdbus, which SDL starts
+// for the screen saver and input methods, keeps a buffer until the process
+// ends. Only sanitizer builds call this.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace display {
 
 namespace {
