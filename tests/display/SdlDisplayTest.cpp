@@ -254,14 +254,20 @@ TEST_F(SdlDisplayTest, TypingGivesKeysWithModifiersAndUtf8Text) {
   EXPECT_EQ(texts[0].text, "a");
   EXPECT_EQ(texts[1].text, "B");
 
-  ASSERT_TRUE(Xdotool("type --delay 20 '\xC3\xA9\xE2\x82\xAC'"));  // e acute, euro sign
-  Event euro;
-  ASSERT_TRUE(recorder_.WaitFor(
-      [](const Event &e) { return e.type == EventType::kTextInput && e.text == "\xE2\x82\xAC"; },
-      &euro));
-  texts = recorder_.OfType(EventType::kTextInput);
-  ASSERT_EQ(texts.size(), 4u);
-  EXPECT_EQ(texts[2].text, "\xC3\xA9");
+  // Characters outside the keyboard map: xdotool maps a spare key to each
+  // one just before pressing it, which a busy client may see too late, so
+  // each gets a few tries.
+  for (const std::string text : {"\xC3\xA9", "\xE2\x82\xAC"}) {  // e acute, euro sign
+    bool arrived = false;
+    for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+      ASSERT_TRUE(Xdotool("type --delay 50 '" + text + "'"));
+      Event typed;
+      arrived = recorder_.WaitFor(
+          [&](const Event &e) { return e.type == EventType::kTextInput && e.text == text; }, &typed,
+          std::chrono::milliseconds(2000));
+    }
+    EXPECT_TRUE(arrived) << "no text input " << text;
+  }
 }
 
 TEST_F(SdlDisplayTest, ResizeMoveAndCloseRequestsArrive) {

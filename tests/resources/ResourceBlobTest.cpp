@@ -25,7 +25,9 @@ bool Decodes(const std::vector<uint8_t> &blob, std::string *error) {
   // A copy of exactly the blob's size, so ASan catches any read beyond it.
   std::vector<uint8_t> exact(blob);
   const bool ok = resources::DecodeResources(exact.data(), exact.size(), &entries, error);
-  if (!ok) EXPECT_TRUE(entries.empty());
+  if (!ok) {
+    EXPECT_TRUE(entries.empty());
+  }
   return ok;
 }
 
