@@ -1,0 +1,278 @@
+#include "platform/app/Looper.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+#include "platform/app/LooperRegistry.h"
+#include "platform/app/LooperState.h"
+
+BLooper::BLooper(const char *name, int32 priority)
+    : BHandler(name), state_(std::make_shared<LooperState>()), priority_(priority) {
+  handlers_.push_back(this);
+  looper_ = this;
+  LooperRegistry::Instance().Add(this, state_);
+}
+
+BLooper::~BLooper() {
+  Retire();
+  for (BHandler *handler : handlers_) {
+    if (handler == this) continue;
+    handler->looper_ = NULL;
+    if (handler->nextHandler_ == this) handler->nextHandler_ = NULL;
+  }
+  handlers_.clear();
+  looper_ = NULL;
+  // Only reached while the thread still runs if the looper was deleted
+  // directly; detaching at least avoids terminating the process.
+  if (threadHandle_.joinable()) threadHandle_.detach();
+  if (!deletedByOwnThread_) state_->MarkEnded();
+}
+
+void BLooper::Retire() {
+  LooperRegistry::Instance().Remove(this);
+  state_->lock.MarkDead();
+  state_->queue.Close();
+}
+
+// ---- running and quitting
+
+thread_id BLooper::Run() {
+  if (everRun_.exchange(true)) return B_NOT_ALLOWED;
+  auto started = std::make_shared<std::promise<thread_id>>();
+  std::future<thread_id> startedId = started->get_future();
+  // Held while the handle is stored, so the new thread, which needs the
+  // lock before it can end, never sees the handle half-written.
+  state_->lock.Acquire(B_INFINITE_TIMEOUT);
+  try {
+    threadHandle_ = std::thread([this, started] { ThreadMain(started); });
+  } catch (const std::system_error &) {
+    state_->lock.Release();
+    everRun_ = false;
+    return B_ERROR;
+  }
+  state_->lock.Release();
+  return startedId.get();
+}
+
+void BLooper::ThreadMain(std::shared_ptr<std::promise<thread_id>> started) {
+  const thread_id me = find_thread(NULL);
+  thread_ = me;
+  LooperRegistry::Instance().SetThread(me, this);
+  started->set_value(me);
+  started.reset();
+
+  Loop();
+
+  std::shared_ptr<LooperState> state = state_;  // outlives the looper
+  state->lock.Acquire(B_INFINITE_TIMEOUT);
+  LoopEnding();
+  if (threadHandle_.joinable()) threadHandle_.detach();  // nobody is waiting to join
+  deletedByOwnThread_ = true;
+  delete this;
+  state->MarkEnded();
+}
+
+void BLooper::RunLoopOnCallingThread() {
+  everRun_ = true;
+  const thread_id me = find_thread(NULL);
+  thread_ = me;
+  LooperRegistry::Instance().SetThread(me, this);
+  Loop();
+}
+
+void BLooper::Loop() {
+  state_->lock.Acquire(B_INFINITE_TIMEOUT);
+  LoopStarted();
+  state_->lock.Release();
+  while (!quitting_) {
+    MessageQueue::Event event = state_->queue.Next();
+    if (event.kind == MessageQueue::EventKind::kQuit) break;
+    state_->lock.Acquire(B_INFINITE_TIMEOUT);
+    if (event.kind == MessageQueue::EventKind::kTimer)
+      LoopTimerFired();
+    else
+      DispatchEvent(event.message, event.target);
+    state_->lock.Release();
+  }
+}
+
+void BLooper::DispatchEvent(BMessage *message, BHandler *target) {
+  if (target == NULL) {
+    target = this;
+  } else if (!HasHandler(target)) {
+    delete message;  // the handler left the looper after the message was posted
+    return;
+  }
+  currentMessage_ = message;
+  DispatchMessage(message, target);
+  delete currentMessage_;  // NULL when detached
+  currentMessage_ = NULL;
+}
+
+void BLooper::StopLoop() {
+  if (Thread() == find_thread(NULL))
+    quitting_ = true;
+  else
+    state_->queue.PostQuit();
+}
+
+void BLooper::Quit() {
+  if (!IsLocked() && !Lock()) return;  // already gone
+  if (!everRun_) {
+    delete this;
+    return;
+  }
+  // Once quitting, only the looper's own thread may lock it, so that nobody
+  // can get in between and keep the thread from finishing.
+  state_->lock.RestrictTo(Thread());
+  if (Thread() == find_thread(NULL)) {
+    quitting_ = true;
+    return;
+  }
+  QuitFromOtherThread();
+}
+
+void BLooper::QuitFromOtherThread() {
+  // From here on only locals: the looper may be deleted at any moment once
+  // the lock is given up.
+  std::shared_ptr<LooperState> state = state_;
+  std::thread handle = std::move(threadHandle_);
+  state->queue.PostQuit();
+  state->lock.ReleaseAll();
+  if (handle.joinable())
+    handle.join();
+  else
+    state->WaitUntilEnded();
+}
+
+bool BLooper::QuitRequested() {
+  return true;
+}
+
+// ---- messages
+
+status_t BLooper::PostMessage(uint32 command) {
+  BMessage message(command);
+  return PostUnchecked(&message, NULL);
+}
+
+status_t BLooper::PostMessage(BMessage *message, BHandler *handler, BHandler * /*replyTo*/) {
+  if (message == NULL) return B_BAD_VALUE;
+  if (LooperRegistry::Instance().Find(this) == nullptr) return B_ERROR;
+  if (handler != NULL && handler->Looper() != this) return B_MISMATCHED_VALUES;
+  return PostUnchecked(message, handler);
+}
+
+status_t BLooper::PostMessageFirst(const BMessage *message) {
+  return PostUnchecked(message, NULL, true);
+}
+
+status_t BLooper::PostUnchecked(const BMessage *message, BHandler *handler, bool first) {
+  if (message == NULL) return B_BAD_VALUE;
+  std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(this);
+  if (state == nullptr) return B_ERROR;
+  std::unique_ptr<BMessage> copy;
+  try {
+    copy = std::make_unique<BMessage>(*message);
+  } catch (const std::bad_alloc &) {
+    return B_NO_MEMORY;
+  }
+  return state->queue.Post(std::move(copy), handler, first);
+}
+
+void BLooper::DispatchMessage(BMessage *message, BHandler *target) {
+  if (message == NULL || target == NULL) return;
+  if (message->what == B_QUIT_REQUESTED && target == this) {
+    if (QuitRequested()) Quit();
+    return;
+  }
+  target->MessageReceived(message);
+}
+
+BMessage *BLooper::DetachCurrentMessage() {
+  BMessage *message = currentMessage_;
+  currentMessage_ = NULL;
+  return message;
+}
+
+// ---- handlers
+
+void BLooper::AddHandler(BHandler *handler) {
+  if (handler == NULL || handler->Looper() != NULL) return;
+  handlers_.push_back(handler);
+  handler->looper_ = this;
+  if (handler->nextHandler_ == NULL) handler->nextHandler_ = this;
+}
+
+bool BLooper::RemoveHandler(BHandler *handler) {
+  if (handler == NULL || handler == this) return false;
+  auto found = std::find(handlers_.begin(), handlers_.end(), handler);
+  if (found == handlers_.end()) return false;
+  handlers_.erase(found);
+  handler->looper_ = NULL;
+  if (handler->nextHandler_ == this) handler->nextHandler_ = NULL;
+  return true;
+}
+
+int32 BLooper::CountHandlers() const {
+  return (int32)handlers_.size();
+}
+
+BHandler *BLooper::HandlerAt(int32 index) const {
+  if (index < 0 || index >= CountHandlers()) return NULL;
+  return handlers_[index];
+}
+
+bool BLooper::HasHandler(const BHandler *handler) const {
+  return std::find(handlers_.begin(), handlers_.end(), handler) != handlers_.end();
+}
+
+// ---- the lock: always reached through the table of live loopers, so that
+// a looper that is gone is never dereferenced
+
+bool BLooper::Lock() {
+  return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
+}
+
+status_t BLooper::LockWithTimeout(bigtime_t timeout) {
+  std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(this);
+  if (state == nullptr) return B_BAD_VALUE;
+  return state->lock.Acquire(timeout);
+}
+
+void BLooper::Unlock() {
+  std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(this);
+  if (state != nullptr) state->lock.Release();
+}
+
+bool BLooper::IsLocked() const {
+  std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(this);
+  return state != nullptr && state->lock.IsHeldByCaller();
+}
+
+thread_id BLooper::LockingThread() const {
+  std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(this);
+  return state == nullptr ? -1 : state->lock.Owner();
+}
+
+int32 BLooper::CountLocks() const {
+  std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(this);
+  return state == nullptr ? 0 : state->lock.Count();
+}
+
+BLooper *BLooper::LooperForThread(thread_id thread) {
+  return LooperRegistry::Instance().LooperForThread(thread);
+}
+
+// ---- hooks
+
+void BLooper::SetLoopTimer(bigtime_t interval) {
+  state_->queue.SetTimer(interval);
+}
+
+void BLooper::LoopTimerFired() {}
+
+void BLooper::LoopStarted() {}
+
+void BLooper::LoopEnding() {}

@@ -1,0 +1,46 @@
+/*
+ * LooperState: the part of a looper that other threads may reach without
+ * touching the looper object: its lock, its queue, and whether its thread
+ * has ended. Private to the application kit.
+ *
+ * Held by shared_ptr from the looper and from the registry of live loopers;
+ * a thread that found the state keeps it alive while it waits on it, even if
+ * the looper is destroyed meanwhile.
+ */
+#ifndef PLATFORM_APP_LOOPER_STATE_H
+#define PLATFORM_APP_LOOPER_STATE_H
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/app/LooperLock.h"
+#include "platform/app/MessageQueue.h"
+
+class LooperState {
+ public:
+  LooperLock lock;
+  MessageQueue queue;
+
+  // Called once the looper is destroyed and its thread (if it had one) has
+  // nothing left to do.
+  void MarkEnded() {
+    std::lock_guard<std::mutex> guard(endMutex_);
+    ended_ = true;
+    endedChanged_.notify_all();
+  }
+  void WaitUntilEnded() {
+    std::unique_lock<std::mutex> guard(endMutex_);
+    endedChanged_.wait(guard, [this] { return ended_; });
+  }
+  bool HasEnded() const {
+    std::lock_guard<std::mutex> guard(endMutex_);
+    return ended_;
+  }
+
+ private:
+  mutable std::mutex endMutex_;
+  std::condition_variable endedChanged_;
+  bool ended_ = false;
+};
+
+#endif /* PLATFORM_APP_LOOPER_STATE_H */

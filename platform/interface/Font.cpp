@@ -1,0 +1,61 @@
+// BFont: measuring through the cached scaled fonts.
+
+#include "platform/interface/Font.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/interface/FontFaces.h"
+
+using interface_private::FontFaces;
+
+constinit const BFont BFont::kPlain(BFont::kPlainFace, 12.0f);
+constinit const BFont BFont::kBold(BFont::kBoldFace, 12.0f);
+constinit const BFont BFont::kFixed(BFont::kFixedFace, 12.0f);
+
+const BFont *const be_plain_font = &BFont::kPlain;
+const BFont *const be_bold_font = &BFont::kBold;
+const BFont *const be_fixed_font = &BFont::kFixed;
+
+status_t BFont::SetFamilyAndStyle(const char *family, const char *style) {
+  return FontFaces::SetFace(this, family, style) ? B_OK : B_NAME_NOT_FOUND;
+}
+
+void BFont::GetFamilyAndStyle(font_family *family, font_style *style) const {
+  if (family != nullptr) {
+    std::strncpy(*family, FontFaces::FamilyName(*this), sizeof(font_family) - 1);
+    (*family)[sizeof(font_family) - 1] = '\0';
+  }
+  if (style != nullptr) {
+    std::strncpy(*style, FontFaces::StyleName(*this), sizeof(font_style) - 1);
+    (*style)[sizeof(font_style) - 1] = '\0';
+  }
+}
+
+void BFont::SetSize(float size) {
+  // NaN is not kept: it would poison every measurement.
+  fSize = size >= 1.0f ? std::min(size, 10000.0f) : 1.0f;
+}
+
+float BFont::StringWidth(const char *string) const {
+  return string == nullptr ? 0.0f : StringWidth(string, static_cast<int32>(std::strlen(string)));
+}
+
+float BFont::StringWidth(const char *string, int32 length) const {
+  if (string == nullptr || length <= 0) return 0.0f;
+  size_t available = strnlen(string, static_cast<size_t>(length));
+  std::string text = FontFaces::SanitizedUtf8(string, available);
+  cairo_text_extents_t extents;
+  cairo_scaled_font_text_extents(FontFaces::ScaledFont(*this), text.c_str(), &extents);
+  return static_cast<float>(extents.x_advance);
+}
+
+void BFont::GetHeight(font_height *height) const {
+  if (height == nullptr) return;
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(FontFaces::ScaledFont(*this), &extents);
+  height->ascent = static_cast<float>(extents.ascent);
+  height->descent = static_cast<float>(extents.descent);
+  height->leading =
+      static_cast<float>(std::max(0.0, extents.height - extents.ascent - extents.descent));
+}

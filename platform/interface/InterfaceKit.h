@@ -1,0 +1,14 @@
+// The interface kit: windows, views, drawing, fonts and their constants.
+#ifndef PLATFORM_INTERFACE_INTERFACE_KIT_H
+#define PLATFORM_INTERFACE_INTERFACE_KIT_H
+
+#include "platform/interface/Font.h"
+#include "platform/interface/GraphicsDefs.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/Patterns.h"
+#include "platform/interface/Point.h"
+#include "platform/interface/Rect.h"
+#include "platform/interface/View.h"
+#include "platform/interface/Window.h"
+
+#endif  // PLATFORM_INTERFACE_INTERFACE_KIT_H

@@ -1,0 +1,242 @@
+// Shapes and text in a view's coordinates on the window's canvas.
+
+#include "platform/interface/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace interface_private {
+
+namespace {
+
+bool IsSolid(const pattern &shape, uint8 bits) {
+  return std::all_of(std::begin(shape.data), std::end(shape.data),
+                     [bits](uint8 row) { return row == bits; });
+}
+
+// A premultiplied ARGB32 pixel of the colour at the given opacity.
+uint32_t PremultipliedPixel(rgb_color color, double alpha) {
+  auto channel = [alpha](uint8 value) { return static_cast<uint32_t>(std::lround(value * alpha)); };
+  return (static_cast<uint32_t>(std::lround(alpha * 255)) << 24) | (channel(color.red) << 16) |
+         (channel(color.green) << 8) | channel(color.blue);
+}
+
+}  // namespace
+
+Painter::Painter(cairo_t *context, const cairo_region_t *clip, BPoint origin,
+                 const PaintStyle &style)
+    : fContext(context), fOrigin(origin), fStyle(style) {
+  cairo_save(fContext);
+  cairo_identity_matrix(fContext);
+  cairo_new_path(fContext);
+  int count = cairo_region_num_rectangles(clip);
+  for (int i = 0; i < count; ++i) {
+    cairo_rectangle_int_t area;
+    cairo_region_get_rectangle(clip, i, &area);
+    cairo_rectangle(fContext, area.x, area.y, area.width, area.height);
+  }
+  cairo_clip(fContext);
+  cairo_translate(fContext, origin.x + 0.5, origin.y + 0.5);
+  cairo_set_operator(fContext, CAIRO_OPERATOR_OVER);
+}
+
+Painter::~Painter() {
+  cairo_restore(fContext);
+  if (fSource != nullptr) cairo_pattern_destroy(fSource);
+}
+
+double Painter::PenWidth() const {
+  return std::max(1.0, static_cast<double>(fStyle.penSize));
+}
+
+bool Painter::UseSource(const pattern &shape) {
+  double alpha = 1.0;
+  double lowAlpha = 1.0;
+  if (fStyle.mode == B_OP_ALPHA) {
+    alpha = fStyle.high.alpha / 255.0;
+    lowAlpha = fStyle.low.alpha / 255.0;
+  } else if (fStyle.mode == B_OP_OVER) {
+    lowAlpha = 0.0;  // clear bits of the pattern leave pixels alone
+  }
+  if (IsSolid(shape, 0xff) || IsSolid(shape, 0x00)) {
+    bool high = IsSolid(shape, 0xff);
+    rgb_color color = high ? fStyle.high : fStyle.low;
+    double opacity = high ? alpha : lowAlpha;
+    if (opacity <= 0.0) return false;
+    cairo_set_source_rgba(fContext, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
+                          opacity);
+    return true;
+  }
+  cairo_surface_t *tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  unsigned char *data = cairo_image_surface_get_data(tile);
+  int stride = cairo_image_surface_get_stride(tile);
+  cairo_surface_flush(tile);
+  for (int y = 0; y < 8; ++y) {
+    auto *row = reinterpret_cast<uint32_t *>(data + y * stride);
+    for (int x = 0; x < 8; ++x) {
+      bool set = (shape.data[y] >> (7 - x)) & 1;
+      row[x] =
+          set ? PremultipliedPixel(fStyle.high, alpha) : PremultipliedPixel(fStyle.low, lowAlpha);
+    }
+  }
+  cairo_surface_mark_dirty(tile);
+  if (fSource != nullptr) cairo_pattern_destroy(fSource);
+  fSource = cairo_pattern_create_for_surface(tile);
+  cairo_surface_destroy(tile);
+  cairo_pattern_set_extend(fSource, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(fSource, CAIRO_FILTER_NEAREST);
+  // Tiles line up with the window's pixels, whatever the view's origin.
+  cairo_matrix_t toTile;
+  cairo_matrix_init_translate(&toTile, fOrigin.x + 0.5, fOrigin.y + 0.5);
+  cairo_pattern_set_matrix(fSource, &toTile);
+  cairo_set_source(fContext, fSource);
+  return true;
+}
+
+void Painter::FillRect(BRect rect, const pattern &fill) {
+  if (!rect.IsValid() || !UseSource(fill)) return;
+  cairo_rectangle(fContext, rect.left - 0.5, rect.top - 0.5, rect.Width() + 1.0,
+                  rect.Height() + 1.0);
+  cairo_fill(fContext);
+}
+
+void Painter::StrokeRect(BRect rect, const pattern &stroke) {
+  if (!rect.IsValid() || !UseSource(stroke)) return;
+  double pen = PenWidth();
+  double width = rect.Width() + 1.0, height = rect.Height() + 1.0;
+  if (width <= 2 * pen || height <= 2 * pen) {  // the ring covers everything
+    cairo_rectangle(fContext, rect.left - 0.5, rect.top - 0.5, width, height);
+    cairo_fill(fContext);
+    return;
+  }
+  cairo_rectangle(fContext, rect.left - 0.5 + pen / 2, rect.top - 0.5 + pen / 2, width - pen,
+                  height - pen);
+  cairo_set_line_width(fContext, pen);
+  cairo_set_line_join(fContext, CAIRO_LINE_JOIN_MITER);
+  cairo_stroke(fContext);
+}
+
+void Painter::EllipsePath(double left, double top, double right, double bottom) {
+  double rx = (right - left) / 2, ry = (bottom - top) / 2;
+  if (rx <= 0 || ry <= 0) return;
+  cairo_save(fContext);
+  cairo_translate(fContext, left + rx, top + ry);
+  cairo_scale(fContext, rx, ry);
+  cairo_new_sub_path(fContext);
+  cairo_arc(fContext, 0, 0, 1, 0, 2 * M_PI);
+  cairo_close_path(fContext);
+  cairo_restore(fContext);
+}
+
+void Painter::FillEllipse(BRect rect, const pattern &fill) {
+  if (!rect.IsValid() || !UseSource(fill)) return;
+  EllipsePath(rect.left - 0.5, rect.top - 0.5, rect.right + 0.5, rect.bottom + 0.5);
+  cairo_fill(fContext);
+}
+
+void Painter::StrokeEllipse(BRect rect, const pattern &stroke) {
+  if (!rect.IsValid() || !UseSource(stroke)) return;
+  double half = PenWidth() / 2;
+  double left = rect.left - 0.5 + half, right = rect.right + 0.5 - half;
+  double top = rect.top - 0.5 + half, bottom = rect.bottom + 0.5 - half;
+  if (right <= left || bottom <= top) {
+    EllipsePath(rect.left - 0.5, rect.top - 0.5, rect.right + 0.5, rect.bottom + 0.5);
+    cairo_fill(fContext);
+    return;
+  }
+  EllipsePath(left, top, right, bottom);
+  cairo_set_line_width(fContext, PenWidth());
+  cairo_stroke(fContext);
+}
+
+void Painter::RoundRectPath(double left, double top, double right, double bottom, double rx,
+                            double ry) {
+  rx = std::clamp(rx, 0.0, (right - left) / 2);
+  ry = std::clamp(ry, 0.0, (bottom - top) / 2);
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(fContext, left, top, right - left, bottom - top);
+    return;
+  }
+  auto corner = [this, rx, ry](double cx, double cy, double from) {
+    cairo_save(fContext);
+    cairo_translate(fContext, cx, cy);
+    cairo_scale(fContext, rx, ry);
+    cairo_arc(fContext, 0, 0, 1, from, from + M_PI / 2);
+    cairo_restore(fContext);
+  };
+  cairo_new_sub_path(fContext);
+  corner(right - rx, top + ry, -M_PI / 2);
+  corner(right - rx, bottom - ry, 0);
+  corner(left + rx, bottom - ry, M_PI / 2);
+  corner(left + rx, top + ry, M_PI);
+  cairo_close_path(fContext);
+}
+
+void Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern &fill) {
+  if (!rect.IsValid() || !UseSource(fill)) return;
+  RoundRectPath(rect.left - 0.5, rect.top - 0.5, rect.right + 0.5, rect.bottom + 0.5, xRadius,
+                yRadius);
+  cairo_fill(fContext);
+}
+
+void Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern &stroke) {
+  if (!rect.IsValid() || !UseSource(stroke)) return;
+  double pen = PenWidth(), half = pen / 2;
+  if (rect.Width() + 1.0 <= 2 * pen || rect.Height() + 1.0 <= 2 * pen) {
+    FillRoundRect(rect, xRadius, yRadius, stroke);
+    return;
+  }
+  RoundRectPath(rect.left - 0.5 + half, rect.top - 0.5 + half, rect.right + 0.5 - half,
+                rect.bottom + 0.5 - half, xRadius - half, yRadius - half);
+  cairo_set_line_width(fContext, pen);
+  cairo_stroke(fContext);
+}
+
+void Painter::StrokeLine(BPoint from, BPoint to, const pattern &stroke) {
+  if (!UseSource(stroke)) return;
+  double pen = PenWidth();
+  if (from == to) {  // a dot: one pen-sized square
+    cairo_rectangle(fContext, from.x - pen / 2, from.y - pen / 2, pen, pen);
+    cairo_fill(fContext);
+    return;
+  }
+  cairo_move_to(fContext, from.x, from.y);
+  cairo_line_to(fContext, to.x, to.y);
+  cairo_set_line_width(fContext, pen);
+  cairo_set_line_cap(fContext, CAIRO_LINE_CAP_SQUARE);  // both end pixels included
+  cairo_stroke(fContext);
+}
+
+void Painter::FillPolygon(const BPoint *points, int count, const pattern &fill) {
+  if (points == nullptr || count < 3 || !UseSource(fill)) return;
+  cairo_move_to(fContext, points[0].x, points[0].y);
+  for (int i = 1; i < count; ++i) cairo_line_to(fContext, points[i].x, points[i].y);
+  cairo_close_path(fContext);
+  cairo_fill(fContext);
+}
+
+void Painter::StrokePolygon(const BPoint *points, int count, bool closed, const pattern &stroke) {
+  if (points == nullptr || count < 2 || !UseSource(stroke)) return;
+  cairo_move_to(fContext, points[0].x, points[0].y);
+  for (int i = 1; i < count; ++i) cairo_line_to(fContext, points[i].x, points[i].y);
+  if (closed) cairo_close_path(fContext);
+  cairo_set_line_width(fContext, PenWidth());
+  cairo_set_line_cap(fContext, CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(fContext, CAIRO_LINE_JOIN_MITER);
+  cairo_stroke(fContext);
+}
+
+void Painter::DrawString(const std::string &utf8, BPoint where, cairo_scaled_font_t *font) {
+  if (utf8.empty()) return;
+  double alpha = fStyle.mode == B_OP_ALPHA ? fStyle.high.alpha / 255.0 : 1.0;
+  if (alpha <= 0.0) return;
+  cairo_set_source_rgba(fContext, fStyle.high.red / 255.0, fStyle.high.green / 255.0,
+                        fStyle.high.blue / 255.0, alpha);
+  cairo_set_scaled_font(fContext, font);
+  // The origin goes on the left edge of column where.x and the baseline
+  // under row where.y, so ink sitting on the baseline ends on that row.
+  cairo_move_to(fContext, where.x - 0.5, where.y + 0.5);
+  cairo_show_text(fContext, utf8.c_str());
+}
+
+}  // namespace interface_private

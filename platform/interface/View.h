@@ -1,0 +1,263 @@
+// BView: a rectangle of a window that draws itself and takes input.
+//
+// Views form a tree. A parent owns its children: deleting or (through its
+// window) quitting a view deletes every child still attached to it;
+// RemoveChild() hands ownership back to the caller. A window owns a root
+// view that holds the views given to BWindow::AddChild().
+//
+// Coordinates. Frame() is in the parent's coordinates; Bounds() is in the
+// view's own and starts at the scroll position. Rect edges are inclusive
+// and pixel centres sit on whole coordinates, so a view framed (0, 0, 99,
+// 49) covers 100 x 50 pixels.
+//
+// Locking: once a view belongs to a window every call must be made with the
+// window locked (its hooks are called on the window's thread, locked). A
+// view that is not attached may be used by one thread at a time.
+//
+// Drawing. Before Draw() the view's area is filled with its view colour
+// (unless that is B_TRANSPARENT_COLOR). Drawing is clipped to the part of
+// the view its parents leave visible, and inside an update also to the area
+// being redrawn. Drawing calls made outside Draw() paint the window's image
+// directly and are shown when the current message is done. Pixel rules:
+// - FillRect(r) paints exactly the pixels of r.
+// - StrokeRect(r) paints a ring of PenSize() pixels inside r: with pen 1 the
+//   outer ring of r's pixels, with pen 2 the outer two rings; r's pixels and
+//   no others, so FillRect(r) then StrokeRect(r) covers r exactly.
+// - Ellipses and round rectangles fill the same pixel area as FillRect;
+//   their strokes lie inside it, PenSize() wide.
+// - Lines join pixel centres, PenSize() wide, and include both end points.
+// - DrawString(text, p) puts the text's baseline on pixel row p.y and its
+//   origin on the left edge of pixel column p.x, then advances the pen by
+//   StringWidth(text).
+#ifndef PLATFORM_INTERFACE_VIEW_H
+#define PLATFORM_INTERFACE_VIEW_H
+
+#include <functional>
+#include <vector>
+
+#include "platform/app/Handler.h"
+#include "platform/interface/Font.h"
+#include "platform/interface/GraphicsDefs.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/Patterns.h"
+#include "platform/interface/Point.h"
+#include "platform/interface/Rect.h"
+
+class BMessage;
+class BScrollView;
+class BWindow;
+
+namespace interface_private {
+class Painter;
+}  // namespace interface_private
+
+class BView : public BHandler {
+ public:
+  BView(BRect frame, const char *name, uint32 resizingMode, uint32 flags);
+  // Deletes the children. A view must be removed from its parent before it
+  // is deleted by anyone but that parent.
+  ~BView() override;
+
+  // View tree.
+  // Adds `child` (which must have no parent) before `before`, or last when
+  // `before` is NULL or not a child of this view. The view takes ownership.
+  void AddChild(BView *child, BView *before = NULL);
+  // Detaches `child` and gives it back to the caller. False when it is not
+  // a child of this view.
+  bool RemoveChild(BView *child);
+  // Removes this view from its parent (or its window); false when it has none.
+  bool RemoveSelf();
+  int32 CountChildren() const;
+  BView *ChildAt(int32 index) const;  // NULL outside 0 .. CountChildren() - 1
+  BView *NextSibling() const;
+  BView *PreviousSibling() const;
+  // The parent view; NULL for a view attached directly to a window.
+  BView *Parent() const;
+  BWindow *Window() const { return fWindow; }
+  // This view or the first descendant (depth first) with that name.
+  BView *FindView(const char *name) const;
+
+  // Geometry.
+  BRect Frame() const { return fFrame; }
+  BRect Bounds() const;
+  void MoveTo(BPoint where);
+  void MoveTo(float x, float y);
+  void MoveBy(float dx, float dy);
+  // Children follow their resizing modes. Sizes below 0 become 0.
+  void ResizeTo(float width, float height);
+  void ResizeBy(float dw, float dh);
+  void ScrollTo(BPoint where);
+  void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+  void ScrollBy(float dx, float dy);
+  // The size the view would like; the default is its current size.
+  virtual void GetPreferredSize(float *width, float *height);
+  virtual void ResizeToPreferred();
+  void SetResizingMode(uint32 mode) { fResizingMode = mode; }
+  uint32 ResizingMode() const { return fResizingMode; }
+  uint32 Flags() const { return fFlags; }
+  void SetFlags(uint32 flags);
+
+  void Hide();
+  void Show();
+  // True when this view or one of its parents (or its window) is hidden.
+  bool IsHidden() const;
+
+  BPoint ConvertToParent(BPoint point) const;
+  BPoint ConvertFromParent(BPoint point) const;
+  BRect ConvertToParent(BRect rect) const;
+  BRect ConvertFromParent(BRect rect) const;
+  // Screen coordinates need a window; without one the view's own parent
+  // chain gives the result.
+  BPoint ConvertToScreen(BPoint point) const;
+  BPoint ConvertFromScreen(BPoint point) const;
+  BRect ConvertToScreen(BRect rect) const;
+  BRect ConvertFromScreen(BRect rect) const;
+
+  // Colours and drawing state.
+  void SetViewColor(rgb_color color);
+  void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
+    SetViewColor(make_color(r, g, b, a));
+  }
+  rgb_color ViewColor() const { return fViewColor; }
+  void SetHighColor(rgb_color color);
+  void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
+    SetHighColor(make_color(r, g, b, a));
+  }
+  rgb_color HighColor() const;
+  void SetLowColor(rgb_color color);
+  void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
+    SetLowColor(make_color(r, g, b, a));
+  }
+  rgb_color LowColor() const;
+  // Sizes below 0 become 0; 0 draws as 1.
+  void SetPenSize(float size);
+  float PenSize() const;
+  void SetDrawingMode(drawing_mode mode);
+  drawing_mode DrawingMode() const;
+  // Takes the properties in `mask` from the font.
+  void SetFont(const BFont *font, uint32 mask = B_FONT_ALL);
+  void GetFont(BFont *font) const;
+  void SetFontSize(float size);
+  float StringWidth(const char *string) const;
+  float StringWidth(const char *string, int32 length) const;
+  void GetFontHeight(font_height *height) const;
+  void MovePenTo(BPoint where);
+  void MovePenTo(float x, float y) { MovePenTo(BPoint(x, y)); }
+  void MovePenBy(float dx, float dy);
+  BPoint PenLocation() const;
+  // Saves and restores the drawing state (colours, pen, font, mode).
+  void PushState();
+  void PopState();
+
+  // Drawing (see the pixel rules above).
+  void FillRect(BRect rect, pattern fill = B_SOLID_HIGH);
+  void StrokeRect(BRect rect, pattern stroke = B_SOLID_HIGH);
+  void FillEllipse(BRect rect, pattern fill = B_SOLID_HIGH);
+  void FillEllipse(BPoint center, float xRadius, float yRadius, pattern fill = B_SOLID_HIGH);
+  void StrokeEllipse(BRect rect, pattern stroke = B_SOLID_HIGH);
+  void StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern stroke = B_SOLID_HIGH);
+  void FillRoundRect(BRect rect, float xRadius, float yRadius, pattern fill = B_SOLID_HIGH);
+  void StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern stroke = B_SOLID_HIGH);
+  // From the pen to `to`; the pen moves to `to`.
+  void StrokeLine(BPoint to, pattern stroke = B_SOLID_HIGH);
+  void StrokeLine(BPoint from, BPoint to, pattern stroke = B_SOLID_HIGH);
+  // The polygon through the pixel centres of the points.
+  void FillPolygon(const BPoint *points, int32 count, pattern fill = B_SOLID_HIGH);
+  void StrokePolygon(const BPoint *points, int32 count, bool closed = true,
+                     pattern stroke = B_SOLID_HIGH);
+  void FillTriangle(BPoint a, BPoint b, BPoint c, pattern fill = B_SOLID_HIGH);
+  void StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern stroke = B_SOLID_HIGH);
+  void DrawString(const char *string);
+  void DrawString(const char *string, BPoint where);
+  void DrawString(const char *string, int32 length);
+  void DrawString(const char *string, int32 length, BPoint where);
+
+  // Asks for a later Draw() of the whole view or a part of it.
+  void Invalidate();
+  void Invalidate(BRect rect);
+  // Drawing goes to the window's image at once; nothing to wait for.
+  void Sync() const {}
+  void Flush() const {}
+
+  // Input.
+  // The pointer in view coordinates and the buttons held. With checkQueue,
+  // the newest state the display reported, even while input messages wait
+  // in the queue (so a loop in MouseDown() can follow the mouse until the
+  // button is released); without, the state of the last mouse message
+  // the window handled.
+  void GetMouse(BPoint *where, uint32 *buttons, bool checkQueue = true);
+  // With B_POINTER_EVENTS: until the buttons are released, mouse moves and
+  // the release go to this view wherever the pointer is.
+  status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
+  // Gives (or takes away) keyboard focus. The window keeps at most one
+  // focus view.
+  virtual void MakeFocus(bool focus = true);
+  bool IsFocus() const;
+
+  // Hooks, called on the window's thread with the window locked.
+  virtual void Draw(BRect updateRect);
+  virtual void FrameResized(float newWidth, float newHeight);
+  virtual void FrameMoved(BPoint newPosition);
+  virtual void Pulse();
+  virtual void MouseDown(BPoint where);
+  virtual void MouseUp(BPoint where);
+  virtual void MouseMoved(BPoint where, uint32 transit, const BMessage *dragMessage);
+  // The default sends B_ENTER to the window's default button (unless this
+  // view is that button); a view that wants Enter for itself overrides it.
+  virtual void KeyDown(const char *bytes, int32 numBytes);
+  virtual void KeyUp(const char *bytes, int32 numBytes);
+  virtual void AttachedToWindow();
+  virtual void AllAttached();
+  virtual void DetachedFromWindow();
+  virtual void AllDetached();
+  virtual void WindowActivated(bool active);
+  virtual void TargetedByScrollView(BScrollView *scrollView);
+  void MessageReceived(BMessage *message) override;
+
+ private:
+  friend class BWindow;
+
+  // What PushState() saves.
+  struct DrawingState {
+    rgb_color high = {0, 0, 0, 255};
+    rgb_color low = {255, 255, 255, 255};
+    float penSize = 1.0f;
+    drawing_mode mode = B_OP_COPY;
+    BFont font;
+    BPoint pen;
+  };
+
+  void AttachTree(BWindow *window);
+  void DetachTree();
+  void CallAllAttached();
+  void CallAllDetached();
+  // Applies this view's resizing mode after its parent changed size.
+  void ParentResized(float dw, float dh);
+  void ResizeChildren(float dw, float dh);
+  // Offset of this view's coordinates in the window's (its origin there).
+  BPoint OriginInWindow() const;
+  // The part of the view that can be seen, in window coordinates (pixel
+  // edges); invalid when nothing can.
+  BRect VisibleRectInWindow() const;
+  bool IsHiddenHere() const { return fHidden; }
+  DrawingState &State() { return fStates.back(); }
+  const DrawingState &State() const { return fStates.back(); }
+  // Runs `paint` with a painter set up for this view, when anything of the
+  // view can be painted; marks the window's image as changed.
+  void Paint(const std::function<void(interface_private::Painter &)> &paint);
+
+  BWindow *fWindow = NULL;
+  BView *fParent = NULL;           // owning view; NULL for the root and loose views
+  std::vector<BView *> fChildren;  // owned
+  BRect fFrame;
+  BPoint fScroll;  // left-top of Bounds()
+  uint32 fResizingMode;
+  uint32 fFlags;
+  bool fHidden = false;
+  bool fIsRoot = false;
+  uint32 fMouseEventMask = 0;
+  rgb_color fViewColor = {255, 255, 255, 255};
+  std::vector<DrawingState> fStates{1};  // back() is the current state; never empty
+};
+
+#endif  // PLATFORM_INTERFACE_VIEW_H

@@ -1,0 +1,206 @@
+// BView: drawing state and drawing calls.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/interface/FontFaces.h"
+#include "platform/interface/Painter.h"
+#include "platform/interface/View.h"
+#include "platform/interface/Window.h"
+
+using interface_private::FontFaces;
+using interface_private::Painter;
+using interface_private::PaintStyle;
+
+void BView::Paint(const std::function<void(Painter &)> &paint) {
+  if (fWindow == NULL || IsHidden()) return;
+  const DrawingState &state = State();
+  PaintStyle style;
+  style.high = state.high;
+  style.low = state.low;
+  style.penSize = state.penSize;
+  style.mode = state.mode;
+  fWindow->PaintView(this, [&](cairo_t *context, const cairo_region_t *clip) {
+    Painter painter(context, clip, OriginInWindow(), style);
+    paint(painter);
+  });
+}
+
+// Drawing state ----------------------------------------------------------------
+
+void BView::SetViewColor(rgb_color color) {
+  if (color == fViewColor) return;
+  fViewColor = color;
+  Invalidate();
+}
+
+void BView::SetHighColor(rgb_color color) {
+  State().high = color;
+}
+rgb_color BView::HighColor() const {
+  return State().high;
+}
+void BView::SetLowColor(rgb_color color) {
+  State().low = color;
+}
+rgb_color BView::LowColor() const {
+  return State().low;
+}
+
+void BView::SetPenSize(float size) {
+  State().penSize = size >= 0.0f ? std::min(size, 10000.0f) : 0.0f;  // NaN becomes 0
+}
+
+float BView::PenSize() const {
+  return State().penSize;
+}
+void BView::SetDrawingMode(drawing_mode mode) {
+  State().mode = mode;
+}
+drawing_mode BView::DrawingMode() const {
+  return State().mode;
+}
+
+void BView::SetFont(const BFont *font, uint32 mask) {
+  if (font == NULL) return;
+  BFont &current = State().font;
+  if ((mask & B_FONT_ALL) == B_FONT_ALL) {
+    current = *font;
+    return;
+  }
+  if (mask & B_FONT_FAMILY_AND_STYLE) {
+    font_family family;
+    font_style style;
+    font->GetFamilyAndStyle(&family, &style);
+    current.SetFamilyAndStyle(family, style);
+  }
+  if (mask & B_FONT_SIZE) current.SetSize(font->Size());
+}
+
+void BView::GetFont(BFont *font) const {
+  if (font != NULL) *font = State().font;
+}
+
+void BView::SetFontSize(float size) {
+  State().font.SetSize(size);
+}
+
+float BView::StringWidth(const char *string) const {
+  return State().font.StringWidth(string);
+}
+
+float BView::StringWidth(const char *string, int32 length) const {
+  return State().font.StringWidth(string, length);
+}
+
+void BView::GetFontHeight(font_height *height) const {
+  State().font.GetHeight(height);
+}
+
+void BView::MovePenTo(BPoint where) {
+  State().pen = where;
+}
+void BView::MovePenBy(float dx, float dy) {
+  State().pen += BPoint(dx, dy);
+}
+BPoint BView::PenLocation() const {
+  return State().pen;
+}
+
+void BView::PushState() {
+  fStates.push_back(State());
+}
+
+void BView::PopState() {
+  if (fStates.size() > 1) fStates.pop_back();
+}
+
+// Shapes -------------------------------------------------------------------------
+
+void BView::FillRect(BRect rect, pattern fill) {
+  Paint([&](Painter &painter) { painter.FillRect(rect, fill); });
+}
+
+void BView::StrokeRect(BRect rect, pattern stroke) {
+  Paint([&](Painter &painter) { painter.StrokeRect(rect, stroke); });
+}
+
+void BView::FillEllipse(BRect rect, pattern fill) {
+  Paint([&](Painter &painter) { painter.FillEllipse(rect, fill); });
+}
+
+void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern fill) {
+  FillEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
+              fill);
+}
+
+void BView::StrokeEllipse(BRect rect, pattern stroke) {
+  Paint([&](Painter &painter) { painter.StrokeEllipse(rect, stroke); });
+}
+
+void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern stroke) {
+  StrokeEllipse(
+      BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
+      stroke);
+}
+
+void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern fill) {
+  Paint([&](Painter &painter) { painter.FillRoundRect(rect, xRadius, yRadius, fill); });
+}
+
+void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern stroke) {
+  Paint([&](Painter &painter) { painter.StrokeRoundRect(rect, xRadius, yRadius, stroke); });
+}
+
+void BView::StrokeLine(BPoint to, pattern stroke) {
+  BPoint from = State().pen;
+  State().pen = to;
+  StrokeLine(from, to, stroke);
+}
+
+void BView::StrokeLine(BPoint from, BPoint to, pattern stroke) {
+  State().pen = to;
+  Paint([&](Painter &painter) { painter.StrokeLine(from, to, stroke); });
+}
+
+void BView::FillPolygon(const BPoint *points, int32 count, pattern fill) {
+  Paint([&](Painter &painter) { painter.FillPolygon(points, count, fill); });
+}
+
+void BView::StrokePolygon(const BPoint *points, int32 count, bool closed, pattern stroke) {
+  Paint([&](Painter &painter) { painter.StrokePolygon(points, count, closed, stroke); });
+}
+
+void BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern fill) {
+  const BPoint points[] = {a, b, c};
+  FillPolygon(points, 3, fill);
+}
+
+void BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern stroke) {
+  const BPoint points[] = {a, b, c};
+  StrokePolygon(points, 3, true, stroke);
+}
+
+// Text ---------------------------------------------------------------------------
+
+void BView::DrawString(const char *string) {
+  DrawString(string, State().pen);
+}
+
+void BView::DrawString(const char *string, BPoint where) {
+  if (string == NULL) return;
+  DrawString(string, static_cast<int32>(std::strlen(string)), where);
+}
+
+void BView::DrawString(const char *string, int32 length) {
+  DrawString(string, length, State().pen);
+}
+
+void BView::DrawString(const char *string, int32 length, BPoint where) {
+  if (string == NULL || length <= 0) return;
+  std::string text = FontFaces::SanitizedUtf8(string, strnlen(string, length));
+  const BFont &font = State().font;
+  State().pen = BPoint(where.x + font.StringWidth(text.c_str()), where.y);
+  Paint([&](Painter &painter) { painter.DrawString(text, where, FontFaces::ScaledFont(font)); });
+}

@@ -1,0 +1,639 @@
+// BWindow: display window, update cycle, input dispatch, focus and pulses.
+
+#include "platform/interface/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/interface/Painter.h"
+#include "platform/interface/WindowEventSink.h"
+
+#if __has_include("platform/app/Application.h")
+#include "platform/app/Application.h"
+#define PLATFORM_INTERFACE_HAS_APPLICATION 1
+#endif
+
+namespace {
+
+// Asks the window's thread to redraw its invalid area.
+constexpr uint32 kUpdateMessage = PLATFORM_FOUR_CHAR('_', 'U', 'P', 'D');
+
+display::WindowKind KindForType(window_type type) {
+  switch (type) {
+    case B_MODAL_WINDOW:
+      return display::WindowKind::kModal;
+    case B_BORDERED_WINDOW:
+      return display::WindowKind::kPopUp;
+    default:
+      return display::WindowKind::kNormal;
+  }
+}
+
+int32 PixelCount(float size) {
+  return std::max<int32>(1, static_cast<int32>(std::lround(size)) + 1);
+}
+
+// The window pixels a rectangle in window coordinates touches, clipped to
+// the canvas; an empty region when none.
+cairo_region_t *PixelRegion(BRect rect, int32 width, int32 height) {
+  if (!rect.IsValid()) return cairo_region_create();
+  int32 left = std::max<int32>(0, static_cast<int32>(std::floor(rect.left)));
+  int32 top = std::max<int32>(0, static_cast<int32>(std::floor(rect.top)));
+  int32 right = std::min<int32>(width - 1, static_cast<int32>(std::ceil(rect.right)));
+  int32 bottom = std::min<int32>(height - 1, static_cast<int32>(std::ceil(rect.bottom)));
+  if (right < left || bottom < top) return cairo_region_create();
+  cairo_rectangle_int_t area = {left, top, right - left + 1, bottom - top + 1};
+  return cairo_region_create_rectangle(&area);
+}
+
+}  // namespace
+
+// Construction and life cycle ---------------------------------------------------
+
+BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags, uint32 workspaces)
+    : BLooper(title),
+      fRoot(new BView(BRect(0, 0, frame.Width(), frame.Height()), "_top_view_", B_FOLLOW_ALL_SIDES,
+                      0)),
+      fInvalid(cairo_region_create()),
+      fFrame(frame),
+      fTitle(title != NULL ? title : ""),
+      fType(type),
+      fFlags(flags),
+      fWorkspaces(workspaces) {
+  if (!fFrame.IsValid()) fFrame = BRect(frame.left, frame.top, frame.left, frame.top);
+  fRoot->fIsRoot = true;
+  fRoot->ResizeTo(fFrame.Width(), fFrame.Height());
+  fRoot->AttachTree(this);
+  fCanvas.Resize(PixelCount(fFrame.Width()), PixelCount(fFrame.Height()));
+
+  std::string error;
+  fDisplay = display::Display::Current();
+  if (fDisplay == NULL) fDisplay = display::Display::OpenDefault(&error);
+  if (fDisplay == NULL) {
+    std::fprintf(stderr, "%s\n", error.empty() ? "no display can be opened" : error.c_str());
+    std::exit(1);
+  }
+  display::WindowSpec spec;
+  spec.title = fTitle;
+  spec.x = static_cast<int32>(std::lround(fFrame.left));
+  spec.y = static_cast<int32>(std::lround(fFrame.top));
+  spec.width = fCanvas.Width();
+  spec.height = fCanvas.Height();
+  spec.kind = KindForType(type);
+  spec.resizable =
+      !(flags & B_NOT_RESIZABLE) &&
+      (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+  spec.closable = !(flags & B_NOT_CLOSABLE);
+  fSink = std::make_unique<interface_private::WindowEventSink>(this);
+  fDisplayWindow = fDisplay->CreateWindow(spec, fSink.get());
+  if (fDisplayWindow == 0) {
+    std::fprintf(stderr, "cannot open the window \"%s\"\n", fTitle.c_str());
+    std::exit(1);
+  }
+#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
+  if (be_app != NULL) be_app->RegisterWindowLooper(this);
+#endif
+}
+
+BWindow::~BWindow() {
+  CloseDisplayWindow();
+  fFocus = fHover = fMouseEventView = NULL;
+  fRoot->DetachTree();
+  delete fRoot;
+  fRoot = NULL;
+  cairo_region_destroy(fInvalid);
+#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
+  if (be_app != NULL) be_app->UnregisterWindowLooper(this);
+#endif
+}
+
+void BWindow::CloseDisplayWindow() {
+  if (fDisplayWindow == 0) return;
+  // After this returns the sink is never called again.
+  fDisplay->DestroyWindow(fDisplayWindow);
+  fDisplayWindow = 0;
+}
+
+void BWindow::Show() {
+  if (!Lock()) return;
+  bool wasHidden = IsHidden();
+  --fShowLevel;
+  if (wasHidden && !IsHidden()) {
+    if (!fStarted) {
+      fStarted = true;
+      Run();
+    }
+    if (fDisplayWindow != 0) fDisplay->ShowWindow(fDisplayWindow, true);
+    InvalidateWindowRect(Bounds());
+  }
+  Unlock();
+}
+
+void BWindow::Hide() {
+  if (!Lock()) return;
+  bool wasHidden = IsHidden();
+  ++fShowLevel;
+  if (!wasHidden && fDisplayWindow != 0) fDisplay->ShowWindow(fDisplayWindow, false);
+  Unlock();
+}
+
+void BWindow::Quit() {
+  if (!IsLocked()) Lock();
+  CloseDisplayWindow();
+  if (fFlags & B_QUIT_ON_WINDOW_CLOSE) {
+#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
+    if (be_app != NULL) be_app->PostMessage(B_QUIT_REQUESTED);
+#endif
+  }
+  BLooper::Quit();
+}
+
+bool BWindow::QuitRequested() {
+  return true;
+}
+
+// Geometry ------------------------------------------------------------------------
+
+void BWindow::MoveTo(BPoint where) {
+  fFrame.OffsetTo(where);
+  if (fDisplayWindow != 0) {
+    fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(where.x)),
+                             static_cast<int32>(std::lround(where.y)), fCanvas.Width(),
+                             fCanvas.Height());
+  }
+}
+
+void BWindow::MoveBy(float dx, float dy) {
+  MoveTo(fFrame.left + dx, fFrame.top + dy);
+}
+
+void BWindow::ResizeTo(float width, float height) {
+  ResizeContent(width, height);
+  if (fDisplayWindow != 0) {
+    fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(fFrame.left)),
+                             static_cast<int32>(std::lround(fFrame.top)), fCanvas.Width(),
+                             fCanvas.Height());
+  }
+}
+
+void BWindow::ResizeBy(float dw, float dh) {
+  ResizeTo(fFrame.Width() + dw, fFrame.Height() + dh);
+}
+
+void BWindow::ResizeContent(float width, float height) {
+  width = std::clamp(width, fMinWidth, std::max(fMinWidth, fMaxWidth));
+  height = std::clamp(height, fMinHeight, std::max(fMinHeight, fMaxHeight));
+  width = std::max(0.0f, width);
+  height = std::max(0.0f, height);
+  if (width == fFrame.Width() && height == fFrame.Height()) return;
+  fFrame.right = fFrame.left + width;
+  fFrame.bottom = fFrame.top + height;
+  fCanvas.Resize(PixelCount(width), PixelCount(height));
+  fRoot->ResizeTo(width, height);
+  cairo_region_destroy(fInvalid);
+  fInvalid = cairo_region_create();
+  InvalidateWindowRect(Bounds());
+  FrameResized(width, height);
+}
+
+void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight) {
+  fMinWidth = std::max(0.0f, minWidth);
+  fMaxWidth = std::max(fMinWidth, maxWidth);
+  fMinHeight = std::max(0.0f, minHeight);
+  fMaxHeight = std::max(fMinHeight, maxHeight);
+  if (fDisplayWindow != 0) {
+    fDisplay->SetWindowSizeLimits(fDisplayWindow, PixelCount(fMinWidth), PixelCount(fMinHeight),
+                                  PixelCount(std::min(fMaxWidth, 32767.0f)),
+                                  PixelCount(std::min(fMaxHeight, 32767.0f)));
+  }
+  ResizeTo(fFrame.Width(), fFrame.Height());
+}
+
+void BWindow::GetSizeLimits(float *minWidth, float *maxWidth, float *minHeight,
+                            float *maxHeight) const {
+  if (minWidth != NULL) *minWidth = fMinWidth;
+  if (maxWidth != NULL) *maxWidth = fMaxWidth;
+  if (minHeight != NULL) *minHeight = fMinHeight;
+  if (maxHeight != NULL) *maxHeight = fMaxHeight;
+}
+
+void BWindow::SetTitle(const char *title) {
+  fTitle = title != NULL ? title : "";
+  SetName(fTitle.c_str());
+  if (fDisplayWindow != 0) fDisplay->SetWindowTitle(fDisplayWindow, fTitle);
+}
+
+// Views -----------------------------------------------------------------------------
+
+void BWindow::AddChild(BView *child, BView *before) {
+  fRoot->AddChild(child, before);
+}
+
+bool BWindow::RemoveChild(BView *child) {
+  return fRoot->RemoveChild(child);
+}
+
+int32 BWindow::CountChildren() const {
+  return fRoot->CountChildren();
+}
+
+BView *BWindow::ChildAt(int32 index) const {
+  return fRoot->ChildAt(index);
+}
+
+BView *BWindow::FindView(const char *name) const {
+  for (int32 i = 0; i < fRoot->CountChildren(); ++i) {
+    if (BView *found = fRoot->ChildAt(i)->FindView(name)) return found;
+  }
+  return NULL;
+}
+
+BView *BWindow::FindView(BPoint where) const {
+  if (!Bounds().Contains(where)) return NULL;
+  BView *view = fRoot;
+  BPoint local = where;
+  for (;;) {
+    BView *hit = NULL;
+    // Later children lie on top of earlier ones.
+    for (int32 i = view->CountChildren() - 1; i >= 0 && hit == NULL; --i) {
+      BView *child = view->ChildAt(i);
+      if (!child->IsHiddenHere() && child->Frame().Contains(local)) hit = child;
+    }
+    if (hit == NULL) break;
+    local = hit->ConvertFromParent(local);
+    view = hit;
+  }
+  return view == fRoot ? NULL : view;
+}
+
+void BWindow::ViewAttached(BView *view) {
+  BHandler *next = view->fParent != NULL && !view->fParent->fIsRoot
+                       ? static_cast<BHandler *>(view->fParent)
+                       : static_cast<BHandler *>(this);
+  view->SetNextHandler(next);
+  AddHandler(view);
+}
+
+void BWindow::ViewDetached(BView *view) {
+  if (fFocus == view) fFocus = NULL;
+  if (fHover == view) fHover = NULL;
+  if (fMouseEventView == view) fMouseEventView = NULL;
+  if (fDefaultButtonView == view) {
+    fDefaultButtonView = NULL;
+    fDefaultButton = NULL;
+  }
+  if (fUpdateView == view) fUpdateView = NULL;
+  RemoveHandler(view);
+  view->SetNextHandler(NULL);
+}
+
+void BWindow::SetFocusView(BView *view) {
+  fFocus = view;
+}
+
+void BWindow::SetDefaultButtonView(BButton *button, BView *view) {
+  if (view != NULL && view->Window() != this) return;
+  fDefaultButton = button;
+  fDefaultButtonView = view;
+}
+
+void BWindow::PassEnterToDefaultButton(BView *from) {
+  BView *button = fDefaultButtonView;
+  if (button == NULL || button == from || button->IsHidden()) return;
+  const char enter[] = {static_cast<char>(B_ENTER), '\0'};
+  button->KeyDown(enter, 1);
+}
+
+void BWindow::LastMouseState(BPoint *where, uint32 *buttons, bool live) const {
+  if (live && fSink != nullptr) {
+    fSink->LatestPointer(where, buttons);
+    return;
+  }
+  if (where != NULL) *where = fMouseWhere;
+  if (buttons != NULL) *buttons = fMouseButtons;
+}
+
+void BWindow::SetMouseEventView(BView *view) {
+  fMouseEventView = view;
+  fMouseEventViewInside = view != NULL && view->VisibleRectInWindow().Contains(fMouseWhere);
+}
+
+void BWindow::Activate(bool active) {
+  if (active && fDisplayWindow != 0) fDisplay->ActivateWindow(fDisplayWindow);
+}
+
+// Drawing -----------------------------------------------------------------------------
+
+bool BWindow::OnWindowThread() const {
+  return Thread() >= 0 && Thread() == find_thread(NULL);
+}
+
+void BWindow::EnsureUpdatePosted() {
+  if (fUpdatePending) return;
+  fUpdatePending = true;
+  PostMessage(kUpdateMessage);
+}
+
+void BWindow::InvalidateWindowRect(BRect rect) {
+  cairo_region_t *area = PixelRegion(rect, fCanvas.Width(), fCanvas.Height());
+  cairo_region_union(fInvalid, area);
+  cairo_region_destroy(area);
+  if (!cairo_region_is_empty(fInvalid)) EnsureUpdatePosted();
+}
+
+void BWindow::PaintView(BView *view,
+                        const std::function<void(cairo_t *, const cairo_region_t *)> &paint) {
+  cairo_region_t *clip;
+  if (fInUpdate && view == fUpdateView && fUpdateClip != NULL) {
+    clip = cairo_region_copy(fUpdateClip);
+  } else {
+    clip = PixelRegion(view->VisibleRectInWindow(), fCanvas.Width(), fCanvas.Height());
+    if (!fInUpdate) {
+      fDrawnOutsideUpdate = true;
+      if (!OnWindowThread()) EnsureUpdatePosted();
+    }
+  }
+  if (!cairo_region_is_empty(clip) && fCanvas.Context() != NULL) paint(fCanvas.Context(), clip);
+  cairo_region_destroy(clip);
+}
+
+void BWindow::UpdateIfNeeded() {
+  if (OnWindowThread()) RedrawInvalid();
+}
+
+void BWindow::RedrawInvalid() {
+  if (fInUpdate) return;  // a Draw() that waits on an alert: finish the current update first
+  cairo_region_t *region = fInvalid;
+  fInvalid = cairo_region_create();
+  bool drawn = fDrawnOutsideUpdate;
+  fDrawnOutsideUpdate = false;
+  if (!IsHidden() && (drawn || !cairo_region_is_empty(region))) {
+    fInUpdate = true;
+    DrawTree(fRoot, region);
+    fInUpdate = false;
+    Present();
+  }
+  cairo_region_destroy(region);
+}
+
+void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
+  if (view->IsHiddenHere()) return;
+  cairo_region_t *clip =
+      PixelRegion(view->VisibleRectInWindow(), fCanvas.Width(), fCanvas.Height());
+  cairo_region_intersect(clip, region);
+  if (cairo_region_is_empty(clip)) {
+    cairo_region_destroy(clip);
+    return;
+  }
+  fUpdateView = view;
+  fUpdateClip = clip;
+  if (view->ViewColor() != B_TRANSPARENT_COLOR) {
+    interface_private::PaintStyle style;
+    style.high = view->ViewColor();
+    style.high.alpha = 255;
+    interface_private::Painter painter(fCanvas.Context(), clip, view->OriginInWindow(), style);
+    painter.FillRect(view->Bounds(), B_SOLID_HIGH);
+  }
+  if (view->Flags() & B_WILL_DRAW) {
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(clip, &extents);
+    BPoint origin = view->OriginInWindow();
+    BRect update(extents.x - origin.x, extents.y - origin.y,
+                 extents.x + extents.width - 1 - origin.x,
+                 extents.y + extents.height - 1 - origin.y);
+    view->Draw(update);
+  }
+  fUpdateView = NULL;
+  fUpdateClip = NULL;
+  cairo_region_destroy(clip);
+  // By index: a hook may remove children while the tree is drawn.
+  for (int32 i = 0; i < view->CountChildren(); ++i) DrawTree(view->ChildAt(i), region);
+}
+
+void BWindow::Present() {
+  if (fDisplayWindow == 0) return;
+  const uint32_t *pixels = fCanvas.Pixels();
+  if (pixels == NULL) return;
+  fDisplay->PresentFrame(fDisplayWindow, pixels, fCanvas.Width(), fCanvas.Height(),
+                         fCanvas.StrideBytes());
+}
+
+// Messages -------------------------------------------------------------------------------
+
+void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
+  bool forWindow = target == NULL || target == this;
+  switch (forWindow ? message->what : 0) {
+    case kUpdateMessage:
+      fUpdatePending = false;
+      RedrawInvalid();
+      break;
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+      HandleMouse(message);
+      break;
+    case B_MOUSE_WHEEL_CHANGED:
+      HandleWheel(message);
+      break;
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+      HandleKey(message);
+      break;
+    case B_WINDOW_RESIZED: {
+      float width = fFrame.Width(), height = fFrame.Height();
+      message->FindFloat("width", &width);
+      message->FindFloat("height", &height);
+      ResizeContent(width, height);
+      break;
+    }
+    case B_WINDOW_MOVED: {
+      BPoint where = fFrame.LeftTop();
+      message->FindPoint("where", &where);
+      fFrame.OffsetTo(where);
+      FrameMoved(where);
+      break;
+    }
+    case B_WINDOW_ACTIVATED: {
+      bool active = false;
+      message->FindBool("active", &active);
+      HandleActivation(active);
+      break;
+    }
+    default:
+      BLooper::DispatchMessage(message, target);
+      break;
+  }
+  // What was drawn outside an update is shown at the end of the message.
+  if (fDrawnOutsideUpdate && !fUpdatePending) RedrawInvalid();
+}
+
+void BWindow::MessageReceived(BMessage *message) {
+  BLooper::MessageReceived(message);
+}
+
+BPoint BWindow::LocalWhere(BMessage *message, BView *view, BPoint inWindow) {
+  BPoint local = inWindow - view->OriginInWindow();
+  message->ReplacePoint("where", local);
+  return local;
+}
+
+void BWindow::HandleMouse(BMessage *message) {
+  BPoint where = fMouseWhere;
+  int32 buttons = static_cast<int32>(fMouseButtons);
+  message->FindPoint("where", &where);
+  message->FindInt32("buttons", &buttons);
+  fMouseWhere = where;
+  fMouseButtons = static_cast<uint32>(buttons);
+  if (message->what == B_MOUSE_MOVED) {
+    TrackPointer(where, message);
+    return;
+  }
+  BView *view = fMouseEventView != NULL ? fMouseEventView : FindView(where);
+  if (view != NULL) {
+    BPoint local = LocalWhere(message, view, where);
+    if (message->what == B_MOUSE_DOWN) {
+      view->MouseDown(local);
+    } else {
+      view->MouseUp(local);
+    }
+  }
+  if (message->what == B_MOUSE_UP && buttons == 0) fMouseEventView = NULL;
+}
+
+void BWindow::TrackPointer(BPoint where, BMessage *message) {
+  bool exited = false;
+  message->FindBool("be:exited", &exited);
+  if (fMouseEventView != NULL) {
+    BView *view = fMouseEventView;
+    bool inside = !exited && view->VisibleRectInWindow().Contains(where);
+    uint32 transit = inside ? (fMouseEventViewInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
+                            : (fMouseEventViewInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+    fMouseEventViewInside = inside;
+    fHover = inside ? view : NULL;
+    view->MouseMoved(LocalWhere(message, view, where), transit, NULL);
+    return;
+  }
+  BView *under = exited ? NULL : FindView(where);
+  if (under != fHover && fHover != NULL) {
+    BView *left = fHover;
+    fHover = NULL;
+    left->MouseMoved(LocalWhere(message, left, where), B_EXITED_VIEW, NULL);
+  }
+  if (under == NULL || under->Window() != this) return;
+  uint32 transit = under == fHover ? B_INSIDE_VIEW : B_ENTERED_VIEW;
+  fHover = under;
+  under->MouseMoved(LocalWhere(message, under, where), transit, NULL);
+}
+
+void BWindow::HandleWheel(BMessage *message) {
+  BPoint where = fMouseWhere;
+  message->FindPoint("where", &where);
+  BView *view = FindView(where);
+  if (view == NULL) {
+    MessageReceived(message);
+    return;
+  }
+  LocalWhere(message, view, where);
+  view->MessageReceived(message);
+}
+
+void BWindow::HandleKey(BMessage *message) {
+  const char *bytes = NULL;
+  if (message->FindString("bytes", &bytes) != B_OK || bytes == NULL || bytes[0] == '\0') return;
+  int32 length = static_cast<int32>(std::strlen(bytes));
+  int32 modifiers = 0;
+  message->FindInt32("modifiers", &modifiers);
+  bool down = message->what == B_KEY_DOWN;
+  if (down && length == 1 && bytes[0] == B_TAB && !(modifiers & (B_COMMAND_KEY | B_CONTROL_KEY))) {
+    NavigateFocus(!(modifiers & B_SHIFT_KEY));
+    return;
+  }
+  if (fFocus != NULL) {
+    if (down) {
+      fFocus->KeyDown(bytes, length);
+    } else {
+      fFocus->KeyUp(bytes, length);
+    }
+  } else if (down && length == 1 && bytes[0] == B_ENTER) {
+    PassEnterToDefaultButton(NULL);
+  }
+}
+
+namespace {
+
+void CollectNavigable(BView *view, std::vector<BView *> *views) {
+  for (int32 i = 0; i < view->CountChildren(); ++i) {
+    BView *child = view->ChildAt(i);
+    if (child->IsHidden()) continue;
+    if (child->Flags() & B_NAVIGABLE) views->push_back(child);
+    CollectNavigable(child, views);
+  }
+}
+
+}  // namespace
+
+void BWindow::NavigateFocus(bool forward) {
+  std::vector<BView *> views;
+  CollectNavigable(fRoot, &views);
+  if (views.empty()) return;
+  auto current = std::find(views.begin(), views.end(), fFocus);
+  size_t count = views.size();
+  size_t next;
+  if (current == views.end()) {
+    next = forward ? 0 : count - 1;
+  } else {
+    size_t index = static_cast<size_t>(current - views.begin());
+    next = forward ? (index + 1) % count : (index + count - 1) % count;
+  }
+  views[next]->MakeFocus(true);
+}
+
+void BWindow::HandleActivation(bool active) {
+  if (active == fActive) return;
+  fActive = active;
+  WindowActivated(active);
+  NotifyActivation(fRoot, active);
+}
+
+void BWindow::NotifyActivation(BView *view, bool active) {
+  for (int32 i = 0; i < view->CountChildren(); ++i) {
+    BView *child = view->ChildAt(i);
+    child->WindowActivated(active);
+    NotifyActivation(child, active);
+  }
+}
+
+// Pulses -----------------------------------------------------------------------------------
+
+void BWindow::SetPulseRate(bigtime_t rate) {
+  fPulseRate = rate > 0 ? rate : 0;
+  if (fStarted) SetLoopTimer(fPulseRate);
+}
+
+void BWindow::LoopStarted() {
+  BLooper::LoopStarted();
+  SetLoopTimer(fPulseRate);
+}
+
+void BWindow::LoopTimerFired() {
+  if (!IsHidden()) SendPulses(fRoot);
+  if (fDrawnOutsideUpdate && !fUpdatePending) RedrawInvalid();
+}
+
+void BWindow::SendPulses(BView *view) {
+  for (int32 i = 0; i < view->CountChildren(); ++i) {
+    BView *child = view->ChildAt(i);
+    if (child->IsHiddenHere()) continue;
+    if (child->Flags() & B_PULSE_NEEDED) child->Pulse();
+    if (child == view->ChildAt(i)) SendPulses(child);
+  }
+}
+
+// Hooks ---------------------------------------------------------------------------------------
+
+void BWindow::WindowActivated(bool) {}
+void BWindow::FrameResized(float, float) {}
+void BWindow::FrameMoved(BPoint) {}

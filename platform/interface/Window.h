@@ -1,0 +1,214 @@
+// BWindow: a window on the display, its own thread, and its views.
+//
+// The window is a looper: Show() starts its thread the first time. Every
+// message the window receives and every hook of its views runs on that
+// thread with the window locked. Another thread that touches the window or
+// its views locks it first.
+//
+// Ownership: the window owns a root view, which owns every view given to
+// AddChild(); Quit() deletes them with the window. The focus view, the view
+// under the pointer, the view holding the pointer (SetMouseEventMask) and
+// the default button are observed, never owned: they are forgotten when
+// they leave the window.
+//
+// Input arrives from the display on another thread and is posted to the
+// window as messages: B_MOUSE_DOWN / B_MOUSE_UP / B_MOUSE_MOVED ("where",
+// "buttons", "clicks", "modifiers", "when"), B_MOUSE_WHEEL_CHANGED
+// ("be:wheel_delta_x", "be:wheel_delta_y", "where"), B_KEY_DOWN / B_KEY_UP
+// ("bytes", "key", "modifiers", "when"), B_WINDOW_RESIZED, B_WINDOW_MOVED,
+// B_WINDOW_ACTIVATED and, from the close box, B_QUIT_REQUESTED.
+// DispatchMessage() turns them into view hooks: mouse messages go to the
+// deepest shown view under the pointer (or to the view holding the
+// pointer), with "where" changed to that view's coordinates; keys go to the
+// focus view; the wheel goes to the MessageReceived() of the view under the
+// pointer, which passes it on to its parents when it does not use it.
+//
+// Keyboard navigation: Tab and Shift+Tab (without Command or Control) move
+// the focus through the shown B_NAVIGABLE views in tree order, before the
+// focus view sees the key. Enter: BView::KeyDown()'s default hands B_ENTER
+// to the default button's KeyDown(), so Enter typed in any view that does
+// not use it itself (and with no focus view at all) reaches the default
+// button; the default button itself, and views that handle Enter, keep it.
+//
+// Drawing: see BView. Invalidate() collects the area to redraw and makes
+// sure one update message is pending; the update redraws that area, view by
+// view, into the window's image and presents the image to the display.
+#ifndef PLATFORM_INTERFACE_WINDOW_H
+#define PLATFORM_INTERFACE_WINDOW_H
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/app/Looper.h"
+#include "platform/display/Display.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/Rect.h"
+#include "platform/interface/View.h"
+
+class BButton;
+
+namespace interface_private {
+class WindowEventSink;
+}
+
+class BWindow : public BLooper {
+ public:
+  // frame: the content area in screen coordinates. The window starts
+  // hidden. Without a display the program says why on standard error and
+  // exits with status 1.
+  BWindow(BRect frame, const char *title, window_type type, uint32 flags,
+          uint32 workspaces = B_CURRENT_WORKSPACE);
+  // Windows end with Quit(); the looper deletes them.
+  ~BWindow() override;
+
+  // The first Show() starts the window's thread; the window appears once
+  // its first frame is drawn. Show and Hide nest: a window hidden twice
+  // needs two Show() calls.
+  virtual void Show();
+  virtual void Hide();
+  bool IsHidden() const { return fShowLevel > 0; }
+
+  // Closes the display window, deletes the views and then the window (see
+  // BLooper::Quit). With B_QUIT_ON_WINDOW_CLOSE it also asks the
+  // application to quit.
+  void Quit() override;
+  bool QuitRequested() override;
+
+  BRect Frame() const { return fFrame; }
+  BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
+  void MoveTo(BPoint where);
+  void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
+  void MoveBy(float dx, float dy);
+  // The size is kept within the size limits; the views follow their modes.
+  void ResizeTo(float width, float height);
+  void ResizeBy(float dw, float dh);
+  void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
+  void GetSizeLimits(float *minWidth, float *maxWidth, float *minHeight, float *maxHeight) const;
+  const char *Title() const { return fTitle.c_str(); }
+  void SetTitle(const char *title);
+  window_type Type() const { return fType; }
+  uint32 Flags() const { return fFlags; }
+  uint32 Workspaces() const { return fWorkspaces; }
+
+  // The views at the top of the window (children of the root view).
+  void AddChild(BView *child, BView *before = NULL);
+  bool RemoveChild(BView *child);
+  int32 CountChildren() const;
+  BView *ChildAt(int32 index) const;
+  BView *FindView(const char *name) const;
+  // The deepest shown view under a point in window coordinates, or NULL.
+  BView *FindView(BPoint where) const;
+
+  // Pulse() reaches every shown view with B_PULSE_NEEDED at this interval
+  // (microseconds; default 500 000; 0 or less stops the pulses).
+  void SetPulseRate(bigtime_t rate);
+  bigtime_t PulseRate() const { return fPulseRate; }
+
+  // On the window's thread: redraws the invalid area now (for a loop that
+  // keeps the thread busy, such as a modal alert). Elsewhere: nothing.
+  void UpdateIfNeeded();
+
+  BView *CurrentFocus() const { return fFocus; }
+
+  // The button that gets Enter (see above); NULL for none. It must belong
+  // to this window. BButton must be a complete type where this is called:
+  // the button is reached through its view. DefaultButton() gives back the
+  // pointer as it was set.
+  template <typename Button>
+  void SetDefaultButton(Button *button) {
+    static_assert(std::is_base_of_v<BView, Button>, "the default button is a view");
+    SetDefaultButtonView(reinterpret_cast<BButton *>(button), static_cast<BView *>(button));
+  }
+  void SetDefaultButton(std::nullptr_t) { SetDefaultButtonView(NULL, NULL); }
+  BButton *DefaultButton() const { return fDefaultButton; }
+
+  void Activate(bool active = true);
+  bool IsActive() const { return fActive; }
+
+  // Hooks, on the window's thread.
+  virtual void WindowActivated(bool active);
+  virtual void FrameResized(float newWidth, float newHeight);
+  virtual void FrameMoved(BPoint newPosition);
+
+  void DispatchMessage(BMessage *message, BHandler *target) override;
+  void MessageReceived(BMessage *message) override;
+
+ protected:
+  void LoopStarted() override;
+  void LoopTimerFired() override;
+
+ private:
+  friend class BView;
+
+  // For BView.
+  void ViewAttached(BView *view);
+  void ViewDetached(BView *view);
+  void InvalidateWindowRect(BRect rect);
+  // Runs `paint` with the canvas context and the pixels `view` may paint
+  // now (never empty); nothing when it may paint none.
+  void PaintView(BView *view, const std::function<void(cairo_t *, const cairo_region_t *)> &paint);
+  // live: the newest pointer the display reported, else the one of the
+  // last mouse message handled.
+  void LastMouseState(BPoint *where, uint32 *buttons, bool live) const;
+  void SetMouseEventView(BView *view);
+  void SetFocusView(BView *view);
+  void PassEnterToDefaultButton(BView *from);
+  void SetDefaultButtonView(BButton *button, BView *view);
+
+  bool OnWindowThread() const;
+  void EnsureUpdatePosted();
+  void RedrawInvalid();
+  void DrawTree(BView *view, const cairo_region_t *region);
+  void Present();
+  void ResizeContent(float width, float height);
+  void CloseDisplayWindow();
+
+  void HandleMouse(BMessage *message);
+  void TrackPointer(BPoint where, BMessage *message);
+  void HandleWheel(BMessage *message);
+  void HandleKey(BMessage *message);
+  void NavigateFocus(bool forward);
+  void HandleActivation(bool active);
+  void SendPulses(BView *view);
+  void NotifyActivation(BView *view, bool active);
+  // "where" of a mouse message, in window coordinates, moved into `view`'s.
+  BPoint LocalWhere(BMessage *message, BView *view, BPoint inWindow);
+
+  display::Display *fDisplay = NULL;
+  display::WindowId fDisplayWindow = 0;
+  std::unique_ptr<interface_private::WindowEventSink> fSink;
+  BView *fRoot;  // owned
+  interface_private::Canvas fCanvas;
+  cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned
+  bool fUpdatePending = false;
+  bool fInUpdate = false;
+  BView *fUpdateView = NULL;           // the view being drawn in an update
+  cairo_region_t *fUpdateClip = NULL;  // its pixels to redraw
+  bool fDrawnOutsideUpdate = false;    // the image changed outside an update
+
+  BRect fFrame;
+  std::string fTitle;
+  window_type fType;
+  uint32 fFlags;
+  uint32 fWorkspaces;
+  float fMinWidth = 0, fMaxWidth = 32767, fMinHeight = 0, fMaxHeight = 32767;
+  int32 fShowLevel = 1;
+  bool fStarted = false;
+  bool fActive = false;
+  bigtime_t fPulseRate = 500000;
+
+  BView *fFocus = NULL;
+  BView *fHover = NULL;           // the view the pointer is over
+  BView *fMouseEventView = NULL;  // holds the pointer until the buttons are up
+  bool fMouseEventViewInside = false;
+  BPoint fMouseWhere;  // window coordinates
+  uint32 fMouseButtons = 0;
+  BButton *fDefaultButton = NULL;
+  BView *fDefaultButtonView = NULL;
+};
+
+#endif  // PLATFORM_INTERFACE_WINDOW_H

@@ -1,0 +1,98 @@
+// The looper's lock: nesting, exclusion, and failing safely once the looper
+// is gone (run under AddressSanitizer: no access to freed memory).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "WaitFor.h"
+#include "platform/app/Looper.h"
+
+namespace {
+
+TEST(LooperLock, NestsOnTheOwnerAndBlocksOtherThreads) {
+  BLooper *looper = new BLooper("nesting");
+  EXPECT_FALSE(looper->IsLocked());
+  EXPECT_EQ(looper->LockingThread(), -1);
+
+  ASSERT_TRUE(looper->Lock());
+  ASSERT_TRUE(looper->Lock());
+  EXPECT_TRUE(looper->IsLocked());
+  EXPECT_EQ(looper->CountLocks(), 2);
+  EXPECT_EQ(looper->LockingThread(), find_thread(NULL));
+
+  status_t otherResult = B_OK;
+  bool otherSawLocked = true;
+  std::thread other([&] {
+    otherSawLocked = looper->IsLocked();
+    otherResult = looper->LockWithTimeout(20000);
+  });
+  other.join();
+  EXPECT_FALSE(otherSawLocked);  // IsLocked is about the calling thread
+  EXPECT_EQ(otherResult, B_TIMED_OUT);
+
+  looper->Unlock();
+  EXPECT_EQ(looper->CountLocks(), 1);
+  looper->Unlock();
+  EXPECT_EQ(looper->CountLocks(), 0);
+
+  std::atomic<bool> otherHolds{false};
+  std::atomic<bool> release{false};
+  std::thread holder([&] {
+    ASSERT_TRUE(looper->Lock());
+    otherHolds = true;
+    WaitFor([&] { return release.load(); });
+    looper->Unlock();
+  });
+  ASSERT_TRUE(WaitFor([&] { return otherHolds.load(); }));
+  EXPECT_EQ(looper->LockWithTimeout(0), B_TIMED_OUT);
+  release = true;
+  EXPECT_TRUE(looper->Lock());  // waits until the holder lets go
+  holder.join();
+  looper->Quit();
+}
+
+TEST(LooperLock, UnlockByAThreadThatDoesNotHoldTheLockChangesNothing) {
+  BLooper *looper = new BLooper;
+  ASSERT_TRUE(looper->Lock());
+  std::thread([&] { looper->Unlock(); }).join();
+  EXPECT_EQ(looper->CountLocks(), 1);
+  EXPECT_TRUE(looper->IsLocked());
+  looper->Quit();
+}
+
+TEST(LooperLock, FailsWithoutTouchingALooperThatIsGone) {
+  BLooper *looper = new BLooper("short-lived");
+  ASSERT_TRUE(looper->Lock());
+  looper->Quit();  // never ran: deleted at once
+
+  EXPECT_FALSE(looper->Lock());
+  EXPECT_EQ(looper->LockWithTimeout(1000), B_BAD_VALUE);
+  EXPECT_FALSE(looper->IsLocked());
+  EXPECT_EQ(looper->CountLocks(), 0);
+  EXPECT_EQ(looper->LockingThread(), -1);
+  looper->Unlock();  // harmless
+  EXPECT_EQ(looper->PostMessage(PLATFORM_FOUR_CHAR('t', 'e', 's', 't')), B_ERROR);
+  BMessage message(1);
+  EXPECT_EQ(looper->PostMessage(&message), B_ERROR);
+}
+
+TEST(LooperLock, AThreadWaitingForTheLockGetsFalseWhenTheLooperQuits) {
+  BLooper *looper = new BLooper("doomed");
+  ASSERT_GT(looper->Run(), 0);
+  ASSERT_TRUE(looper->Lock());
+
+  std::atomic<int> waiterResult{-1};
+  std::atomic<bool> waiterStarted{false};
+  std::thread waiter([&] {
+    waiterStarted = true;
+    waiterResult = looper->Lock() ? 1 : 0;
+  });
+  ASSERT_TRUE(WaitFor([&] { return waiterStarted.load(); }));
+  snooze(20000);  // lets the waiter block; the result must be false either way
+  looper->Quit();
+  waiter.join();
+  EXPECT_EQ(waiterResult.load(), 0);
+}
+
+}  // namespace
