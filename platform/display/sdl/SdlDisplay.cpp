@@ -10,6 +10,7 @@
 #include <future>
 #include <utility>
 
+#include "platform/display/sdl/ProgramIdentity.h"
 #include "platform/display/sdl/SdlInputEvents.h"
 #include "platform/display/sdl/X11WindowClass.h"
 
@@ -87,6 +88,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string *error) {
   }
 
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  ProgramIdentity identity = ReadProgramIdentity();
+  display->applicationName_ = std::move(identity.signature);
+  display->programIcon_ = std::move(identity.icon);
   std::promise<std::string> started;
   std::future<std::string> startResult = started.get_future();
   display->thread_ = std::thread(&SdlDisplay::Run, display.get(), std::move(started));
@@ -291,6 +295,7 @@ WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &spec, EventSink *sink)
     SDL_SetWindowMaximumSize(window, AtLeastOne(spec.maxWidth), AtLeastOne(spec.maxHeight));
   }
   SetX11WindowClass(window, applicationName_);
+  if (!programIcon_.empty()) ApplyIcon(window, programIcon_.data());
 
   const WindowId id = SDL_GetWindowID(window);
   NativeWindow native;
@@ -463,14 +468,17 @@ void SdlDisplay::SetWindowIcon(WindowId window, const uint32_t *argb32x32) {
   if (argb32x32 == nullptr) return;
   std::vector<uint32_t> icon(argb32x32, argb32x32 + 32 * 32);
   Post([this, window, icon = std::move(icon)]() mutable {
-    NativeWindow *native = FindWindow(window);
-    if (native == nullptr) return;
-    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 32, 32, 32, 32 * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) return;
-    SDL_SetWindowIcon(native->window, surface);  // SDL keeps its own copy
-    SDL_FreeSurface(surface);
+    if (NativeWindow *native = FindWindow(window)) ApplyIcon(native->window, icon.data());
   });
+}
+
+void SdlDisplay::ApplyIcon(SDL_Window *window, const uint32_t *argb32x32) {
+  // SDL only reads the pixels; it keeps its own copy of the icon.
+  SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t *>(argb32x32), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlDisplay::SetClipboardText(const std::string &utf8) {

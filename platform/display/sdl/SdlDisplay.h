@@ -12,6 +12,10 @@
 // dropped). The sink table's mutex is held while a sink runs, so once
 // DestroyWindow() has removed the sink it is never called again.
 //
+// Until SetApplicationName() is called, windows take their class from the
+// program's own resources (its signature), and every window starts with the
+// program's icon from them.
+//
 // Frames: PresentFrame() copies the pixels into the window's pending frame
 // under frameMutex_ and queues at most one present request per window. The
 // display thread keeps the last frame it showed to repaint exposed windows
@@ -116,6 +120,7 @@ class SdlDisplay : public Display {
   void TakePendingFrame(WindowId id);
   void ShowIfReady(NativeWindow *native);
   void Repaint(NativeWindow *native);
+  static void ApplyIcon(SDL_Window *window, const uint32_t *argb32x32);
 
   SdlRequestQueue requests_;
   uint32_t wakeEventType_ = 0;  // written before the thread accepts requests
@@ -124,6 +129,7 @@ class SdlDisplay : public Display {
   bool quitRequested_ = false;  // display thread only
 
   std::string applicationName_;               // display thread only
+  std::vector<uint32_t> programIcon_;         // 32 x 32 ARGB or empty; set before the thread starts
   std::map<WindowId, NativeWindow> windows_;  // display thread only
   int32_t buttonsHeld_ = 0;                   // display thread only
 
