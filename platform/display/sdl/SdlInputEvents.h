@@ -10,6 +10,10 @@ union SDL_Event;
 
 namespace display {
 
+// Key events: kKeyDown and kKeyUp carry the key and, for keys without text
+// of their own (Enter, arrows...), its byte as text. The text of character
+// keys arrives as kTextInput, so the two never report it twice.
+//
 // Fills *event and returns true for an input event the display reports.
 // *buttonsHeld is the display thread's record of the mouse buttons down
 // (MouseButton bits); presses and releases update it, so a kMouseDown or
