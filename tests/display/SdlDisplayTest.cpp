@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -308,6 +310,71 @@ TEST_F(SdlDisplayTest, DestroyedWindowLeavesTheScreenAndItsSinkIsNotCalled) {
   Xdotool("mousemove 150 120 click 1");
   display_->ClipboardText();  // a round trip through the display thread
   EXPECT_TRUE(recorder_.OfType(EventType::kMouseDown).empty());
+}
+
+// Notes calls that run, or still run, after its window was destroyed. The
+// first call lingers, so that DestroyWindow() meets a call in progress.
+class LingeringSink : public display::EventSink {
+ public:
+  void HandleDisplayEvent(const Event &) override {
+    if (destroyed_) ++late_;
+    if (!entered_.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (destroyed_) ++late_;
+  }
+  std::atomic<bool> entered_{false};
+  std::atomic<bool> destroyed_{false};
+  std::atomic<int> late_{0};
+};
+
+TEST_F(SdlDisplayTest, DestroyWindowWaitsForASinkCallInProgress) {
+  LingeringSink sink;
+  const display::WindowId id = display_->CreateWindow(TestSpec(), &sink);
+  display_->ShowWindow(id, true);
+  std::vector<uint32_t> frame = MakeFrame(200, 150, kRed, kBlue);
+  display_->PresentFrame(id, frame.data(), 200, 150, 200 * 4);
+  ASSERT_TRUE(WaitUntil([&] {
+    xWindow_ = display_test::FindVisibleWindowByClass(kWindowClass);
+    return !xWindow_.empty();
+  }));
+  ASSERT_TRUE(Xdotool("mousemove --window " + xWindow_ + " 20 30"));
+  ASSERT_TRUE(WaitUntil([&] { return sink.entered_.load(); }));
+  display_->DestroyWindow(id);
+  sink.destroyed_ = true;
+  Xdotool("mousemove 150 120 mousemove 160 125");
+  display_->ClipboardText();  // a round trip: the display thread is past the call
+  EXPECT_EQ(sink.late_, 0);
+}
+
+// Closes its window from inside the display's call, as a window might.
+class ClosingSink : public display::EventSink {
+ public:
+  explicit ClosingSink(display::Display *display) : display_(display) {}
+  void HandleDisplayEvent(const Event &event) override {
+    if (event.type == EventType::kCloseRequested) {
+      display_->DestroyWindow(event.window);
+      closed_ = true;
+    }
+  }
+  display::Display *display_;
+  std::atomic<bool> closed_{false};
+};
+
+TEST_F(SdlDisplayTest, ASinkMayDestroyItsWindowWhileHandlingAnEvent) {
+  ClosingSink sink(display_.get());
+  const display::WindowId id = display_->CreateWindow(TestSpec(), &sink);
+  display_->ShowWindow(id, true);
+  std::vector<uint32_t> frame = MakeFrame(200, 150, kRed, kBlue);
+  display_->PresentFrame(id, frame.data(), 200, 150, 200 * 4);
+  ASSERT_TRUE(WaitUntil([&] {
+    xWindow_ = display_test::FindVisibleWindowByClass(kWindowClass);
+    return !xWindow_.empty();
+  }));
+  ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + xWindow_).exitStatus, 0);
+  ASSERT_TRUE(WaitUntil([&] { return sink.closed_.load(); }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return display_test::FindVisibleWindowByClass(kWindowClass).empty(); }));
+  display_->SetClipboardText("still answering");
+  EXPECT_EQ(display_->ClipboardText(), "still answering");
 }
 
 TEST_F(SdlDisplayTest, ClipboardTextRoundTrips) {
