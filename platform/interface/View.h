@@ -86,19 +86,19 @@ class BView : public BHandler {
   // Children follow their resizing modes. Sizes below 0 become 0.
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);
-  void ScrollTo(BPoint where);
+  virtual void ScrollTo(BPoint where);
   void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
   void ScrollBy(float dx, float dy);
   // The size the view would like; the default is its current size.
   virtual void GetPreferredSize(float *width, float *height);
   virtual void ResizeToPreferred();
-  void SetResizingMode(uint32 mode) { fResizingMode = mode; }
+  virtual void SetResizingMode(uint32 mode) { fResizingMode = mode; }
   uint32 ResizingMode() const { return fResizingMode; }
   uint32 Flags() const { return fFlags; }
-  void SetFlags(uint32 flags);
+  virtual void SetFlags(uint32 flags);
 
-  void Hide();
-  void Show();
+  virtual void Hide();
+  virtual void Show();
   // True when this view or one of its parents (or its window) is hidden.
   bool IsHidden() const;
 
@@ -113,29 +113,31 @@ class BView : public BHandler {
   BRect ConvertToScreen(BRect rect) const;
   BRect ConvertFromScreen(BRect rect) const;
 
-  // Colours and drawing state.
-  void SetViewColor(rgb_color color);
+  // Colours and drawing state. The setters are virtual so that controls can
+  // follow changes; a subclass that overrides one brings the other
+  // overloads back with `using BView::SetViewColor;` and the like.
+  virtual void SetViewColor(rgb_color color);
   void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
     SetViewColor(make_color(r, g, b, a));
   }
   rgb_color ViewColor() const { return fViewColor; }
-  void SetHighColor(rgb_color color);
+  virtual void SetHighColor(rgb_color color);
   void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
     SetHighColor(make_color(r, g, b, a));
   }
   rgb_color HighColor() const;
-  void SetLowColor(rgb_color color);
+  virtual void SetLowColor(rgb_color color);
   void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
     SetLowColor(make_color(r, g, b, a));
   }
   rgb_color LowColor() const;
   // Sizes below 0 become 0; 0 draws as 1.
-  void SetPenSize(float size);
+  virtual void SetPenSize(float size);
   float PenSize() const;
-  void SetDrawingMode(drawing_mode mode);
+  virtual void SetDrawingMode(drawing_mode mode);
   drawing_mode DrawingMode() const;
   // Takes the properties in `mask` from the font.
-  void SetFont(const BFont *font, uint32 mask = B_FONT_ALL);
+  virtual void SetFont(const BFont *font, uint32 mask = B_FONT_ALL);
   void GetFont(BFont *font) const;
   void SetFontSize(float size);
   float StringWidth(const char *string) const;

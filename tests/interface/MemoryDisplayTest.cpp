@@ -1,6 +1,9 @@
 // The in-memory display and the translation of its events into messages.
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "InterfaceTestSupport.h"
 #include "platform/interface/DisplayEventMessages.h"
@@ -58,7 +61,9 @@ TEST(MemoryDisplayTest, WindowsFramesInputAndClipboard) {
   memory.SetClipboardText("copied");
   EXPECT_EQ(memory.ClipboardText(), "copied");
 
-  std::string png = ::testing::TempDir() + "memory_display_frame.png";
+  // Named after the process: tests may run side by side.
+  std::string png =
+      ::testing::TempDir() + "memory_display_frame_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(memory.WriteFrameToPng(id, png));
   FILE *file = std::fopen(png.c_str(), "rb");
   ASSERT_NE(file, nullptr);
@@ -87,10 +92,19 @@ TEST(EventMessagesTest, KeysTypedTextAndMouseBecomeWindowMessages) {
   messages[0]->FindString("bytes", &bytes);
   EXPECT_EQ(bytes, "\n");
 
-  key.key = 'a';  // a character key without text: its text comes separately
+  key.key = 'a';  // a character key: its character comes as text input
+  key.text = "a";
   EXPECT_TRUE(MessagesForDisplayEvent(key).empty());
+  key.key = display::kKeySpace;
+  key.text = " ";
+  EXPECT_TRUE(MessagesForDisplayEvent(key).empty());
+  key.key = 'c';
+  key.text = "c";
   key.modifiers = B_CONTROL_KEY;  // but a shortcut is reported
-  ASSERT_EQ(MessagesForDisplayEvent(key).size(), 1u);
+  messages = MessagesForDisplayEvent(key);
+  ASSERT_EQ(messages.size(), 1u);
+  messages[0]->FindString("bytes", &bytes);
+  EXPECT_EQ(bytes, "c");
 
   display::Event text;
   text.type = display::EventType::kTextInput;

@@ -223,6 +223,8 @@ TEST_F(WindowTest, PulsesArriveAtTheWindowsRateForShownPulseViews) {
   EXPECT_GE(counted, 10);
   // Ten pulses at 20 ms take at least about 200 ms.
   EXPECT_GE(elapsed, 150000);
+  // The timer never runs ahead of its rate.
+  EXPECT_LE(counted, elapsed / 20000 + 2);
   EXPECT_EQ(quiet->pulses, 0);
   EXPECT_EQ(hidden->pulses, 0);
   window->Quit();
@@ -313,6 +315,107 @@ TEST_F(WindowTest, ScreenCoordinatesAddTheWindowsPosition) {
   EXPECT_EQ(window->Frame(), BRect(300, 200, 499, 299));
   EXPECT_EQ(view->ConvertFromScreen(BPoint(311, 222)), BPoint(1, 2));
   window->Quit();
+}
+
+TEST_F(WindowTest, UpdateIfNeededRedrawsAndPresentsWhileTheThreadIsBusy) {
+  // A click handler that changes a view and keeps the thread, as a modal
+  // alert does, must still get the change on screen.
+  class BusyView : public BView {
+   public:
+    BusyView(PaintView *target)
+        : BView(BRect(0, 0, 49, 49), "busy", B_FOLLOW_NONE, 0), fTarget(target) {}
+    void MouseDown(BPoint) override {
+      fTarget->SetViewColor(0, 0, 255);
+      int before = fTarget->drawCount;
+      Window()->UpdateIfNeeded();
+      drawnInside = fTarget->drawCount - before;
+    }
+    int drawnInside = -1;
+
+   private:
+    PaintView *fTarget;
+  };
+  TestWindow *window = new TestWindow();
+  auto *target = new PaintView(BRect(100, 0, 149, 49));
+  auto *busy = new BusyView(target);
+  window->AddChild(target);
+  window->AddChild(busy);
+  display::WindowId id = ShowAndWait(window);
+  int64_t frames = Display().FrameCount(id);
+  Display().InjectMouseDown(id, 10, 10);
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(busy->drawnInside, 1);
+  window->Unlock();
+  EXPECT_GT(Display().FrameCount(id), frames);
+  EXPECT_EQ(Display().Pixel(id, 120, 20), Argb(0, 0, 255));
+  QuitWindow(window);
+}
+
+TEST_F(WindowTest, DrawingInAMessageHandlerIsShownWhenTheMessageIsDone) {
+  class StampView : public PaintView {
+   public:
+    StampView() : PaintView(BRect(0, 0, 99, 99)) {}
+    void MouseDown(BPoint where) override {
+      SetHighColor(255, 0, 0);
+      FillRect(BRect(where.x, where.y, where.x + 9, where.y + 9));
+    }
+  };
+  TestWindow *window = new TestWindow();
+  auto *view = new StampView();
+  window->AddChild(view);
+  display::WindowId id = ShowAndWait(window);
+  int64_t frames = Display().FrameCount(id);
+  Display().InjectMouseDown(id, 20, 30);
+  ASSERT_TRUE(Display().WaitForFrameCount(id, frames, kTimeout));
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(view->drawCount, 1) << "no redraw, only the stamp";
+  window->Unlock();
+  BRect box;
+  EXPECT_EQ(CountPixels(id, Argb(255, 0, 0), &box), 100);
+  EXPECT_EQ(box, BRect(20, 30, 29, 39));
+  QuitWindow(window);
+}
+
+TEST_F(WindowTest, TheWheelGoesToTheViewUnderThePointerAndUpToItsParents) {
+  class WheelView : public BView {
+   public:
+    WheelView(BRect frame) : BView(frame, "wheel", B_FOLLOW_NONE, 0) {}
+    void MessageReceived(BMessage *message) override {
+      if (message->what == B_MOUSE_WHEEL_CHANGED) {
+        message->FindFloat("be:wheel_delta_y", &deltaY);
+        return;
+      }
+      BView::MessageReceived(message);
+    }
+    float deltaY = 0;
+  };
+  TestWindow *window = new TestWindow();
+  auto *parent = new WheelView(BRect(0, 0, 99, 99));
+  auto *child = new BView(BRect(10, 10, 49, 49), "child", B_FOLLOW_NONE, 0);
+  parent->AddChild(child);
+  window->AddChild(parent);
+  display::WindowId id = ShowAndWait(window);
+  Display().InjectWheel(id, 20, 20, 0, 3);
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(parent->deltaY, 3);
+  window->Quit();
+}
+
+TEST_F(WindowTest, FixedSizeWindowsRefuseUserResizingButNotTheProgram) {
+  TestWindow *window = new TestWindow(BRect(0, 0, 199, 99), "Fixed", B_NOT_H_RESIZABLE);
+  display::WindowId id = ShowAndWait(window);
+  ASSERT_TRUE(Display().InjectResize(id, 400, 300));
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->Bounds(), BRect(0, 0, 199, 299));
+  window->SetSizeLimits(50, 150, 50, 1000);
+  EXPECT_EQ(window->Bounds(), BRect(0, 0, 150, 299)) << "the limits apply at once";
+  window->ResizeTo(60, 60);
+  EXPECT_EQ(window->Bounds(), BRect(0, 0, 60, 60));
+  window->Quit();
+  EXPECT_EQ(Display().FindWindow("Fixed"), 0u);
 }
 
 }  // namespace

@@ -102,7 +102,11 @@ class MemoryDisplay : public Display {
   bool InjectMouseMoved(WindowId window, float x, float y, int32_t buttons = 0);
   bool InjectMouseExited(WindowId window);
   bool InjectWheel(WindowId window, float x, float y, float deltaX, float deltaY);
-  // key: a display::Key or a character's code point; text: what it types.
+  // key: a display::Key or a character's code point; text: the character
+  // it stands for. As with a real keyboard, typing a character is a key
+  // down plus a text input: the interface kit takes typed characters from
+  // InjectTextInput() and reports character keys' downs only as shortcuts
+  // (with Command or Control).
   bool InjectKeyDown(WindowId window, int32_t key, const std::string &text = "",
                      uint32_t modifiers = 0, int32_t functionKey = 0);
   bool InjectKeyUp(WindowId window, int32_t key, const std::string &text = "",
