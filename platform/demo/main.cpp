@@ -5,17 +5,16 @@
 #include <string>
 
 #include "platform/demo/DemoApplication.h"
-#include "platform/demo/DemoSignature.h"
 #include "platform/display/Display.h"
 
 int main() {
+  // Opened before anything else, so that without a screen the program says
+  // so at once. Windows use it and name it after the application.
   std::string error;
-  display::Display *screen = display::Display::OpenDefault(&error);
-  if (screen == nullptr) {
+  if (display::Display::OpenDefault(&error) == nullptr) {
     std::fprintf(stderr, "PlatformDemo: %s\n", error.c_str());
     return 1;
   }
-  screen->SetApplicationName(kDemoSignature);
   {
     DemoApplication application;
     if (application.InitCheck() != B_OK) {

@@ -243,7 +243,7 @@ TEST_F(SdlDisplayTest, TypingGivesKeysWithModifiersAndUtf8Text) {
   EXPECT_EQ(downs[0].key, 'a');
   EXPECT_EQ(downs[0].modifiers, 0u);
   EXPECT_EQ(downs[1].key, 'B');
-  EXPECT_EQ(downs[1].text, "");  // its text comes as text input
+  EXPECT_EQ(downs[1].text, "B");
   EXPECT_EQ(downs[2].text, "\n");
   EXPECT_EQ(downs[1].modifiers, display::kModShift);
   EXPECT_EQ(downs[2].key, display::kKeyEnter);

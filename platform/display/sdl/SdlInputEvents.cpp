@@ -61,10 +61,7 @@ bool TranslateKey(const SDL_KeyboardEvent &key, Event *event) {
   event->modifiers = ModifiersFromSdl(key.keysym.mod);
   event->key = KeyFromSdl(key.keysym.sym, key.keysym.mod, &event->functionKey);
   if (event->key == kKeyNone) return false;
-  // A character key's text comes separately, as kTextInput after key
-  // composition; only keys without text of their own carry their byte here.
-  const bool typesText = event->key >= kKeySpace && event->key != kKeyDelete;
-  if (!typesText) event->text = KeyText(event->key);
+  event->text = KeyText(event->key);
   return true;
 }
 

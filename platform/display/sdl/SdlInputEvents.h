@@ -10,9 +10,10 @@ union SDL_Event;
 
 namespace display {
 
-// Key events: kKeyDown and kKeyUp carry the key and, for keys without text
-// of their own (Enter, arrows...), its byte as text. The text of character
-// keys arrives as kTextInput, so the two never report it twice.
+// Key events: kKeyDown and kKeyUp carry the key and the character it stands
+// for as text (a Key's own byte for keys such as Enter). What the user types
+// arrives besides as kTextInput, after key composition: the interface kit
+// takes typed text from there, and from key events only shortcuts.
 //
 // Fills *event and returns true for an input event the display reports.
 // *buttonsHeld is the display thread's record of the mouse buttons down
