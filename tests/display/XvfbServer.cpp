@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,13 @@ namespace {
 
 constexpr int kStartTimeoutMs = 10000;
 
-// In the child: Xvfb writes its display number to descriptor 3.
-[[noreturn]] void ExecXvfb(int writeEnd) {
+// In the child: Xvfb writes its display number to descriptor 3. The server
+// ends with the test process, however that ends (a failed assertion that
+// aborts, an exit from inside a library), so it never outlives its test
+// holding a display.
+[[noreturn]] void ExecXvfb(int writeEnd, pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);  // the test ended before prctl
   if (writeEnd != 3) {
     dup2(writeEnd, 3);
     close(writeEnd);
@@ -70,6 +76,7 @@ bool XvfbServer::Start(std::string *error) {
     *error = "cannot make a pipe for Xvfb";
     return false;
   }
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) {
     close(fds[0]);
@@ -79,7 +86,7 @@ bool XvfbServer::Start(std::string *error) {
   }
   if (pid_ == 0) {
     close(fds[0]);
-    ExecXvfb(fds[1]);
+    ExecXvfb(fds[1], parent);
   }
   close(fds[1]);
   std::string number;
