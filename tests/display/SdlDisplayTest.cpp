@@ -293,6 +293,43 @@ TEST_F(SdlDisplayTest, ResizeMoveAndCloseRequestsArrive) {
   EXPECT_TRUE(recorder_.WaitForType(EventType::kCloseRequested, &close));
 }
 
+TEST_F(SdlDisplayTest, ProgramChangesReachTheXWindow) {
+  const display::WindowId id = OpenWindow(TestSpec());
+  display_->SetWindowTitle(id, "Renamed");
+  display_->SetWindowFrame(id, 300, 200, 260, 180);
+  display_->SetWindowSizeLimits(id, 120, 90, 640, 480);
+  std::vector<uint32_t> icon(32 * 32, kGreen);
+  display_->SetWindowIcon(id, icon.data());
+  display_->ActivateWindow(id);
+  display_->ClipboardText();  // the display thread has handled the requests
+
+  EXPECT_TRUE(WaitUntil([&] {
+    return RunCommand("xdotool getwindowgeometry " + xWindow_).output.find("Position: 300,200") !=
+           std::string::npos;
+  }));
+  const std::string geometry = RunCommand("xdotool getwindowgeometry " + xWindow_).output;
+  EXPECT_NE(geometry.find("Geometry: 260x180"), std::string::npos) << geometry;
+  const std::string properties =
+      RunCommand("xprop -id " + xWindow_ + " WM_NAME WM_NORMAL_HINTS _NET_WM_ICON").output;
+  EXPECT_NE(properties.find("\"Renamed\""), std::string::npos) << properties;
+  EXPECT_NE(properties.find("minimum size: 120 by 90"), std::string::npos) << properties;
+  EXPECT_NE(properties.find("maximum size: 640 by 480"), std::string::npos) << properties;
+  EXPECT_NE(properties.find("Icon (32 x 32)"), std::string::npos) << properties.substr(0, 300);
+  Event activated;
+  EXPECT_TRUE(recorder_.WaitForType(EventType::kActivated, &activated));
+  // The program's own resizing is not reported back as the user's.
+  EXPECT_TRUE(recorder_.OfType(EventType::kResized).empty());
+}
+
+TEST_F(SdlDisplayTest, FixedSizeWindowsTellTheWindowManager) {
+  display::WindowSpec spec = TestSpec();
+  spec.resizable = false;
+  OpenWindow(spec);
+  const std::string hints = RunCommand("xprop -id " + xWindow_ + " WM_NORMAL_HINTS").output;
+  EXPECT_NE(hints.find("minimum size: 200 by 150"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("maximum size: 200 by 150"), std::string::npos) << hints;
+}
+
 TEST_F(SdlDisplayTest, PopUpWindowsAreMenusAboveOthers) {
   display::WindowSpec spec = TestSpec();
   spec.kind = display::WindowKind::kPopUp;
