@@ -6,8 +6,7 @@
 #include "platform/demo/ShapesView.h"
 #include "platform/demo/TypingView.h"
 
-DemoWindow::DemoWindow()
-    : BWindow(InitialFrame(), "Platform Demo", B_TITLED_WINDOW, 0) {
+DemoWindow::DemoWindow() : BWindow(InitialFrame(), "Platform Demo", B_TITLED_WINDOW, 0) {
   SetSizeLimits(300, 2000, 240, 2000);
   // The panel owns the four views; the window owns the panel.
   BView *panel = new BView(Bounds(), "Panel", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);

@@ -36,4 +36,6 @@ void ShapesView::Draw(BRect) {
   DrawString("Boxes, lines, ellipses and text", BPoint(10, bounds.bottom - 10));
 }
 
-void ShapesView::FrameResized(float, float) { Invalidate(); }
+void ShapesView::FrameResized(float, float) {
+  Invalidate();
+}

@@ -26,8 +26,7 @@ void TypingView::KeyDown(const char *bytes, int32 numBytes) {
       fText.pop_back();
     }
     if (!fText.empty()) fText.pop_back();
-  } else if (numBytes > 0 && static_cast<unsigned char>(bytes[0]) >= 0x20 &&
-             bytes[0] != B_DELETE) {
+  } else if (numBytes > 0 && static_cast<unsigned char>(bytes[0]) >= 0x20 && bytes[0] != B_DELETE) {
     fText.append(bytes, static_cast<size_t>(numBytes));
   } else {
     BView::KeyDown(bytes, numBytes);
@@ -36,7 +35,9 @@ void TypingView::KeyDown(const char *bytes, int32 numBytes) {
   Invalidate();
 }
 
-void TypingView::MouseDown(BPoint) { MakeFocus(true); }
+void TypingView::MouseDown(BPoint) {
+  MakeFocus(true);
+}
 
 void TypingView::MakeFocus(bool focus) {
   BView::MakeFocus(focus);

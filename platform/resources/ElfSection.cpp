@@ -10,9 +10,9 @@ namespace {
 constexpr uint8_t kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
 constexpr uint8_t kClass32 = 1, kClass64 = 2;
 constexpr uint8_t kDataLittle = 1, kDataBig = 2;
-constexpr uint32_t kSectionNoBits = 8;    // SHT_NOBITS: takes no room in the file
+constexpr uint32_t kSectionNoBits = 8;       // SHT_NOBITS: takes no room in the file
 constexpr uint32_t kExtendedIndex = 0xffff;  // SHN_XINDEX
-constexpr uint32_t kMaxSections = 1u << 20;   // far beyond any real program
+constexpr uint32_t kMaxSections = 1u << 20;  // far beyond any real program
 constexpr uint64_t kMaxNameTable = 64u << 20;
 
 // Decodes the fixed-size fields of ELF headers in the file's byte order.

@@ -12,10 +12,10 @@
 namespace resources {
 
 enum class ElfLookup {
-  kFound,     // *offset and *size locate the section's bytes in the file
-  kNoSection, // a valid ELF file without that section
-  kNotElf,    // not an ELF file
-  kCorrupt,   // an ELF file whose headers point outside it or make no sense
+  kFound,      // *offset and *size locate the section's bytes in the file
+  kNoSection,  // a valid ELF file without that section
+  kNotElf,     // not an ELF file
+  kCorrupt,    // an ELF file whose headers point outside it or make no sense
 };
 
 ElfLookup FindElfSection(const ByteSource &file, const std::string &name, uint64_t *offset,

@@ -10,7 +10,8 @@ namespace resources {
 namespace {
 
 void PutUint32(std::vector<uint8_t> *out, size_t at, uint32_t value) {
-  for (int byte = 0; byte < 4; ++byte) (*out)[at + byte] = static_cast<uint8_t>(value >> (8 * byte));
+  for (int byte = 0; byte < 4; ++byte)
+    (*out)[at + byte] = static_cast<uint8_t>(value >> (8 * byte));
 }
 
 uint32_t GetUint32(const uint8_t *in) {

@@ -20,7 +20,8 @@ constexpr size_t kVersionShortText = 64;
 constexpr size_t kVersionLongText = 256;
 
 void AppendLittleEndian(std::vector<uint8_t> *out, uint64_t value, int bytes) {
-  for (int byte = 0; byte < bytes; ++byte) out->push_back(static_cast<uint8_t>(value >> (8 * byte)));
+  for (int byte = 0; byte < bytes; ++byte)
+    out->push_back(static_cast<uint8_t>(value >> (8 * byte)));
 }
 
 // Reads a whole decimal or 0x-hexadecimal number, with an optional '-'.
@@ -131,12 +132,12 @@ class DefinitionParser {
 
   bool Add(const Token &where, ResourceEntry entry) {
     if (!ids_.insert({entry.type, entry.id}).second) {
-      return Fail(where, "a second resource " + TypeCodeText(entry.type) + " " +
-                             std::to_string(entry.id));
+      return Fail(where,
+                  "a second resource " + TypeCodeText(entry.type) + " " + std::to_string(entry.id));
     }
     if (!entry.name.empty() && !names_.insert({entry.type, entry.name}).second) {
-      return Fail(where, "a second resource " + TypeCodeText(entry.type) + " named \"" +
-                             entry.name + "\"");
+      return Fail(
+          where, "a second resource " + TypeCodeText(entry.type) + " named \"" + entry.name + "\"");
     }
     entries_->push_back(std::move(entry));
     return true;
@@ -165,9 +166,9 @@ class DefinitionParser {
     const int64_t low = kind.isSigned ? (bits == 64 ? std::numeric_limits<int64_t>::min()
                                                     : -(int64_t{1} << (bits - 1)))
                                       : 0;
-    const uint64_t high = kind.isSigned   ? (uint64_t{1} << (bits - 1)) - 1
-                          : bits == 64 ? std::numeric_limits<uint64_t>::max()
-                                       : (uint64_t{1} << bits) - 1;
+    const uint64_t high = kind.isSigned ? (uint64_t{1} << (bits - 1)) - 1
+                          : bits == 64  ? std::numeric_limits<uint64_t>::max()
+                                        : (uint64_t{1} << bits) - 1;
     uint64_t value = 0;
     if (!ExpectInteger(low, high, &value, "the value")) return false;
     AppendLittleEndian(data, value, kind.bytes);
@@ -185,8 +186,8 @@ class DefinitionParser {
         if (!std::isxdigit(static_cast<unsigned char>(c))) {
           return Fail(token, std::string("'") + c + "' is not a hex digit");
         }
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                       : std::tolower(c) - 'a' + 10;
+        const int digit =
+            std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
         if (high < 0) {
           high = digit;
         } else {
@@ -232,8 +233,8 @@ class DefinitionParser {
     std::string text;
     if (!ExpectString(&text, what)) return false;
     if (text.size() >= room) {
-      return Fail(where, std::string(what) + " is longer than " + std::to_string(room - 1) +
-                             " bytes");
+      return Fail(where,
+                  std::string(what) + " is longer than " + std::to_string(room - 1) + " bytes");
     }
     data->insert(data->end(), text.begin(), text.end());
     data->insert(data->end(), room - text.size(), 0);

@@ -3,7 +3,9 @@
 namespace resources {
 
 namespace {
-bool IsPrintable(unsigned char c) { return c >= 0x20 && c < 0x7f; }
+bool IsPrintable(unsigned char c) {
+  return c >= 0x20 && c < 0x7f;
+}
 }  // namespace
 
 std::string TypeCodeText(type_code type) {

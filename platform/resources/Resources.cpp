@@ -35,7 +35,9 @@ constexpr uint64_t kMaxResourceBytes = 256u << 20;
 
 BResources::BResources() = default;
 
-BResources::BResources(const char *path) { SetTo(path); }
+BResources::BResources(const char *path) {
+  SetTo(path);
+}
 
 BResources::~BResources() = default;
 
@@ -79,7 +81,9 @@ status_t BResources::SetTo(const char *path) {
   return status_;
 }
 
-status_t BResources::SetToRunningProgram() { return SetTo("/proc/self/exe"); }
+status_t BResources::SetToRunningProgram() {
+  return SetTo("/proc/self/exe");
+}
 
 void BResources::Unset() {
   entries_.clear();
@@ -87,7 +91,9 @@ void BResources::Unset() {
   status_ = B_ERROR;
 }
 
-int32 BResources::CountResources() const { return static_cast<int32>(entries_.size()); }
+int32 BResources::CountResources() const {
+  return static_cast<int32>(entries_.size());
+}
 
 bool BResources::GetResourceInfo(int32 index, type_code *typeFound, int32 *idFound,
                                  const char **nameFound, size_t *lengthFound) const {
@@ -115,7 +121,9 @@ const ResourceEntry *BResources::Find(type_code type, const char *name) const {
   return nullptr;
 }
 
-bool BResources::HasResource(type_code type, int32 id) const { return Find(type, id) != nullptr; }
+bool BResources::HasResource(type_code type, int32 id) const {
+  return Find(type, id) != nullptr;
+}
 
 bool BResources::HasResource(type_code type, const char *name) const {
   return Find(type, name) != nullptr;

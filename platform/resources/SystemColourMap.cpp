@@ -44,7 +44,8 @@ uint8_t NearestCubeIndex(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void ConvertIndexedIcon(const uint8_t *indexes, size_t width, size_t height, uint32_t *argb) {
-  for (size_t pixel = 0; pixel < width * height; ++pixel) argb[pixel] = SystemColour(indexes[pixel]);
+  for (size_t pixel = 0; pixel < width * height; ++pixel)
+    argb[pixel] = SystemColour(indexes[pixel]);
 }
 
 }  // namespace resources

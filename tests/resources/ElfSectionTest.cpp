@@ -42,7 +42,9 @@ class ElfSectionTest : public ::testing::Test {
   void Patch(size_t at, Field value) {
     std::memcpy(&file_[at], &value, sizeof value);
   }
-  size_t SectionHeaderAt(size_t index) const { return header_.e_shoff + index * sizeof(Elf64_Shdr); }
+  size_t SectionHeaderAt(size_t index) const {
+    return header_.e_shoff + index * sizeof(Elf64_Shdr);
+  }
 
   ElfLookup Lookup(std::string *error) {
     uint64_t offset = 0, size = 0;
@@ -98,7 +100,8 @@ TEST_F(ElfSectionTest, DamagedHeadersAreRefused) {
   };
   const Damage damages[] = {
       {"class", [](ElfSectionTest *t) { t->Patch<uint8_t>(EI_CLASS, 7); }, "unknown class"},
-      {"byte order", [](ElfSectionTest *t) { t->Patch<uint8_t>(EI_DATA, 0); }, "unknown byte order"},
+      {"byte order", [](ElfSectionTest *t) { t->Patch<uint8_t>(EI_DATA, 0); },
+       "unknown byte order"},
       {"section table offset",
        [](ElfSectionTest *t) { t->Patch<uint64_t>(offsetof(Elf64_Ehdr, e_shoff), ~0ull - 8); },
        "section headers outside the file"},
@@ -115,8 +118,8 @@ TEST_F(ElfSectionTest, DamagedHeadersAreRefused) {
        "section name table index out of range"},
       {"name table size",
        [](ElfSectionTest *t) {
-         t->Patch<uint64_t>(t->SectionHeaderAt(t->header_.e_shstrndx) + offsetof(Elf64_Shdr, sh_size),
-                            ~0ull);
+         t->Patch<uint64_t>(
+             t->SectionHeaderAt(t->header_.e_shstrndx) + offsetof(Elf64_Shdr, sh_size), ~0ull);
        },
        "section name table outside the file"},
       {"section name",

@@ -32,7 +32,8 @@ bool Decodes(const std::vector<uint8_t> &blob, std::string *error) {
 }
 
 void PutUint32(std::vector<uint8_t> *blob, size_t at, uint32_t value) {
-  for (int byte = 0; byte < 4; ++byte) (*blob)[at + byte] = static_cast<uint8_t>(value >> (8 * byte));
+  for (int byte = 0; byte < 4; ++byte)
+    (*blob)[at + byte] = static_cast<uint8_t>(value >> (8 * byte));
 }
 
 TEST(ResourceBlobTest, RoundTripsEveryEntry) {
@@ -93,16 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"NameLength", kEntry0 + 12, 0xFFFFFFFF, "entry 0: name out of bounds"},
         Corruption{"DataOffset", kEntry1 + 16, 0x7FFFFFFF, "entry 1: data out of bounds"},
         Corruption{"DataLengthWraps", kEntry1 + 20, 0xFFFFFFFF, "entry 1: data out of bounds"},
-        Corruption{"DuplicateId", kEntry1, resources_test::Code("APPF"),
-                   "entry 1: duplicate id"},
+        Corruption{"DuplicateId", kEntry1, resources_test::Code("APPF"), "entry 1: duplicate id"},
         Corruption{"NameWithZero", kEntry0 + 8, resources::kBlobHeaderSize - 4,
                    "entry 0: name holds a zero"}),
     [](const ::testing::TestParamInfo<Corruption> &param) { return param.param.name; });
 
 TEST(ResourceBlobTest, RandomDamageNeverReadsOutside) {
   const char *seedText = std::getenv("AVL_TEST_SEED");
-  const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
-                                            : std::random_device{}();
+  const unsigned seed = seedText != nullptr
+                            ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                            : std::random_device{}();
   std::printf("resource blob damage seed: %u (replay with AVL_TEST_SEED)\n", seed);
   std::mt19937 random(seed);
   const std::vector<uint8_t> original = SampleBlob();
@@ -112,7 +113,8 @@ TEST(ResourceBlobTest, RandomDamageNeverReadsOutside) {
     const int flips = 1 + static_cast<int>(random() % 4);
     for (int flip = 0; flip < flips; ++flip) {
       // Damage the header and table mostly: that is where offsets live.
-      const size_t limit = random() % 4 != 0 ? kEntry0 + 8 * resources::kBlobEntrySize : blob.size();
+      const size_t limit =
+          random() % 4 != 0 ? kEntry0 + 8 * resources::kBlobEntrySize : blob.size();
       blob[random() % limit] ^= static_cast<uint8_t>(1u << (random() % 8));
     }
     std::string error;

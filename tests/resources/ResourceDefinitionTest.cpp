@@ -28,8 +28,8 @@ class DefinitionContentTest : public ::testing::TestWithParam<ContentCase> {};
 TEST_P(DefinitionContentTest, GivesTheBytes) {
   std::vector<ResourceEntry> entries;
   std::string error;
-  ASSERT_TRUE(Parse(std::string("resource 'TEST' 5 \"name\" ") + GetParam().contents, &entries,
-                    &error))
+  ASSERT_TRUE(
+      Parse(std::string("resource 'TEST' 5 \"name\" ") + GetParam().contents, &entries, &error))
       << error;
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].data, GetParam().bytes);
@@ -37,41 +37,41 @@ TEST_P(DefinitionContentTest, GivesTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, DefinitionContentTest,
-    ::testing::Values(
-        ContentCase{"int8 127 int8 -128 uint8 255", {0x7f, 0x80, 0xff}},
-        ContentCase{"int16 -32768 uint16 0xABCD", {0x00, 0x80, 0xcd, 0xab}},
-        ContentCase{"int32 -2147483648", {0x00, 0x00, 0x00, 0x80}},
-        ContentCase{"uint32 0x01020304", {0x04, 0x03, 0x02, 0x01}},
-        ContentCase{"int64 -9223372036854775808", {0, 0, 0, 0, 0, 0, 0, 0x80}},
-        ContentCase{"uint64 18446744073709551615", std::vector<uint8_t>(8, 0xff)},
-        ContentCase{"int32 010", {10, 0, 0, 0}},  // decimal, not octal
-        ContentCase{"string \"ab\"", {'a', 'b', 0}},
-        ContentCase{"string \"\"", {0}},
-        ContentCase{"text \"a\\tb\\x00\\\\\"", {'a', '\t', 'b', 0, '\\'}},
-        ContentCase{"hex \"0aFF\" \" 1 0 \"", {0x0a, 0xff, 0x10}},
-        ContentCase{"text \"x\" # a comment \"y\"\n int8 1", {'x', 1}},
-        ContentCase{"pixels 3 1 \"a=01 b=ff  =7f\" \"a b\"", {0x01, 0x7f, 0xff}},
-        ContentCase{"file \"sample-file.txt\"", Bytes(std::string("bytes\0from\377a file", 17))}));
+    ::testing::Values(ContentCase{"int8 127 int8 -128 uint8 255", {0x7f, 0x80, 0xff}},
+                      ContentCase{"int16 -32768 uint16 0xABCD", {0x00, 0x80, 0xcd, 0xab}},
+                      ContentCase{"int32 -2147483648", {0x00, 0x00, 0x00, 0x80}},
+                      ContentCase{"uint32 0x01020304", {0x04, 0x03, 0x02, 0x01}},
+                      ContentCase{"int64 -9223372036854775808", {0, 0, 0, 0, 0, 0, 0, 0x80}},
+                      ContentCase{"uint64 18446744073709551615", std::vector<uint8_t>(8, 0xff)},
+                      ContentCase{"int32 010", {10, 0, 0, 0}},  // decimal, not octal
+                      ContentCase{"string \"ab\"", {'a', 'b', 0}}, ContentCase{"string \"\"", {0}},
+                      ContentCase{"text \"a\\tb\\x00\\\\\"", {'a', '\t', 'b', 0, '\\'}},
+                      ContentCase{"hex \"0aFF\" \" 1 0 \"", {0x0a, 0xff, 0x10}},
+                      ContentCase{"text \"x\" # a comment \"y\"\n int8 1", {'x', 1}},
+                      ContentCase{"pixels 3 1 \"a=01 b=ff  =7f\" \"a b\"", {0x01, 0x7f, 0xff}},
+                      ContentCase{"file \"sample-file.txt\"",
+                                  Bytes(std::string("bytes\0from\377a file", 17))}));
 
 TEST(DefinitionTest, VersionRecordIsFixedSize) {
   std::vector<ResourceEntry> entries;
   std::string error;
   const std::string longText(255, 'L');
-  ASSERT_TRUE(Parse("resource 'APPV' 1 version 1 2 3 5 4 \"" + std::string(63, 's') + "\" \"" +
-                        longText + "\"",
-                    &entries, &error))
+  ASSERT_TRUE(Parse(
+      "resource 'APPV' 1 version 1 2 3 5 4 \"" + std::string(63, 's') + "\" \"" + longText + "\"",
+      &entries, &error))
       << error;
-  EXPECT_EQ(entries[0].data, resources_test::VersionRecord(1, 2, 3, 5, 4, std::string(63, 's'),
-                                                           longText));
+  EXPECT_EQ(entries[0].data,
+            resources_test::VersionRecord(1, 2, 3, 5, 4, std::string(63, 's'), longText));
   EXPECT_EQ(entries[0].data.size(), 340u);
 }
 
 TEST(DefinitionTest, EntriesKeepTheirOrderNamesAndIds) {
   std::vector<ResourceEntry> entries;
   std::string error;
-  ASSERT_TRUE(Parse("resource 'BBBB' -7 int8 1\n"
-                    "resource 'AAAA' 2147483647 \"second\" int8 2\n",
-                    &entries, &error))
+  ASSERT_TRUE(
+      Parse("resource 'BBBB' -7 int8 1\n"
+            "resource 'AAAA' 2147483647 \"second\" int8 2\n",
+            &entries, &error))
       << error;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(resources::TypeCodeText(entries[0].type), "BBBB");
@@ -99,13 +99,11 @@ TEST_P(DefinitionErrorTest, IsReportedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, DefinitionErrorTest,
     ::testing::Values(
-        ErrorCase{"\nresourc 'ABCD' 1 int8 0",
-                  "test.rdef:2: expected 'resource', found 'resourc'"},
+        ErrorCase{"\nresourc 'ABCD' 1 int8 0", "test.rdef:2: expected 'resource', found 'resourc'"},
         ErrorCase{"resource 'ABC' 1 int8 0",
                   "test.rdef:1: a type code is four characters between single quotes"},
         ErrorCase{"resource 1 int8 0", "test.rdef:1: expected a type code such as 'APPF'"},
-        ErrorCase{"resource 'ABCD' x int8 0",
-                  "test.rdef:1: expected the resource id, a number"},
+        ErrorCase{"resource 'ABCD' x int8 0", "test.rdef:1: expected the resource id, a number"},
         ErrorCase{"resource 'ABCD' 2147483648 int8 0",
                   "test.rdef:1: 2147483648 is out of range for the resource id"},
         ErrorCase{"resource 'ABCD' 1 \"name\"", "test.rdef:1: expected the resource's contents"},
@@ -113,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"resource 'ABCD' 1 int8 128", "test.rdef:1: 128 is out of range for the value"},
         ErrorCase{"resource 'ABCD' 1 uint8 -1", "test.rdef:1: -1 is out of range for the value"},
         ErrorCase{"resource 'ABCD' 1 int16 12abc", "test.rdef:1: expected the value, a number"},
-        ErrorCase{"resource 'ABCD' 1\n string \"open", "test.rdef:2: string without its closing quote"},
+        ErrorCase{"resource 'ABCD' 1\n string \"open",
+                  "test.rdef:2: string without its closing quote"},
         ErrorCase{"resource 'ABCD' 1 text \"\\q\"", "test.rdef:1: unknown escape \\q"},
         ErrorCase{"resource 'ABCD' 1 text \"\\x4\"", "test.rdef:1: \\x takes two hex digits"},
         ErrorCase{"resource 'ABCD' 1 hex \"abc\"", "test.rdef:1: an odd number of hex digits"},

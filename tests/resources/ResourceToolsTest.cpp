@@ -19,8 +19,8 @@ struct ToolRun {
 // Runs a command with standard error sent to a file, so both can be checked.
 ToolRun RunTool(const std::string &arguments) {
   // One file per process: ctest runs the tests of this file side by side.
-  const std::string errPath = std::string(RESOURCES_TEST_OUTPUT) + "/tool-stderr-" +
-                              std::to_string(getpid()) + ".txt";
+  const std::string errPath =
+      std::string(RESOURCES_TEST_OUTPUT) + "/tool-stderr-" + std::to_string(getpid()) + ".txt";
   ToolRun run;
   FILE *pipe = popen((arguments + " 2>'" + errPath + "'").c_str(), "r");
   if (pipe == nullptr) return run;
@@ -108,7 +108,7 @@ TEST(ResourceCompilerTest, DepfileNamesTheDefinitionAndItsFiles) {
   const std::string definition = std::string(RESOURCES_TEST_DATA) + "/sample.rdef";
   const std::string depfile = folder + "/sample.d";
   const ToolRun run = RunTool(std::string(RSRC_COMPILER) + " " + definition + " " + folder +
-                          "/sample.rsrc --depfile " + depfile);
+                              "/sample.rsrc --depfile " + depfile);
   ASSERT_EQ(run.status, 0) << run.err;
   std::string rule;
   std::getline(std::ifstream(depfile), rule);

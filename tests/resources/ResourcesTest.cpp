@@ -41,8 +41,8 @@ void ExpectSampleResources(const BResources &file) {
     }
     EXPECT_TRUE(file.HasResource(type, id));
   }
-  EXPECT_FALSE(file.GetResourceInfo(static_cast<int32>(expected.size()), nullptr, nullptr,
-                                    nullptr, nullptr));
+  EXPECT_FALSE(file.GetResourceInfo(static_cast<int32>(expected.size()), nullptr, nullptr, nullptr,
+                                    nullptr));
   EXPECT_FALSE(file.GetResourceInfo(-1, nullptr, nullptr, nullptr, nullptr));
 }
 
@@ -65,15 +65,15 @@ TEST(ResourcesTest, MissingResourcesAreNotFound) {
   EXPECT_EQ(size, 0u);
   EXPECT_EQ(sample.LoadResource(Code("ICON"), 1, &size), nullptr);
   EXPECT_EQ(sample.LoadResource(Code("APPF"), "BEOS:APP_SIG", &size), nullptr);
-  EXPECT_EQ(sample.LoadResource(Code("APPF"), static_cast<const char *>(nullptr), &size),
-            nullptr);
+  EXPECT_EQ(sample.LoadResource(Code("APPF"), static_cast<const char *>(nullptr), &size), nullptr);
   EXPECT_FALSE(sample.HasResource(Code("RAWT"), ""));  // an empty name names nothing
   EXPECT_FALSE(sample.HasResource(Code("RAWT"), 9));
 }
 
 std::string WriteTestFile(const std::string &name, const std::vector<char> &bytes) {
   const std::string path = std::string(RESOURCES_TEST_OUTPUT) + "/" + name;
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

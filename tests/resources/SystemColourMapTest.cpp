@@ -14,11 +14,11 @@ TEST(SystemColourMapTest, IndexesGiveTheirColours) {
     uint8_t index;
     uint32_t argb;
   } cases[] = {
-      {0, 0xFF000000},   {31, 0xFFFFFFFF},  {16, 0xFF848484},  // grey ramp
-      {32, 0xFF000000},  {32 + 36 * 5, 0xFFFF0000},            // cube: black, red
-      {32 + 6 * 5, 0xFF00FF00}, {32 + 5, 0xFF0000FF}, {247, 0xFFFFFFFF},
-      {248, 0xFFD8D8D8},                                        // panel grey
-      {255, 0x00000000},                                        // transparent
+      {0, 0xFF000000},          {31, 0xFFFFFFFF},          {16, 0xFF848484},  // grey ramp
+      {32, 0xFF000000},         {32 + 36 * 5, 0xFFFF0000},                    // cube: black, red
+      {32 + 6 * 5, 0xFF00FF00}, {32 + 5, 0xFF0000FF},      {247, 0xFFFFFFFF},
+      {248, 0xFFD8D8D8},  // panel grey
+      {255, 0x00000000},  // transparent
   };
   for (const Case &c : cases) EXPECT_EQ(SystemColour(c.index), c.argb) << int(c.index);
 }
