@@ -386,14 +386,24 @@ void SdlDisplay::ShowIfReady(NativeWindow *native) {
   SDL_ShowWindow(native->window);
   native->shown = true;
   Repaint(native);
+  if (native->activateWhenShown) Raise(native);
+}
+
+void SdlDisplay::Raise(NativeWindow *native) {
+  native->activateWhenShown = false;
+  SDL_RaiseWindow(native->window);
+  SDL_SetWindowInputFocus(native->window);
 }
 
 void SdlDisplay::ActivateWindow(WindowId window) {
   Post([this, window] {
     NativeWindow *native = FindWindow(window);
-    if (native == nullptr || !native->shown) return;
-    SDL_RaiseWindow(native->window);
-    SDL_SetWindowInputFocus(native->window);
+    if (native == nullptr) return;
+    if (native->shown) {
+      Raise(native);
+    } else {
+      native->activateWhenShown = true;  // X refuses focus to unmapped windows
+    }
   });
 }
 

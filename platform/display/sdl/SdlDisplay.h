@@ -85,9 +85,10 @@ class SdlDisplay : public Display {
   struct NativeWindow {
     SDL_Window *window = nullptr;
     bool closable = true;
-    bool wantShown = false;       // ShowWindow(true) was asked
-    bool shown = false;           // mapped on screen
-    std::vector<uint32_t> frame;  // the last frame presented, for repaints
+    bool wantShown = false;          // ShowWindow(true) was asked
+    bool shown = false;              // mapped on screen
+    bool activateWhenShown = false;  // ActivateWindow() came before the first frame
+    std::vector<uint32_t> frame;     // the last frame presented, for repaints
     int32_t frameWidth = 0, frameHeight = 0;
     int32_t width = 0, height = 0;  // content size last reported or set
     int32_t x = 0, y = 0;           // content position last reported or set
@@ -119,6 +120,7 @@ class SdlDisplay : public Display {
   NativeWindow *FindWindow(WindowId id);
   void TakePendingFrame(WindowId id);
   void ShowIfReady(NativeWindow *native);
+  void Raise(NativeWindow *native);
   void Repaint(NativeWindow *native);
   static void ApplyIcon(SDL_Window *window, const uint32_t *argb32x32);
 
