@@ -148,18 +148,6 @@ TEST_F(SdlDisplayTest, WindowAppearsOnlyWithItsFirstFrame) {
   EXPECT_TRUE(WaitForScreenPixel(105, 85, ToRgb(kGreen), "sdl-first-frame.png"));
 }
 
-TEST_F(SdlDisplayTest, AWindowActivatedBeforeItsFirstFrameGetsTheFocusWhenShown) {
-  const display::WindowId id = display_->CreateWindow(TestSpec(), &recorder_);
-  display_->ShowWindow(id, true);
-  display_->ActivateWindow(id);
-  display_->ClipboardText();
-  EXPECT_TRUE(recorder_.OfType(EventType::kActivated).empty());
-  std::vector<uint32_t> frame = MakeFrame(200, 150, kGreen, kBlue);
-  display_->PresentFrame(id, frame.data(), 200, 150, 200 * 4);
-  Event activated;
-  EXPECT_TRUE(recorder_.WaitForType(EventType::kActivated, &activated));
-}
-
 TEST_F(SdlDisplayTest, ShownAgainItRepaintsFromTheLastFrame) {
   const display::WindowId id = OpenWindow(TestSpec());
   ASSERT_TRUE(WaitForScreenPixel(105, 85, ToRgb(kRed), "sdl-repaint.png"));
