@@ -300,7 +300,6 @@ TEST_F(SdlDisplayTest, ProgramChangesReachTheXWindow) {
   display_->SetWindowSizeLimits(id, 120, 90, 640, 480);
   std::vector<uint32_t> icon(32 * 32, kGreen);
   display_->SetWindowIcon(id, icon.data());
-  display_->ActivateWindow(id);
   display_->ClipboardText();  // the display thread has handled the requests
 
   EXPECT_TRUE(WaitUntil([&] {
@@ -315,10 +314,30 @@ TEST_F(SdlDisplayTest, ProgramChangesReachTheXWindow) {
   EXPECT_NE(properties.find("minimum size: 120 by 90"), std::string::npos) << properties;
   EXPECT_NE(properties.find("maximum size: 640 by 480"), std::string::npos) << properties;
   EXPECT_NE(properties.find("Icon (32 x 32)"), std::string::npos) << properties.substr(0, 300);
-  Event activated;
-  EXPECT_TRUE(recorder_.WaitForType(EventType::kActivated, &activated));
   // The program's own resizing is not reported back as the user's.
   EXPECT_TRUE(recorder_.OfType(EventType::kResized).empty());
+}
+
+TEST_F(SdlDisplayTest, ActivatingAWindowTakesTheFocusBack) {
+  const display::WindowId first = OpenWindow(TestSpec());
+  Event event;
+  ASSERT_TRUE(recorder_.WaitForType(EventType::kActivated, &event));
+
+  // A second window appears and takes the focus.
+  EventRecorder second;
+  display::WindowSpec spec = TestSpec();
+  spec.x = 400;
+  const display::WindowId other = display_->CreateWindow(spec, &second);
+  display_->ShowWindow(other, true);
+  std::vector<uint32_t> frame = MakeFrame(200, 150, kGreen, kBlue);
+  display_->PresentFrame(other, frame.data(), 200, 150, 200 * 4);
+  ASSERT_TRUE(second.WaitForType(EventType::kActivated, &event));
+  ASSERT_TRUE(recorder_.WaitForType(EventType::kDeactivated, &event));
+
+  display_->ActivateWindow(first);
+  EXPECT_TRUE(second.WaitForType(EventType::kDeactivated, &event));
+  EXPECT_TRUE(WaitUntil([&] { return recorder_.OfType(EventType::kActivated).size() == 2; }));
+  display_->DestroyWindow(other);
 }
 
 TEST_F(SdlDisplayTest, FixedSizeWindowsTellTheWindowManager) {
