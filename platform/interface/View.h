@@ -44,6 +44,7 @@
 #include "platform/interface/Rect.h"
 
 class BMessage;
+class BScrollBar;
 class BScrollView;
 class BWindow;
 
@@ -87,6 +88,12 @@ class BView : public BHandler {
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);
   virtual void ScrollTo(BPoint where);
+  // The scroll bar that scrolls this view in that direction, or NULL. The
+  // scroll bar sets itself here when it takes the view as its target and
+  // clears itself when it lets go; the view does not own it.
+  BScrollBar *ScrollBar(orientation posture) const {
+    return posture == B_HORIZONTAL ? fHorizontalBar : fVerticalBar;
+  }
   void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
   void ScrollBy(float dx, float dy);
   // The size the view would like; the default is its current size.
@@ -218,6 +225,7 @@ class BView : public BHandler {
 
  private:
   friend class BWindow;
+  friend class BScrollBar;  // sets fHorizontalBar / fVerticalBar
 
   // What PushState() saves.
   struct DrawingState {
@@ -257,7 +265,8 @@ class BView : public BHandler {
   uint32 fFlags;
   bool fHidden = false;
   bool fIsRoot = false;
-  uint32 fMouseEventMask = 0;
+  BScrollBar *fHorizontalBar = NULL;  // observed, not owned
+  BScrollBar *fVerticalBar = NULL;
   rgb_color fViewColor = {255, 255, 255, 255};
   std::vector<DrawingState> fStates{1};  // back() is the current state; never empty
 };

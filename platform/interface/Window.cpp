@@ -156,12 +156,14 @@ bool BWindow::QuitRequested() {
 // Geometry ------------------------------------------------------------------------
 
 void BWindow::MoveTo(BPoint where) {
+  if (where == fFrame.LeftTop()) return;
   fFrame.OffsetTo(where);
   if (fDisplayWindow != 0) {
     fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(where.x)),
                              static_cast<int32>(std::lround(where.y)), fCanvas->Width(),
                              fCanvas->Height());
   }
+  FrameMoved(where);
 }
 
 void BWindow::MoveBy(float dx, float dy) {
@@ -474,8 +476,10 @@ void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
     case B_WINDOW_MOVED: {
       BPoint where = fFrame.LeftTop();
       message->FindPoint("where", &where);
-      fFrame.OffsetTo(where);
-      FrameMoved(where);
+      if (where != fFrame.LeftTop()) {
+        fFrame.OffsetTo(where);
+        FrameMoved(where);
+      }
       break;
     }
     case B_WINDOW_ACTIVATED: {

@@ -147,7 +147,10 @@ class BWindow : public BLooper {
   void Activate(bool active = true);
   bool IsActive() const { return fActive; }
 
-  // Hooks, on the window's thread.
+  // Hooks. WindowActivated() runs on the window's thread. FrameResized()
+  // and FrameMoved() follow every change of the frame: the user's, on the
+  // window's thread, and the program's (ResizeTo, MoveTo), on the thread
+  // that made it, with the window locked.
   virtual void WindowActivated(bool active);
   virtual void FrameResized(float newWidth, float newHeight);
   virtual void FrameMoved(BPoint newPosition);

@@ -150,5 +150,63 @@ TEST_F(DrawingTest, EllipsesStayInsideTheirRectAndLowColourPatternsUseIt) {
   EXPECT_EQ(CountPixels(id, Argb(255, 255, 0)), 100);
 }
 
+struct ModeCase {
+  const char *name;
+  drawing_mode mode;
+  pattern fill;
+  uint32_t evenPixel;  // at (10, 10): a set bit of B_MIXED_COLORS
+  uint32_t oddPixel;   // at (11, 10): a clear bit
+};
+
+TEST_F(DrawingTest, DrawingModesAndPatternsCombineHighLowAndBackground) {
+  // High (255, 0, 0) at half alpha, low (0, 0, 255), over a white view.
+  const ModeCase cases[] = {
+      {"copy solid", B_OP_COPY, B_SOLID_HIGH, Argb(255, 0, 0), Argb(255, 0, 0)},
+      {"copy mixed", B_OP_COPY, B_MIXED_COLORS, Argb(255, 0, 0), Argb(0, 0, 255)},
+      {"over mixed", B_OP_OVER, B_MIXED_COLORS, Argb(255, 0, 0), kWhite},
+      {"over low", B_OP_OVER, B_SOLID_LOW, kWhite, kWhite},
+      {"alpha solid", B_OP_ALPHA, B_SOLID_HIGH, Argb(255, 127, 127), Argb(255, 127, 127)},
+  };
+  for (const ModeCase &test : cases) {
+    SCOPED_TRACE(test.name);
+    display::WindowId id = ShowPainting([&](BView *view) {
+      view->SetHighColor(255, 0, 0, 128);
+      view->SetLowColor(0, 0, 255);
+      view->SetDrawingMode(test.mode);
+      view->FillRect(BRect(10, 10, 17, 17), test.fill);
+    });
+    uint32_t even = Display().Pixel(id, 10, 10), odd = Display().Pixel(id, 11, 10);
+    // Blending may round either way by one step.
+    auto near = [](uint32_t a, uint32_t b) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        int da = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+        if (da < -1 || da > 1) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(near(even, test.evenPixel)) << std::hex << even;
+    EXPECT_TRUE(near(odd, test.oddPixel)) << std::hex << odd;
+    QuitWindow(fWindow);
+    fWindow = nullptr;
+  }
+}
+
+TEST_F(DrawingTest, HidingAViewUncoversItsParentAndShowingItRedrawsIt) {
+  fWindow = new TestWindow();
+  auto *parent = new PaintView(BRect(0, 0, 199, 99));
+  parent->SetViewColor(0, 0, 255);
+  auto *child = new PaintView(BRect(10, 10, 29, 29));
+  child->SetViewColor(255, 0, 0);
+  parent->AddChild(child);
+  fWindow->AddChild(parent);
+  display::WindowId id = ShowAndWait(fWindow);
+  EXPECT_EQ(CountPixels(id, Argb(255, 0, 0)), 400);
+  ChangeAndWait(fWindow, [&] { child->Hide(); });
+  EXPECT_EQ(CountPixels(id, Argb(255, 0, 0)), 0);
+  EXPECT_TRUE(child->IsHidden());
+  ChangeAndWait(fWindow, [&] { child->Show(); });
+  EXPECT_EQ(CountPixels(id, Argb(255, 0, 0)), 400);
+}
+
 }  // namespace
 }  // namespace interface_test

@@ -80,6 +80,27 @@ TEST(MemoryDisplayTest, WindowsFramesInputAndClipboard) {
   EXPECT_TRUE(memory.Windows().empty());
 }
 
+class ClosingSink : public display::EventSink {
+ public:
+  explicit ClosingSink(display::MemoryDisplay *memory) : fMemory(memory) {}
+  void HandleDisplayEvent(const display::Event &event) override {
+    if (event.type == display::EventType::kCloseRequested) fMemory->DestroyWindow(event.window);
+  }
+
+ private:
+  display::MemoryDisplay *fMemory;
+};
+
+TEST(MemoryDisplayTest, ASinkMayDestroyItsWindowWhileHandlingAnEvent) {
+  display::MemoryDisplay memory;
+  ClosingSink sink(&memory);
+  display::WindowId id = memory.CreateWindow(display::WindowSpec(), &sink);
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(memory.InjectCloseRequest(id));
+  EXPECT_TRUE(memory.Windows().empty());
+  EXPECT_FALSE(memory.InjectCloseRequest(id));
+}
+
 TEST(EventMessagesTest, KeysTypedTextAndMouseBecomeWindowMessages) {
   using interface_private::MessagesForDisplayEvent;
   display::Event key;

@@ -169,6 +169,21 @@ TEST_F(WindowTest, KeysGoToTheFocusViewAndTabMovesTheFocus) {
   window->Quit();
 }
 
+TEST_F(WindowTest, AViewLeavingTheWindowTakesTheFocusWithIt) {
+  TestWindow *window = new TestWindow();
+  auto *field = new InputView(BRect(0, 0, 9, 9), "field");
+  window->AddChild(field);
+  ASSERT_TRUE(window->Lock());
+  field->MakeFocus();
+  EXPECT_EQ(window->CurrentFocus(), field);
+  EXPECT_TRUE(window->RemoveChild(field));
+  EXPECT_EQ(window->CurrentFocus(), nullptr);
+  EXPECT_FALSE(field->IsFocus());
+  EXPECT_EQ(field->Window(), nullptr);
+  delete field;
+  window->Quit();
+}
+
 TEST_F(WindowTest, EnterReachesTheDefaultButtonUnlessTheFocusViewIsIt) {
   TestWindow *window = new TestWindow();
   auto *field = new InputView(BRect(0, 0, 9, 9), "field");
@@ -231,7 +246,12 @@ TEST_F(WindowTest, PulsesArriveAtTheWindowsRateForShownPulseViews) {
 }
 
 TEST_F(WindowTest, AUserResizeReflowsTheChildrenAndRedraws) {
-  TestWindow *window = new TestWindow();
+  class ResizeWindow : public TestWindow {
+   public:
+    void FrameResized(float width, float height) override { size = BPoint(width, height); }
+    BPoint size;
+  };
+  ResizeWindow *window = new ResizeWindow();
   auto *filling = new PaintView(BRect(0, 0, 199, 99), nullptr, B_FOLLOW_ALL, B_WILL_DRAW);
   filling->SetViewColor(0, 128, 0);
   auto *corner = new PaintView(BRect(180, 80, 199, 99), nullptr, B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
@@ -245,6 +265,7 @@ TEST_F(WindowTest, AUserResizeReflowsTheChildrenAndRedraws) {
   ASSERT_TRUE(window->Sync());
   ASSERT_TRUE(window->Lock());
   EXPECT_EQ(window->Bounds(), BRect(0, 0, 299, 149));
+  EXPECT_EQ(window->size, BPoint(299, 149));
   EXPECT_EQ(filling->Frame(), BRect(0, 0, 299, 149));
   EXPECT_EQ(corner->Frame(), BRect(280, 130, 299, 149));
   window->Unlock();

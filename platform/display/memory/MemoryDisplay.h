@@ -8,8 +8,9 @@
 //
 // Threading: every member function may be called from any thread. One mutex
 // guards the window table; sinks are called with it released. DestroyWindow()
-// waits for sink calls already in flight for that window, so after it returns
-// the sink is never called again.
+// waits for sink calls already in flight for that window on other threads,
+// so after it returns the sink is never called again; a sink may destroy its
+// own window while it handles an event.
 #ifndef PLATFORM_DISPLAY_MEMORY_MEMORY_DISPLAY_H
 #define PLATFORM_DISPLAY_MEMORY_MEMORY_DISPLAY_H
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -130,7 +132,7 @@ class MemoryDisplay : public Display {
     std::vector<uint32_t> frame;  // tightly packed, frameWidth x frameHeight
     int32_t frameWidth = 0, frameHeight = 0;
     bool hasIcon = false;
-    int sinkCallsInFlight = 0;
+    std::vector<std::thread::id> sinkCallers;  // threads inside the sink now
   };
 
   WindowState *FindLocked(WindowId window);
