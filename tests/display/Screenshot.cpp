@@ -7,8 +7,14 @@
 namespace display_test {
 
 std::string Describe(const Rgb &colour) {
-  return "(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
-         std::to_string(colour.blue) + ")";
+  std::string text = "(";
+  text += std::to_string(colour.red);
+  text += ", ";
+  text += std::to_string(colour.green);
+  text += ", ";
+  text += std::to_string(colour.blue);
+  text += ")";
+  return text;
 }
 
 bool Screenshot::Take(const std::string &pngPath, int width, int height) {

@@ -73,8 +73,13 @@ int main(int argc, char **argv) {
   if (!WriteFile(outputPath, blob.data(), blob.size())) return Fail("cannot write " + outputPath);
 
   if (!depfile.empty()) {
-    std::string rule = EscapeForDepfile(outputPath) + ": " + EscapeForDepfile(definitionPath);
-    for (const std::string &file : filesRead) rule += " " + EscapeForDepfile(file);
+    std::string rule = EscapeForDepfile(outputPath);
+    rule += ": ";
+    rule += EscapeForDepfile(definitionPath);
+    for (const std::string &file : filesRead) {
+      rule += ' ';
+      rule += EscapeForDepfile(file);
+    }
     rule += "\n";
     if (!WriteFile(depfile, rule.data(), rule.size())) return Fail("cannot write " + depfile);
   }
