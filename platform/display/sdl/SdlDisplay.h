@@ -135,7 +135,11 @@ class SdlDisplay : public Display {
   std::map<WindowId, NativeWindow> windows_;  // display thread only
   int32_t buttonsHeld_ = 0;                   // display thread only
 
-  std::recursive_mutex sinkMutex_;         // held while a sink runs
+  // Held while a sink runs. Recursive: a sink may destroy its own window
+  // on the display thread. Lock order: a running sink may take frameMutex_
+  // or the request queue's mutex (by presenting or posting); nothing takes
+  // sinkMutex_ while holding either.
+  std::recursive_mutex sinkMutex_;
   std::map<WindowId, EventSink *> sinks_;  // guarded by sinkMutex_
 
   std::mutex frameMutex_;
