@@ -160,4 +160,64 @@ TEST_F(ElfSectionTest, ResourceSectionPointingOutsideIsRefused) {
   FAIL() << "no section header matches the resource section";
 }
 
+// A minimal ELF file of either class and byte order: the header, a name
+// table and a ".platform_rsrc" section holding `contents`, then three
+// section headers (null, names, resources).
+std::vector<uint8_t> SyntheticElf(bool is64, bool bigEndian, const std::string &contents) {
+  const size_t headerSize = is64 ? 64 : 52, sectionHeaderSize = is64 ? 64 : 40;
+  const std::string names = std::string("\0.shstrtab\0.platform_rsrc\0", 26);
+  const size_t namesAt = headerSize, contentsAt = namesAt + names.size();
+  const size_t tableAt = (contentsAt + contents.size() + 7) & ~size_t{7};
+  std::vector<uint8_t> file(tableAt + 3 * sectionHeaderSize, 0);
+  auto put = [&](size_t at, uint64_t value, size_t width) {
+    for (size_t byte = 0; byte < width; ++byte) {
+      file[at + (bigEndian ? width - 1 - byte : byte)] = static_cast<uint8_t>(value >> (8 * byte));
+    }
+  };
+  const uint8_t ident[] = {0x7f,
+                           'E',
+                           'L',
+                           'F',
+                           static_cast<uint8_t>(is64 ? 2 : 1),
+                           static_cast<uint8_t>(bigEndian ? 2 : 1),
+                           1};
+  std::memcpy(file.data(), ident, sizeof ident);
+  put(is64 ? 40 : 32, tableAt, is64 ? 8 : 4);  // e_shoff
+  put(is64 ? 58 : 46, sectionHeaderSize, 2);   // e_shentsize
+  put(is64 ? 60 : 48, 3, 2);                   // e_shnum
+  put(is64 ? 62 : 50, 1, 2);                   // e_shstrndx
+  std::memcpy(&file[namesAt], names.data(), names.size());
+  std::memcpy(&file[contentsAt], contents.data(), contents.size());
+  auto section = [&](size_t index, uint32_t name, uint64_t offset, uint64_t size) {
+    const size_t at = tableAt + index * sectionHeaderSize;
+    put(at, name, 4);
+    put(at + 4, 1, 4);  // SHT_PROGBITS
+    put(at + (is64 ? 24 : 16), offset, is64 ? 8 : 4);
+    put(at + (is64 ? 32 : 20), size, is64 ? 8 : 4);
+  };
+  section(1, 1, namesAt, names.size());
+  section(2, 11, contentsAt, contents.size());
+  return file;
+}
+
+TEST(ElfSectionFormatsTest, FindsTheSectionInEveryClassAndByteOrder) {
+  for (bool is64 : {false, true}) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::string(is64 ? "64-bit " : "32-bit ") + (bigEndian ? "big" : "little"));
+      const std::vector<uint8_t> file = SyntheticElf(is64, bigEndian, "resource bytes");
+      uint64_t offset = 0, size = 0;
+      std::string error;
+      ASSERT_EQ(Find(file, &offset, &size, &error), ElfLookup::kFound) << error;
+      EXPECT_EQ(std::string(file.begin() + static_cast<long>(offset),
+                            file.begin() + static_cast<long>(offset + size)),
+                "resource bytes");
+      // Every truncation inside the headers and tables is refused.
+      for (size_t length = 16; length < file.size(); length += 3) {
+        std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<long>(length));
+        EXPECT_EQ(Find(cut, &offset, &size, &error), ElfLookup::kCorrupt) << length;
+      }
+    }
+  }
+}
+
 }  // namespace
