@@ -1,5 +1,7 @@
 #include "platform/app/MessageQueue.h"
 
+#include <algorithm>
+
 #include "platform/app/Message.h"
 
 MessageQueue::~MessageQueue() {
@@ -28,9 +30,15 @@ void MessageQueue::PostQuit() {
   changed_.notify_one();
 }
 
+namespace {
+// Longer intervals are treated as this (~31 years): the clock counts in
+// nanoseconds, and a longer interval would overflow it and fire at once.
+constexpr bigtime_t kLongestInterval = 1000000000000000LL;
+}  // namespace
+
 void MessageQueue::SetTimer(bigtime_t interval) {
   std::lock_guard<std::mutex> lock(mutex_);
-  interval_ = std::chrono::microseconds(interval > 0 ? interval : 0);
+  interval_ = std::chrono::microseconds(std::clamp<bigtime_t>(interval, 0, kLongestInterval));
   nextTick_ = Clock::now() + interval_;
   changed_.notify_one();
 }

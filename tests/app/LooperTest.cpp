@@ -391,6 +391,24 @@ TEST(Looper, TimerFiresAtItsIntervalOnTheLooperThreadUntilStopped) {
   looper->Quit();
 }
 
+// An interval too long to ever pass (up to the largest bigtime_t) is a timer
+// that never fires, and messages are delivered as usual.
+TEST(Looper, TimerWithAFarAwayIntervalNeverFires) {
+  for (bigtime_t interval : {INT64_MAX, INT64_MAX / 1000 + 1}) {
+    SCOPED_TRACE(interval);
+    Journal journal;
+    RecordingLooper *looper = new RecordingLooper(&journal);
+    looper->Run();
+    looper->StartTimer(interval);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(looper->PostMessage(kWork), B_OK);
+    EXPECT_TRUE(WaitFor([&] { return journal.Count() == 3; }));
+    snooze(20000);
+    EXPECT_EQ(journal.timerTicks.load(), 0);
+    looper->Lock();
+    looper->Quit();
+  }
+}
+
 TEST(Looper, TimerKeepsFiringWhileMessagesFlood) {
   Journal journal;
   RecordingLooper *looper = new RecordingLooper(&journal);
