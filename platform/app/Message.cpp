@@ -310,6 +310,11 @@ bool BMessage::HasString(const char *name, int32 index) const {
 
 status_t BMessage::AddMessage(const char *name, const BMessage *value) {
   if (name == NULL || value == NULL) return B_BAD_VALUE;
+  if (value == this) {
+    // Stored as it is now, without the field about to be made for it.
+    const BMessage before(*this);
+    return AddMessage(name, &before);
+  }
   MessageField *field = FieldNamed(name);
   if (field == NULL) {
     fields_.push_back(std::make_unique<MessageField>(name, B_MESSAGE_TYPE));

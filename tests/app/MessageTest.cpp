@@ -244,6 +244,28 @@ TEST(Message, NestedMessagesAreCopiedInAndOut) {
   EXPECT_EQ(outer.AddData("raw message", B_MESSAGE_TYPE, "x", 1), B_BAD_TYPE);
 }
 
+// A message added to itself is stored as it was before the call: the copy
+// has no trace of the field being added.
+TEST(Message, AMessageAddedToItselfIsStoredAsItWas) {
+  BMessage message(PLATFORM_FOUR_CHAR('s', 'e', 'l', 'f'));
+  message.AddInt32("number", 7);
+  ASSERT_EQ(message.AddMessage("self", &message), B_OK);
+  BMessage stored;
+  ASSERT_EQ(message.FindMessage("self", &stored), B_OK);
+  EXPECT_EQ(stored.what, message.what);
+  EXPECT_EQ(stored.CountNames(), 1);
+  EXPECT_FALSE(stored.HasData("self", B_ANY_TYPE));
+  type_code type = 0;
+  EXPECT_EQ(stored.GetInfo("self", &type), B_NAME_NOT_FOUND);
+
+  // Added again, the copy holds the first one, and nothing else changes.
+  ASSERT_EQ(message.AddMessage("self", &message), B_OK);
+  ASSERT_EQ(message.FindMessage("self", 1, &stored), B_OK);
+  int32 count = 0;
+  EXPECT_EQ(stored.GetInfo("self", &type, &count), B_OK);
+  EXPECT_EQ(count, 1);
+}
+
 TEST(Message, CopiesAreDeep) {
   BMessage original(PLATFORM_FOUR_CHAR('o', 'r', 'i', 'g'));
   original.AddInt32("number", 1);
