@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -409,6 +410,28 @@ TEST(Message, RawDataIsCheckedAndKeptByteForByte) {
   const char *text = NULL;
   EXPECT_EQ(message.FindString("text", &text), B_OK);
   EXPECT_STREQ(text, "abc");
+}
+
+// A value too big to be stored is refused with B_NO_MEMORY; the message is
+// left as it was, with no empty field behind.
+TEST(Message, AValueTooBigToStoreIsRefusedAndChangesNothing) {
+  const ssize_t kTooBig = SSIZE_MAX;  // more than any string can hold
+  const char byte = 'x';
+  BMessage message;
+  ASSERT_EQ(message.AddData("kept", B_RAW_TYPE, &byte, 1), B_OK);
+  EXPECT_EQ(message.AddData("huge", B_RAW_TYPE, &byte, kTooBig), B_NO_MEMORY);
+  EXPECT_EQ(message.AddData("kept", B_RAW_TYPE, &byte, kTooBig), B_NO_MEMORY);
+  EXPECT_EQ(message.ReplaceData("kept", B_RAW_TYPE, 0, &byte, kTooBig), B_NO_MEMORY);
+  EXPECT_EQ(message.CountNames(), 1);
+  EXPECT_FALSE(message.HasData("huge", B_ANY_TYPE));
+  const void *data = NULL;
+  ssize_t size = 0;
+  int32 count = 0;
+  EXPECT_EQ(message.GetInfo("kept", NULL, &count), B_OK);
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(message.FindData("kept", B_RAW_TYPE, &data, &size), B_OK);
+  EXPECT_EQ(size, 1);
+  EXPECT_EQ(*static_cast<const char *>(data), 'x');
 }
 
 TEST(Message, PrintsItsFields) {
