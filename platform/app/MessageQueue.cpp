@@ -54,12 +54,18 @@ MessageQueue::Event MessageQueue::Next() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (closed_) return Event{};
-    if (TakeDueTick(Clock::now())) {
+    // Never two ticks in a row while messages wait: a timer whose handling
+    // outlasts its interval is due again every time, and would otherwise
+    // keep every message out.
+    const bool messageTurn = lastWasTick_ && !events_.empty();
+    if (!messageTurn && TakeDueTick(Clock::now())) {
+      lastWasTick_ = true;
       Event tick;
       tick.kind = EventKind::kTimer;
       return tick;
     }
     if (!events_.empty()) {
+      lastWasTick_ = false;
       Event event = events_.front();
       events_.pop_front();
       return event;
