@@ -138,6 +138,22 @@ TEST(Application, PulsesAtItsRateOnTheApplicationThread) {
   EXPECT_LE(app.pulses, 40);
 }
 
+// A pulse rate set before Run() does not bring a pulse ahead of ReadyToRun,
+// however long Run() is in coming.
+TEST(Application, NoPulseComesBeforeReadyToRun) {
+  TestApp app;
+  app.SetPulseRate(1000);
+  snooze(10000);  // several pulses due before the loop starts
+  int pulsesBeforeReady = -1;
+  app.onReady = [&] { pulsesBeforeReady = app.pulses; };
+  app.onPulse = [&] {
+    if (app.pulses >= 3) app.Quit();
+  };
+  app.Run();
+  EXPECT_EQ(pulsesBeforeReady, 0);
+  EXPECT_GE(app.pulses, 3);
+}
+
 TEST(Application, QuitFromAnotherThreadEndsRun) {
   TestApp app;
   std::thread quitter;
