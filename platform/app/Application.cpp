@@ -85,6 +85,8 @@ void BApplication::DispatchMessage(BMessage *message, BHandler *target) {
     switch (message->what) {
       case B_READY_TO_RUN:
         ReadyToRun();
+        pulsesStarted_ = true;
+        SetLoopTimer(pulseRate_);  // the rate set so far, before Run() or in ReadyToRun()
         return;
       case B_PULSE:
         Pulse();
@@ -106,7 +108,9 @@ void BApplication::MessageReceived(BMessage *message) {
 
 void BApplication::SetPulseRate(bigtime_t rate) {
   pulseRate_ = rate > 0 ? rate : 0;
-  SetLoopTimer(pulseRate_);
+  // Until ReadyToRun() has returned the rate is only kept: no pulse may come
+  // before it, and a timer started earlier would be due before it.
+  if (pulsesStarted_) SetLoopTimer(pulseRate_);
 }
 
 void BApplication::LoopTimerFired() {

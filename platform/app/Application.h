@@ -6,6 +6,7 @@
  * Run() posts B_READY_TO_RUN to itself, ahead of anything already queued,
  * and loops: ReadyToRun() is called once when the loop has started, Pulse() at the pulse rate, and
  * every other message goes to MessageReceived(), all on the application thread.
+ * Pulses begin only once ReadyToRun() has returned, whenever the rate was set.
  *
  * Quitting. B_QUIT_REQUESTED asks QuitRequested(), which by default asks
  * every window; if all agree, Quit() ends the loop. Run() then quits every
@@ -26,6 +27,7 @@
 #ifndef PLATFORM_APP_APPLICATION_H
 #define PLATFORM_APP_APPLICATION_H
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -67,7 +69,9 @@ class BApplication : public BLooper {
   void MessageReceived(BMessage *message) override;
   void DispatchMessage(BMessage *message, BHandler *target) override;
 
-  // Microseconds between pulses; 0 or less stops them (the default).
+  // Microseconds between pulses; 0 or less stops them (the default). May be
+  // called before Run(); the first pulse comes one interval after
+  // ReadyToRun() has returned, or after the call when that is later.
   void SetPulseRate(bigtime_t rate);
   bigtime_t PulseRate() const { return pulseRate_; }
 
@@ -96,7 +100,8 @@ class BApplication : public BLooper {
 
   status_t initError_ = B_OK;
   std::string signature_;
-  bigtime_t pulseRate_ = 0;
+  std::atomic<bigtime_t> pulseRate_{0};
+  std::atomic<bool> pulsesStarted_{false};  // ReadyToRun() has returned
 
   mutable std::mutex windowsMutex_;         // guards the two lists below
   mutable std::vector<BLooper *> windows_;  // registered, not owned

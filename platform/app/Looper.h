@@ -119,7 +119,8 @@ class BLooper : public BHandler {
   // Timer, for periodic work such as pulses: LoopTimerFired() is called on
   // the looper's thread, with the looper locked, every `interval`
   // microseconds; 0 or less stops it. Ticks missed while a message was
-  // being handled are not made up. May be called from any thread.
+  // being handled are not made up, and a tick is never handled twice in a
+  // row while messages wait. May be called from any thread.
   void SetLoopTimer(bigtime_t interval);
   virtual void LoopTimerFired();
 

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <exception>
+
 #include "platform/app/MessageField.h"
 
 namespace {
@@ -114,13 +116,18 @@ status_t BMessage::AddData(const char *name, type_code type, const void *data, s
   status_t status = CheckData(name, type, data, numBytes);
   if (status != B_OK) return status;
   MessageField *field = FieldNamed(name);
-  if (field == NULL) {
-    fields_.push_back(std::make_unique<MessageField>(name, type));
-    field = fields_.back().get();
-  } else if (field->Type() != type) {
-    return B_BAD_TYPE;
+  if (field != NULL && field->Type() != type) return B_BAD_TYPE;
+  const bool newField = field == NULL;
+  try {
+    if (newField) {
+      fields_.push_back(std::make_unique<MessageField>(name, type));
+      field = fields_.back().get();
+    }
+    field->AddBytes(data, (size_t)numBytes);
+  } catch (const std::exception &) {  // out of memory, or more than a value can hold
+    if (newField && !fields_.empty() && fields_.back().get() == field) fields_.pop_back();
+    return B_NO_MEMORY;
   }
-  field->AddBytes(data, (size_t)numBytes);
   return B_OK;
 }
 
@@ -156,7 +163,11 @@ status_t BMessage::ReplaceData(const char *name, type_code type, int32 index, co
   if (field == NULL) return B_NAME_NOT_FOUND;
   if (field->Type() != type) return B_BAD_TYPE;
   if (!field->HasIndex(index)) return B_BAD_INDEX;
-  field->ReplaceBytes(index, data, (size_t)numBytes);
+  try {
+    field->ReplaceBytes(index, data, (size_t)numBytes);  // the old value stays if this throws
+  } catch (const std::exception &) {
+    return B_NO_MEMORY;
+  }
   return B_OK;
 }
 
@@ -310,6 +321,11 @@ bool BMessage::HasString(const char *name, int32 index) const {
 
 status_t BMessage::AddMessage(const char *name, const BMessage *value) {
   if (name == NULL || value == NULL) return B_BAD_VALUE;
+  if (value == this) {
+    // Stored as it is now, without the field about to be made for it.
+    const BMessage before(*this);
+    return AddMessage(name, &before);
+  }
   MessageField *field = FieldNamed(name);
   if (field == NULL) {
     fields_.push_back(std::make_unique<MessageField>(name, B_MESSAGE_TYPE));

@@ -11,7 +11,9 @@
  *   B_BAD_VALUE        a NULL name, NULL output pointer or NULL input data;
  *   B_NAME_NOT_FOUND   no field of that name;
  *   B_BAD_TYPE         the field exists with another type;
- *   B_BAD_INDEX        the field has no value at that index.
+ *   B_BAD_INDEX        the field has no value at that index;
+ *   B_NO_MEMORY        (adding and replacing) the value could not be stored;
+ *                      the message is unchanged.
  * A lookup that fails leaves its output exactly as it was.
  *
  * Copies are deep: a copy shares nothing that either side can change.

@@ -4,7 +4,8 @@
  *
  * Values are kept in deques so that adding a value never moves the others:
  * pointers handed out to a value's bytes stay valid until that value is
- * replaced or removed. Nested messages are stored immutable and shared
+ * replaced or any value of the field is removed (a removal may move the
+ * values behind or before it). Nested messages are stored immutable and shared
  * between copies of a field, which makes copying a field deep in effect.
  */
 #ifndef PLATFORM_APP_MESSAGE_FIELD_H

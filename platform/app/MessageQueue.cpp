@@ -1,5 +1,7 @@
 #include "platform/app/MessageQueue.h"
 
+#include <algorithm>
+
 #include "platform/app/Message.h"
 
 MessageQueue::~MessageQueue() {
@@ -28,9 +30,15 @@ void MessageQueue::PostQuit() {
   changed_.notify_one();
 }
 
+namespace {
+// Longer intervals are treated as this (~31 years): the clock counts in
+// nanoseconds, and a longer interval would overflow it and fire at once.
+constexpr bigtime_t kLongestInterval = 1000000000000000LL;
+}  // namespace
+
 void MessageQueue::SetTimer(bigtime_t interval) {
   std::lock_guard<std::mutex> lock(mutex_);
-  interval_ = std::chrono::microseconds(interval > 0 ? interval : 0);
+  interval_ = std::chrono::microseconds(std::clamp<bigtime_t>(interval, 0, kLongestInterval));
   nextTick_ = Clock::now() + interval_;
   changed_.notify_one();
 }
@@ -46,12 +54,18 @@ MessageQueue::Event MessageQueue::Next() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (closed_) return Event{};
-    if (TakeDueTick(Clock::now())) {
+    // Never two ticks in a row while messages wait: a timer whose handling
+    // outlasts its interval is due again every time, and would otherwise
+    // keep every message out.
+    const bool messageTurn = lastWasTick_ && !events_.empty();
+    if (!messageTurn && TakeDueTick(Clock::now())) {
+      lastWasTick_ = true;
       Event tick;
       tick.kind = EventKind::kTimer;
       return tick;
     }
     if (!events_.empty()) {
+      lastWasTick_ = false;
       Event event = events_.front();
       events_.pop_front();
       return event;

@@ -13,8 +13,9 @@
  *
  * The timer: with an interval set, Next() reports a timer event whenever the
  * interval has passed since the previous one. A timer event that comes due
- * while messages wait is reported before them; ticks missed while the loop
- * was busy are dropped, not queued up.
+ * while messages wait is reported before them, but never two in a row: after
+ * a timer event the next waiting message comes first. Ticks missed while the
+ * loop was busy are dropped, not queued up.
  */
 #ifndef PLATFORM_APP_MESSAGE_QUEUE_H
 #define PLATFORM_APP_MESSAGE_QUEUE_H
@@ -73,6 +74,7 @@ class MessageQueue {
   bool closed_ = false;
   std::chrono::microseconds interval_{0};  // 0: no timer
   Clock::time_point nextTick_;
+  bool lastWasTick_ = false;  // the event Next() reported last was a timer event
 };
 
 #endif /* PLATFORM_APP_MESSAGE_QUEUE_H */

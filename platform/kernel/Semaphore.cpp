@@ -5,6 +5,7 @@
 // Each record has its own mutex and condition variable; the registry mutex is
 // held only to look an id up, create or delete, never while waiting.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -74,6 +75,15 @@ Registry &TheRegistry() {
   return *registry;
 }
 
+// The longest single wait on a condition variable (about 31 years); longer
+// waits are made in steps of this length.
+constexpr bigtime_t kLongestWaitStep = 1000000000000000LL;
+
+// now + timeout (timeout > 0), or the largest instant when that is beyond it.
+bigtime_t SaturatedDeadline(bigtime_t now, bigtime_t timeout) {
+  return timeout > INT64_MAX - now ? INT64_MAX : now + timeout;
+}
+
 // True when the waiter at the head of the queue may take its units.
 bool HeadCanProceed(const Semaphore &sem, const Waiter &me) {
   return !sem.queue.empty() && sem.queue.front() == &me && sem.count >= me.units;
@@ -122,7 +132,7 @@ status_t acquire_sem_etc(sem_id Sem, int32 Count, uint32 Flags, bigtime_t Timeou
   const bool relative = (Flags & B_RELATIVE_TIMEOUT) != 0;
   const bool absolute = !relative && (Flags & B_ABSOLUTE_TIMEOUT) != 0;
   bigtime_t deadline = 0;
-  if (relative) deadline = Timeout <= 0 ? 0 : system_time() + Timeout;
+  if (relative) deadline = Timeout <= 0 ? 0 : SaturatedDeadline(system_time(), Timeout);
   if (absolute) deadline = Timeout;
   const bool limited = relative || absolute;
 
@@ -150,7 +160,9 @@ status_t acquire_sem_etc(sem_id Sem, int32 Count, uint32 Flags, bigtime_t Timeou
     }
     bigtime_t left = deadline - system_time();
     if (left <= 0) break;
-    sem->changed.wait_for(lock, std::chrono::microseconds(left));
+    // Far deadlines are waited for in long steps: the condition variable
+    // counts in nanoseconds, which a wait of many centuries would overflow.
+    sem->changed.wait_for(lock, std::chrono::microseconds(std::min(left, kLongestWaitStep)));
   }
 
   if (sem->deleted) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "WaitFor.h"
 #include "platform/app/AppKit.h"
@@ -137,6 +138,22 @@ TEST(Application, PulsesAtItsRateOnTheApplicationThread) {
   EXPECT_LE(app.pulses, 40);
 }
 
+// A pulse rate set before Run() does not bring a pulse ahead of ReadyToRun,
+// however long Run() is in coming.
+TEST(Application, NoPulseComesBeforeReadyToRun) {
+  TestApp app;
+  app.SetPulseRate(1000);
+  snooze(10000);  // several pulses due before the loop starts
+  int pulsesBeforeReady = -1;
+  app.onReady = [&] { pulsesBeforeReady = app.pulses; };
+  app.onPulse = [&] {
+    if (app.pulses >= 3) app.Quit();
+  };
+  app.Run();
+  EXPECT_EQ(pulsesBeforeReady, 0);
+  EXPECT_GE(app.pulses, 3);
+}
+
 TEST(Application, QuitFromAnotherThreadEndsRun) {
   TestApp app;
   std::thread quitter;
@@ -237,6 +254,50 @@ TEST(Application, ListsItsWindowsAndForgetsDepartedOnes) {
   EXPECT_EQ(app.WindowLooperAt(0), two);
   two->Quit();
   EXPECT_EQ(app.CountWindows(), 0);
+}
+
+// The lock order in use: the application's thread locks each window from
+// its pulse (as a program does to change what a window shows) and asks
+// them to quit, while every window's thread, holding its own lock, keeps
+// posting to the application and to itself. Posting must never wait for a
+// looper's lock, or the two threads would wait for each other.
+TEST(Application, PulsesThatLockWindowsMeetWindowsThatPostToTheApplication) {
+  constexpr uint32 kChatter = PLATFORM_FOUR_CHAR('c', 'h', 'a', 't');
+  struct ChattyWindow : TestWindow {
+    using TestWindow::TestWindow;
+    void MessageReceived(BMessage *message) override {
+      if (message->what != kChatter) return TestWindow::MessageReceived(message);
+      EXPECT_TRUE(IsLocked());
+      be_app->PostMessage(kChatter);  // counted by the application's MessageReceived
+      PostMessage(kChatter);
+    }
+  };
+  TestApp app;
+  WindowJournal journals[3];
+  int windowsLocked = 0;
+  app.onReady = [&] {
+    for (WindowJournal &journal : journals) {
+      ChattyWindow *window = new ChattyWindow(&journal);
+      window->Run();
+      window->PostMessage(kChatter);
+    }
+    app.SetPulseRate(1000);
+  };
+  app.onPulse = [&] {
+    for (int32 i = 0; BLooper *window = app.WindowLooperAt(i); ++i) {
+      ASSERT_TRUE(window->Lock());
+      ++windowsLocked;
+      window->Unlock();
+    }
+    if (windowsLocked >= 150 && app.messages > 0) app.PostMessage(B_QUIT_REQUESTED);
+  };
+  app.Run();
+  for (WindowJournal &journal : journals) {
+    EXPECT_GE(journal.askedToQuit.load(), 1);
+    EXPECT_TRUE(journal.destroyed);
+  }
+  EXPECT_GE(windowsLocked, 150);
+  EXPECT_GT(app.messages, 0);
 }
 
 }  // namespace

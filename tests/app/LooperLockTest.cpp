@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "WaitFor.h"
 #include "platform/app/Looper.h"
@@ -78,6 +79,45 @@ TEST(LooperLock, WaitersGetTheLockInTurnBeforeTheReleasingThreadRelocks) {
   waiterMayGo = true;
   EXPECT_TRUE(looper->Lock());
   waiter.join();
+  looper->Quit();
+}
+
+// Many threads taking the lock, nested, with waits that time out mixed in:
+// never two holders at once, and every unlock is matched.
+TEST(LooperLock, ExcludesUnderContentionWithNestingAndTimeouts) {
+  BLooper *looper = new BLooper("contended");
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 300;
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::atomic<int> timedOut{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kRounds; ++i) {
+        const bool timed = (i + t) % 3 == 0;
+        const status_t got =
+            timed ? looper->LockWithTimeout(50) : (looper->Lock() ? B_OK : B_ERROR);
+        if (got == B_TIMED_OUT) {
+          ++timedOut;
+          continue;
+        }
+        ASSERT_EQ(got, B_OK);
+        ASSERT_TRUE(looper->Lock());  // nested
+        if (++inside != 1) overlapped = true;
+        if (looper->CountLocks() != 2 || looper->LockingThread() != find_thread(NULL))
+          overlapped = true;
+        --inside;
+        looper->Unlock();
+        looper->Unlock();
+      }
+    });
+  }
+  for (auto &thread : threads) thread.join();
+  EXPECT_FALSE(overlapped.load());
+  EXPECT_EQ(looper->LockingThread(), -1);
+  EXPECT_EQ(WaitersOf(looper), 0);
+  printf("timed out: %d of %d\n", timedOut.load(), kThreads * kRounds / 3);
   looper->Quit();
 }
 

@@ -55,6 +55,7 @@ class RecordingLooper : public BLooper {
   void StartTimer(bigtime_t interval) { SetLoopTimer(interval); }
 
   std::function<void(BMessage *)> onMessage;
+  std::function<void()> onTick;  // set before Run()
 
  protected:
   void LoopStarted() override {
@@ -71,6 +72,7 @@ class RecordingLooper : public BLooper {
     EXPECT_TRUE(IsLocked());
     EXPECT_EQ(find_thread(NULL), Thread());
     ++journal_->timerTicks;
+    if (onTick) onTick();
   }
 
  private:
@@ -389,6 +391,42 @@ TEST(Looper, TimerFiresAtItsIntervalOnTheLooperThreadUntilStopped) {
   EXPECT_LE(journal.timerTicks.load(), afterStop + 1);  // one may have been under way
   looper->Lock();
   looper->Quit();
+}
+
+// An interval too long to ever pass (up to the largest bigtime_t) is a timer
+// that never fires, and messages are delivered as usual.
+// A timer whose handling takes longer than its interval is always due again
+// when the loop comes back for more; messages must still get their turn.
+TEST(Looper, ASlowTimerLeavesRoomForMessages) {
+  Journal journal;
+  RecordingLooper *looper = new RecordingLooper(&journal);
+  looper->onTick = [] { snooze(3000); };
+  looper->Run();
+  looper->StartTimer(1000);
+  ASSERT_TRUE(WaitFor([&] { return journal.timerTicks.load() >= 2; }));
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(looper->PostMessage(kWork), B_OK);
+  EXPECT_TRUE(WaitFor([&] { return journal.Count() == 5; }));
+  const int ticks = journal.timerTicks.load();
+  EXPECT_TRUE(WaitFor([&] { return journal.timerTicks.load() > ticks; }));  // and ticks go on
+  looper->StartTimer(0);  // so that the quit gets through even when this test fails
+  looper->Lock();
+  looper->Quit();
+}
+
+TEST(Looper, TimerWithAFarAwayIntervalNeverFires) {
+  for (bigtime_t interval : {INT64_MAX, INT64_MAX / 1000 + 1}) {
+    SCOPED_TRACE(interval);
+    Journal journal;
+    RecordingLooper *looper = new RecordingLooper(&journal);
+    looper->Run();
+    looper->StartTimer(interval);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(looper->PostMessage(kWork), B_OK);
+    EXPECT_TRUE(WaitFor([&] { return journal.Count() == 3; }));
+    snooze(20000);
+    EXPECT_EQ(journal.timerTicks.load(), 0);
+    looper->Lock();
+    looper->Quit();
+  }
 }
 
 TEST(Looper, TimerKeepsFiringWhileMessagesFlood) {

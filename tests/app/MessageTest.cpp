@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -244,6 +245,28 @@ TEST(Message, NestedMessagesAreCopiedInAndOut) {
   EXPECT_EQ(outer.AddData("raw message", B_MESSAGE_TYPE, "x", 1), B_BAD_TYPE);
 }
 
+// A message added to itself is stored as it was before the call: the copy
+// has no trace of the field being added.
+TEST(Message, AMessageAddedToItselfIsStoredAsItWas) {
+  BMessage message(PLATFORM_FOUR_CHAR('s', 'e', 'l', 'f'));
+  message.AddInt32("number", 7);
+  ASSERT_EQ(message.AddMessage("self", &message), B_OK);
+  BMessage stored;
+  ASSERT_EQ(message.FindMessage("self", &stored), B_OK);
+  EXPECT_EQ(stored.what, message.what);
+  EXPECT_EQ(stored.CountNames(), 1);
+  EXPECT_FALSE(stored.HasData("self", B_ANY_TYPE));
+  type_code type = 0;
+  EXPECT_EQ(stored.GetInfo("self", &type), B_NAME_NOT_FOUND);
+
+  // Added again, the copy holds the first one, and nothing else changes.
+  ASSERT_EQ(message.AddMessage("self", &message), B_OK);
+  ASSERT_EQ(message.FindMessage("self", 1, &stored), B_OK);
+  int32 count = 0;
+  EXPECT_EQ(stored.GetInfo("self", &type, &count), B_OK);
+  EXPECT_EQ(count, 1);
+}
+
 TEST(Message, CopiesAreDeep) {
   BMessage original(PLATFORM_FOUR_CHAR('o', 'r', 'i', 'g'));
   original.AddInt32("number", 1);
@@ -387,6 +410,28 @@ TEST(Message, RawDataIsCheckedAndKeptByteForByte) {
   const char *text = NULL;
   EXPECT_EQ(message.FindString("text", &text), B_OK);
   EXPECT_STREQ(text, "abc");
+}
+
+// A value too big to be stored is refused with B_NO_MEMORY; the message is
+// left as it was, with no empty field behind.
+TEST(Message, AValueTooBigToStoreIsRefusedAndChangesNothing) {
+  const ssize_t kTooBig = SSIZE_MAX;  // more than any string can hold
+  const char byte = 'x';
+  BMessage message;
+  ASSERT_EQ(message.AddData("kept", B_RAW_TYPE, &byte, 1), B_OK);
+  EXPECT_EQ(message.AddData("huge", B_RAW_TYPE, &byte, kTooBig), B_NO_MEMORY);
+  EXPECT_EQ(message.AddData("kept", B_RAW_TYPE, &byte, kTooBig), B_NO_MEMORY);
+  EXPECT_EQ(message.ReplaceData("kept", B_RAW_TYPE, 0, &byte, kTooBig), B_NO_MEMORY);
+  EXPECT_EQ(message.CountNames(), 1);
+  EXPECT_FALSE(message.HasData("huge", B_ANY_TYPE));
+  const void *data = NULL;
+  ssize_t size = 0;
+  int32 count = 0;
+  EXPECT_EQ(message.GetInfo("kept", NULL, &count), B_OK);
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(message.FindData("kept", B_RAW_TYPE, &data, &size), B_OK);
+  EXPECT_EQ(size, 1);
+  EXPECT_EQ(*static_cast<const char *>(data), 'x');
 }
 
 TEST(Message, PrintsItsFields) {

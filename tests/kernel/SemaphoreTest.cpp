@@ -133,6 +133,30 @@ TEST(Semaphore, TimedOutWaiterLetsTheNextOneIn) {
   delete_sem(sem);
 }
 
+// A timeout too far away to ever run out (up to the largest bigtime_t, the
+// usual "wait for ever") waits like no timeout at all.
+TEST(Semaphore, FarAwayTimeoutsWaitUntilTheUnitsAreReleased) {
+  const struct {
+    uint32 flags;
+    bigtime_t timeout;
+  } Cases[] = {{B_RELATIVE_TIMEOUT, INT64_MAX},
+               {B_RELATIVE_TIMEOUT, INT64_MAX / 2},
+               {B_ABSOLUTE_TIMEOUT, INT64_MAX}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << Case.flags << ", timeout " << Case.timeout);
+    sem_id sem = create_sem(0, "far away");
+    ASSERT_GE(sem, 0);
+    std::atomic<status_t> result{1};
+    std::thread waiter([&] { result = acquire_sem_etc(sem, 1, Case.flags, Case.timeout); });
+    for (int i = 0; i < 5000 && result.load() == 1 && CountOf(sem) != -1; ++i) snooze(1000);
+    EXPECT_EQ(result.load(), 1) << "gave up at once";
+    EXPECT_EQ(release_sem(sem), B_OK);
+    waiter.join();
+    EXPECT_EQ(result.load(), B_OK);
+    delete_sem(sem);
+  }
+}
+
 TEST(Semaphore, DeletionWakesEveryWaiterWithAnError) {
   sem_id sem = create_sem(0, "doomed");
   constexpr int kWaiters = 4;
