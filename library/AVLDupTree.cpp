@@ -655,8 +655,9 @@ static void FillTreeArguments(NonRecursiveArgumentsPointer ArgsPntr,
 }
 
 // A NULL string is stored as the empty string (that is what its copy is), so
-// an added pair is compared in the form it will be stored in: otherwise
-// adding it twice would store two equal pairs.
+// a pair to add or delete is compared in the form it is stored in: otherwise
+// adding it twice would store two equal pairs, and the pair it added could
+// not be deleted with the same arguments.
 static void UseStoredFormOfNullString(AVLDupThingPointer ThingPntr, type_code ThingType) {
   if (ThingType == B_STRING_TYPE && TextOfStringThing(ThingPntr) == NULL) {
     memset(ThingPntr, 0, sizeof(AVLDupThingUnion));
@@ -764,6 +765,8 @@ extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer
   FillTreeArguments(&Arguments, TreePntr);
   Arguments.userKey1 = *Key;
   Arguments.userValue1 = *Value;
+  UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
+  UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
   bool Found = AVLDupRecursiveDeleteNodeFindIt(&Arguments, &TreePntr->rootPntr);
   if (Found) TreePntr->count--;
   ReleaseTreeLock(&Lock);

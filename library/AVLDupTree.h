@@ -279,7 +279,8 @@ bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
 
 /* Removes the one stored pair equal to (*Key, *Value), releases its node
  * and its things, then rebalances.  Writer.  A key alone never names a
- * pair.  Every other pair stays in the node record it was stored in, so
+ * pair.  A NULL string key or value names the empty string it was stored
+ * as by AVLDupAdd().  Every other pair stays in the node record it was stored in, so
  * only the removed pair's node pointer becomes invalid.
  *
  * Result: true when the pair was found and removed; false, with the tree

@@ -200,6 +200,11 @@ TEST(Insertion, ANullStringIsAddedOnceAsTheEmptyString) {
   EXPECT_STREQ(inspection::TextOf(View(Tree)->rootPntr->key), "");
   EXPECT_TRUE(AVLDupDelete(Tree, &Empty, &Empty));
   EXPECT_EQ(AVLDupGetTreeCount(Tree), 0u);
+  // The pair a NULL string added is deleted with the same arguments.
+  EXPECT_TRUE(AVLDupAdd(Tree, &Null, &Null));
+  EXPECT_TRUE(AVLDupDelete(Tree, &Null, &Null));
+  EXPECT_EQ(AVLDupGetTreeCount(Tree), 0u);
+  EXPECT_FALSE(AVLDupDelete(Tree, &Null, &Null));
   AVLDupFreeTree(Tree);
 }
 
