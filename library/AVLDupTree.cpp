@@ -1,0 +1,881 @@
+// AVLDupTree: the duplicates-tolerant AVL tree behind AVLDupTree.h.
+//
+// Plain procedural code with C linkage for the public functions; everything
+// else is static.  The recursion never uses parent pointers: it passes the
+// address of the link that holds the current node (the tree's rootPntr at the
+// top, a node's smallerChildPntr or largerChildPntr below), so a rotation or
+// a removal replaces the top of a subtree by storing through that address.
+//
+// Every heap block goes through AVLDupAllocateMemory() and
+// AVLDupReleaseMemory(); the latter clears a block to zero bytes just before
+// it is released.  The library keeps no global state (the allocation-failure
+// hook of fault-injection builds is the one test-only exception).
+
+#include "library/AVLDupTree.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef AVL_FAULT_INJECTION
+#include <atomic>
+
+#include "library/AVLDupTreeTesting.h"
+#endif
+
+// ---------------------------------------------------------------------------
+// Private records.
+// ---------------------------------------------------------------------------
+
+// One node per stored pair.  Invariants whenever no operation runs:
+//  - every pair in the smaller subtree sorts before this node's pair, every
+//    pair in the larger subtree after it; no two nodes hold equal pairs;
+//  - height = 1 + max(height of the children), an absent child counting 0;
+//  - the children's heights differ by at most 1;
+//  - the node owns its key and value things (their long-string blocks).
+// The application reads all five fields through its own copy of this record,
+// so their order and types are fixed.
+struct AVLDupNodeStruct {
+  AVLDupThingUnion key;
+  AVLDupThingUnion value;
+  AVLDupNodeStruct *smallerChildPntr;
+  AVLDupNodeStruct *largerChildPntr;
+  uint32 height;
+};
+typedef AVLDupNodeStruct AVLDupNodeRecord;
+typedef AVLDupNodeStruct *AVLDupNodePointer;
+
+// The tree record.  The application reads rootPntr and count through its own
+// copy of the first seven fields, so those keep their order and types.
+// Invariants of a tree that AVLDupAllocTree() returned:
+//  - both types are supported and both comparison pointers are non-NULL;
+//  - count is the number of nodes reachable from rootPntr (NULL exactly when
+//    count is 0);
+//  - accessSemaphoreID is a live semaphore exactly when
+//    maxSimultaneousReaders is not 0 (else it is negative);
+//  - the tree owns indexName, every node and the things in them.
+struct AVLDupTreeStruct {
+  char *indexName;
+  type_code keyType;
+  AVLDupComparisonFunctionPointer keyComparisonFunctionPntr;
+  type_code valueType;
+  AVLDupComparisonFunctionPointer valueComparisonFunctionPntr;
+  AVLDupNodeStruct *rootPntr;
+  uint32 count;
+  sem_id accessSemaphoreID;
+  uint32 maxSimultaneousReaders;
+};
+
+// The record layouts other modules rely on: the n-th of the tree's first
+// seven fields lies n pointers from the start, and a node is two things
+// followed by two pointers and the height.
+static_assert(offsetof(AVLDupTreeStruct, keyType) == 1 * sizeof(void *));
+static_assert(offsetof(AVLDupTreeStruct, keyComparisonFunctionPntr) == 2 * sizeof(void *));
+static_assert(offsetof(AVLDupTreeStruct, valueType) == 3 * sizeof(void *));
+static_assert(offsetof(AVLDupTreeStruct, valueComparisonFunctionPntr) == 4 * sizeof(void *));
+static_assert(offsetof(AVLDupTreeStruct, rootPntr) == 5 * sizeof(void *));
+static_assert(offsetof(AVLDupTreeStruct, count) == 6 * sizeof(void *));
+static_assert(offsetof(AVLDupNodeStruct, value) == AVLDUP_THING_SIZE);
+static_assert(offsetof(AVLDupNodeStruct, smallerChildPntr) == 2 * AVLDUP_THING_SIZE);
+static_assert(offsetof(AVLDupNodeStruct, largerChildPntr) ==
+              2 * AVLDUP_THING_SIZE + sizeof(void *));
+static_assert(offsetof(AVLDupNodeStruct, height) == 2 * AVLDUP_THING_SIZE + 2 * sizeof(void *));
+static_assert(sizeof(AVLDupNodeStruct) == 2 * AVLDUP_THING_SIZE + 3 * sizeof(void *));
+
+// The argument block that a public tree operation fills in its own stack
+// frame and hands, by address, to every level of its recursion.  Its things
+// are byte copies of the caller's (sharing any long-string block); they are
+// only compared or deep-copied, never released.  Fields an operation does not
+// fill are not read by it.
+struct NonRecursiveArgumentsStruct {
+  type_code keyType;
+  AVLDupComparisonFunctionPointer keyComparisonFunctionPntr;
+  AVLDupThingUnion userKey1;  // key to add or delete; start key of an iteration
+  AVLDupThingUnion userKey2;  // end key of an iteration
+  type_code valueType;
+  AVLDupComparisonFunctionPointer valueComparisonFunctionPntr;
+  AVLDupThingUnion userValue1;  // value to add or delete; start value
+  AVLDupThingUnion userValue2;  // end value
+  bool userValue1WasNULL;       // the start is a key alone
+  bool userValue2WasNULL;       // the end is a key alone
+  bool includeThingEqualToStart;
+  bool includeThingEqualToEnd;
+  AVLDupIterationCallbackFunctionPointer iterationCallback;
+  void *extraUserData;
+};
+typedef NonRecursiveArgumentsStruct *NonRecursiveArgumentsPointer;
+
+enum RecursiveAddNodeReturnCodesEnum {
+  RAN_OUT_OF_MEMORY = -1,   // a node or long-string copy failed; tree unchanged
+  RAN_ALREADY_IN_TREE = 0,  // an equal pair is stored; tree unchanged
+  RAN_ADDED_A_NODE = 1      // a new node was linked in
+};
+
+// ---------------------------------------------------------------------------
+// Memory.
+// ---------------------------------------------------------------------------
+
+#ifdef AVL_FAULT_INJECTION
+static std::atomic<int> g_AllocationCountdown{0};
+static std::atomic<long> g_AllocationCount{0};
+
+extern "C" void AVLDupTestSetAllocationCountdown(int Countdown) {
+  g_AllocationCountdown.store(Countdown < 0 ? 0 : Countdown);
+}
+
+extern "C" long AVLDupTestGetAllocationCount(void) {
+  return g_AllocationCount.load();
+}
+
+// True when this allocation is the one the hook makes fail.
+static bool AVLDupAllocationShouldFail() {
+  g_AllocationCount.fetch_add(1);
+  int Remaining = g_AllocationCountdown.load();
+  while (Remaining > 0 && !g_AllocationCountdown.compare_exchange_weak(Remaining, Remaining - 1)) {
+  }
+  return Remaining == 1;
+}
+#endif
+
+static void *AVLDupAllocateMemory(size_t Size) {
+#ifdef AVL_FAULT_INJECTION
+  if (AVLDupAllocationShouldFail()) return NULL;
+#endif
+  return malloc(Size);
+}
+
+// Clears the block to zero bytes, then releases it.  NULL does nothing.
+static void AVLDupReleaseMemory(void *BlockPntr, size_t Size) {
+  if (BlockPntr == NULL) return;
+  memset(BlockPntr, 0, Size);
+  free(BlockPntr);
+}
+
+// ---------------------------------------------------------------------------
+// Things.
+// ---------------------------------------------------------------------------
+
+// The last byte of a thing decides the form of a string: nonzero is the heap
+// form.  Read as a byte, whichever member was written last.
+static bool IsLongStringThing(AVLDupThingConstPointer ThingPntr) {
+  return reinterpret_cast<const unsigned char *>(ThingPntr)[AVLDUP_THING_SIZE - 1] != 0;
+}
+
+// The text of a string thing: the heap block (possibly NULL) or the inline
+// characters.
+static const char *TextOfStringThing(AVLDupThingConstPointer ThingPntr) {
+  if (IsLongStringThing(ThingPntr)) return ThingPntr->longStringThing.stringPntr;
+  return ThingPntr->shortStringThing;
+}
+
+// Makes *DestThingPntr an independent string thing holding TextPntr (NULL
+// gives the empty string).  On failure (out of memory) the destination is all
+// zero.  The text is read completely before the destination is written, so it
+// may be the destination's own inline text.
+static bool MakeStringThing(AVLDupThingPointer DestThingPntr, const char *TextPntr) {
+  AVLDupThingUnion Result;
+  memset(&Result, 0, sizeof(Result));
+  bool Succeeded = true;
+  if (TextPntr != NULL) {
+    size_t Length = strlen(TextPntr);
+    if (Length <= AVLDUP_MAX_INLINE_STRING_LENGTH) {
+      memcpy(Result.shortStringThing, TextPntr, Length + 1);
+    } else {
+      char *BlockPntr = static_cast<char *>(AVLDupAllocateMemory(Length + 1));
+      if (BlockPntr == NULL) {
+        Succeeded = false;
+      } else {
+        memcpy(BlockPntr, TextPntr, Length + 1);
+        Result.longStringThing.stringPntr = BlockPntr;
+        Result.longStringThing.isLongString = 1;
+      }
+    }
+  }
+  *DestThingPntr = Result;
+  return Succeeded;
+}
+
+// Releases the heap block of a long-form string thing (nothing otherwise);
+// the thing itself is not cleared.
+static void ReleaseStringBlock(AVLDupThingPointer ThingPntr) {
+  if (!IsLongStringThing(ThingPntr)) return;
+  char *BlockPntr = ThingPntr->longStringThing.stringPntr;
+  if (BlockPntr != NULL) AVLDupReleaseMemory(BlockPntr, strlen(BlockPntr) + 1);
+}
+
+extern "C" bool AVLDupCopyThingArray(AVLDupThingPointer DestThingPntr,
+                                     AVLDupThingConstPointer SourceThingPntr, type_code ThingType,
+                                     int NumberOfThings) {
+  if (DestThingPntr == NULL || SourceThingPntr == NULL || NumberOfThings <= 0) return true;
+  if (ThingType != B_STRING_TYPE) {
+    memcpy(DestThingPntr, SourceThingPntr, sizeof(AVLDupThingUnion) * (size_t)NumberOfThings);
+    return true;
+  }
+  for (int i = 0; i < NumberOfThings; i++) {
+    if (!MakeStringThing(&DestThingPntr[i], TextOfStringThing(&SourceThingPntr[i]))) {
+      // Element i is all zero already; undo the copies made before it.
+      for (int j = i - 1; j >= 0; j--) {
+        ReleaseStringBlock(&DestThingPntr[j]);
+        memset(&DestThingPntr[j], 0, sizeof(AVLDupThingUnion));
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+extern "C" void AVLDupFreeThingArray(AVLDupThingPointer ThingPntr, type_code ThingType,
+                                     int NumberOfThings) {
+  if (ThingPntr == NULL || NumberOfThings <= 0) return;
+  if (ThingType == B_STRING_TYPE) {
+    for (int i = 0; i < NumberOfThings; i++) ReleaseStringBlock(&ThingPntr[i]);
+  }
+  memset(ThingPntr, 0, sizeof(AVLDupThingUnion) * (size_t)NumberOfThings);
+}
+
+// The decimal integer at the start of the text, saturated to [Minimum,
+// Maximum]; 0 when the text does not begin with a number.
+static long long ParseSaturatedInteger(const char *StringPntr, long long Minimum,
+                                       long long Maximum) {
+  long long Number = strtoll(StringPntr, NULL, 10);  // saturates to LLONG_MIN / LLONG_MAX
+  if (Number < Minimum) return Minimum;
+  if (Number > Maximum) return Maximum;
+  return Number;
+}
+
+extern "C" bool AVLDupConvertStringToThing(const char *StringPntr, AVLDupThingPointer ThingPntr,
+                                           type_code ThingType) {
+  if (ThingPntr == NULL) return false;
+  if (ThingType == B_STRING_TYPE) return MakeStringThing(ThingPntr, StringPntr);
+  if (StringPntr == NULL) return false;
+  switch (ThingType) {
+    case B_INT32_TYPE:
+      ThingPntr->int32Thing =
+          static_cast<int32>(ParseSaturatedInteger(StringPntr, INT32_MIN, INT32_MAX));
+      return true;
+    case B_INT64_TYPE:
+      ThingPntr->int64Thing =
+          static_cast<int64>(ParseSaturatedInteger(StringPntr, INT64_MIN, INT64_MAX));
+      return true;
+    case B_FLOAT_TYPE:
+      ThingPntr->floatThing = strtof(StringPntr, NULL);
+      return true;
+    case B_DOUBLE_TYPE:
+      ThingPntr->doubleThing = strtod(StringPntr, NULL);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Writes the text of a string thing, shortened with "..." when it does not
+// fit.  StringSize is at least 4.
+static void WriteStringThingText(AVLDupThingConstPointer ThingPntr, char *StringPntr,
+                                 int StringSize) {
+  const char *TextPntr = TextOfStringThing(ThingPntr);
+  if (TextPntr == NULL) TextPntr = "";
+  size_t Length = strlen(TextPntr);
+  if (Length < (size_t)StringSize) {
+    memcpy(StringPntr, TextPntr, Length + 1);
+  } else {
+    size_t Kept = (size_t)StringSize - 4;
+    memcpy(StringPntr, TextPntr, Kept);
+    memcpy(StringPntr + Kept, "...", 4);
+  }
+}
+
+extern "C" bool AVLDupConvertThingToString(AVLDupThingConstPointer ThingPntr, type_code ThingType,
+                                           char *StringPntr, int StringSize) {
+  if (ThingPntr == NULL || StringPntr == NULL) return false;
+  switch (ThingType) {
+    case B_INT32_TYPE:
+      if (StringSize < 12) return false;
+      snprintf(StringPntr, (size_t)StringSize, "%" PRId32, ThingPntr->int32Thing);
+      return true;
+    case B_INT64_TYPE:
+      if (StringSize < 24) return false;
+      snprintf(StringPntr, (size_t)StringSize, "%" PRId64, ThingPntr->int64Thing);
+      return true;
+    case B_FLOAT_TYPE:
+      if (StringSize < 24) return false;
+      snprintf(StringPntr, (size_t)StringSize, "%g", static_cast<double>(ThingPntr->floatThing));
+      return true;
+    case B_DOUBLE_TYPE:
+      if (StringSize < 24) return false;
+      snprintf(StringPntr, (size_t)StringSize, "%g", ThingPntr->doubleThing);
+      return true;
+    case B_STRING_TYPE:
+      if (StringSize < 4) return false;
+      WriteStringThingText(ThingPntr, StringPntr, StringSize);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons: negative, zero or positive as A sorts before, with or after B.
+// ---------------------------------------------------------------------------
+
+static int CompareInt32(AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
+  return (A->int32Thing > B->int32Thing) - (A->int32Thing < B->int32Thing);
+}
+
+static int CompareInt64(AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
+  return (A->int64Thing > B->int64Thing) - (A->int64Thing < B->int64Thing);
+}
+
+// A total order for the search tree: numbers in numeric order (+0 equal to
+// -0), then every NaN, all NaNs equal to each other.  A NaN equal to
+// everything would make the order inconsistent and lose pairs.
+static int CompareFloatingValues(double A, double B) {
+  bool ANotANumber = std::isnan(A);
+  bool BNotANumber = std::isnan(B);
+  if (ANotANumber || BNotANumber) return (int)ANotANumber - (int)BNotANumber;
+  return (A > B) - (A < B);
+}
+
+static int CompareFloat(AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
+  return CompareFloatingValues(A->floatThing, B->floatThing);
+}
+
+static int CompareDouble(AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
+  return CompareFloatingValues(A->doubleThing, B->doubleThing);
+}
+
+// Byte-wise order; the NULL string sorts before every string.
+static int CompareString(AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
+  const char *ATextPntr = TextOfStringThing(A);
+  const char *BTextPntr = TextOfStringThing(B);
+  if (ATextPntr == NULL || BTextPntr == NULL) return (BTextPntr == NULL) - (ATextPntr == NULL);
+  return strcmp(ATextPntr, BTextPntr);
+}
+
+static AVLDupComparisonFunctionPointer GetComparisonFunctionForType(type_code KeyType) {
+  switch (KeyType) {
+    case B_INT32_TYPE:
+      return CompareInt32;
+    case B_INT64_TYPE:
+      return CompareInt64;
+    case B_FLOAT_TYPE:
+      return CompareFloat;
+    case B_DOUBLE_TYPE:
+      return CompareDouble;
+    case B_STRING_TYPE:
+      return CompareString;
+    default:
+      return NULL;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The access lock.  A reader takes 1 unit, a writer all
+// maxSimultaneousReaders units, each in one acquisition.  The id and unit
+// count are read before waiting: once AVLDupFreeTree() has deleted the
+// semaphore, a waiter's acquisition fails and it must not touch the record,
+// which is gone.
+// ---------------------------------------------------------------------------
+
+struct TreeLockRecord {
+  sem_id semaphoreID;  // negative: the tree has no lock
+  int32 units;
+};
+
+static bool AcquireTreeLock(const AVLDupTreeStruct *TreePntr, bool AsWriter,
+                            TreeLockRecord *LockPntr) {
+  LockPntr->semaphoreID = TreePntr->accessSemaphoreID;
+  LockPntr->units = AsWriter ? static_cast<int32>(TreePntr->maxSimultaneousReaders) : 1;
+  if (LockPntr->semaphoreID < 0) return true;
+  return acquire_sem_etc(LockPntr->semaphoreID, LockPntr->units, 0, 0) >= 0;
+}
+
+static void ReleaseTreeLock(const TreeLockRecord *LockPntr) {
+  if (LockPntr->semaphoreID < 0) return;
+  release_sem_etc(LockPntr->semaphoreID, LockPntr->units, B_DO_NOT_RESCHEDULE);
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle.
+// ---------------------------------------------------------------------------
+
+// Releases a subtree in post-order: both subtrees, then the node's things,
+// then the node record.
+static void AVLDupRecursiveDeallocateNodes(AVLDupTreePointer TreePntr,
+                                           AVLDupNodePointer CurrentNode) {
+  if (CurrentNode == NULL) return;
+  AVLDupRecursiveDeallocateNodes(TreePntr, CurrentNode->smallerChildPntr);
+  AVLDupRecursiveDeallocateNodes(TreePntr, CurrentNode->largerChildPntr);
+  AVLDupFreeThingArray(&CurrentNode->key, TreePntr->keyType, 1);
+  AVLDupFreeThingArray(&CurrentNode->value, TreePntr->valueType, 1);
+  AVLDupReleaseMemory(CurrentNode, sizeof(AVLDupNodeRecord));
+}
+
+extern "C" AVLDupTreePointer AVLDupAllocTree(type_code KeyType, type_code ValueType,
+                                             const char *IndexName, uint32 MaxSimultaneousReaders) {
+  AVLDupTreePointer TreePntr =
+      static_cast<AVLDupTreePointer>(AVLDupAllocateMemory(sizeof(AVLDupTreeRecord)));
+  if (TreePntr == NULL) return NULL;
+  memset(TreePntr, 0, sizeof(AVLDupTreeRecord));
+  // Everything AVLDupFreeTree() reads is set before the first failure exit.
+  TreePntr->rootPntr = NULL;
+  TreePntr->count = 0;
+  TreePntr->indexName = NULL;
+  TreePntr->accessSemaphoreID = -1;
+  TreePntr->maxSimultaneousReaders = MaxSimultaneousReaders;
+
+  if (IndexName != NULL) {
+    size_t Size = strlen(IndexName) + 1;
+    TreePntr->indexName = static_cast<char *>(AVLDupAllocateMemory(Size));
+    if (TreePntr->indexName == NULL) goto CleanUp;
+    memcpy(TreePntr->indexName, IndexName, Size);
+  }
+  if (MaxSimultaneousReaders != 0) {
+    // Above INT32_MAX the count reads as negative and creation fails.
+    sem_id SemaphoreID =
+        create_sem(static_cast<int32>(MaxSimultaneousReaders), "AVLDupTree Access");
+    if (SemaphoreID < 0) goto CleanUp;
+    TreePntr->accessSemaphoreID = SemaphoreID;
+  }
+  TreePntr->keyType = KeyType;
+  TreePntr->keyComparisonFunctionPntr = GetComparisonFunctionForType(KeyType);
+  if (TreePntr->keyComparisonFunctionPntr == NULL) goto CleanUp;
+  TreePntr->valueType = ValueType;
+  TreePntr->valueComparisonFunctionPntr = GetComparisonFunctionForType(ValueType);
+  if (TreePntr->valueComparisonFunctionPntr == NULL) goto CleanUp;
+  return TreePntr;
+
+CleanUp:
+  AVLDupFreeTree(TreePntr);
+  return NULL;
+}
+
+extern "C" void AVLDupFreeTree(AVLDupTreePointer TreePntr) {
+  if (TreePntr == NULL) return;
+  if (TreePntr->accessSemaphoreID >= 0) {
+    // Wait as the final writer for every holder to leave; the units are
+    // never given back.  Deleting the semaphore fails every later waiter.
+    acquire_sem_etc(TreePntr->accessSemaphoreID,
+                    static_cast<int32>(TreePntr->maxSimultaneousReaders), 0, 0);
+    delete_sem(TreePntr->accessSemaphoreID);
+  }
+  if (TreePntr->rootPntr != NULL) AVLDupRecursiveDeallocateNodes(TreePntr, TreePntr->rootPntr);
+  if (TreePntr->indexName != NULL) {
+    AVLDupReleaseMemory(TreePntr->indexName, strlen(TreePntr->indexName) + 1);
+  }
+  AVLDupReleaseMemory(TreePntr, sizeof(AVLDupTreeRecord));
+}
+
+extern "C" uint32 AVLDupGetTreeCount(AVLDupTreePointer TreePntr) {
+  return TreePntr == NULL ? 0 : TreePntr->count;
+}
+
+extern "C" const char *AVLDupGetTreeName(AVLDupTreePointer TreePntr) {
+  return TreePntr == NULL ? NULL : TreePntr->indexName;
+}
+
+// ---------------------------------------------------------------------------
+// Heights and rotations.
+// ---------------------------------------------------------------------------
+
+static uint32 HeightOf(const AVLDupNodeStruct *NodePntr) {
+  return NodePntr == NULL ? 0 : NodePntr->height;
+}
+
+static void AVLDupRecalculateNodeHeight(AVLDupNodePointer CurrentNode) {
+  uint32 SmallerHeight = HeightOf(CurrentNode->smallerChildPntr);
+  uint32 LargerHeight = HeightOf(CurrentNode->largerChildPntr);
+  CurrentNode->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
+}
+
+/*
+ * Raises the smaller child N1 of the node N2 held in the link (a right
+ * rotation).  N1 sorts before N2; a, b, c are subtrees:
+ *
+ *            N2                 N1
+ *           /  \               /  \
+ *         N1    c     -->     a    N2
+ *        /  \                     /  \
+ *       a    b                   b    c
+ *
+ * Nothing happens when N2 or N1 is absent.
+ */
+static void AVLDupRaiseLeftChild(AVLDupNodePointer *ParentNodePntrPntr) {
+  AVLDupNodePointer N2 = *ParentNodePntrPntr;
+  if (N2 == NULL) return;
+  AVLDupNodePointer N1 = N2->smallerChildPntr;
+  if (N1 == NULL) return;
+  *ParentNodePntrPntr = N1;
+  N2->smallerChildPntr = N1->largerChildPntr;
+  N1->largerChildPntr = N2;
+  AVLDupRecalculateNodeHeight(N2);
+  AVLDupRecalculateNodeHeight(N1);
+}
+
+/*
+ * Raises the larger child N2 of the node N1 held in the link (a left
+ * rotation), the mirror image:
+ *
+ *         N1                      N2
+ *        /  \                    /  \
+ *       a    N2       -->      N1    c
+ *           /  \              /  \
+ *          b    c            a    b
+ *
+ * Nothing happens when N1 or N2 is absent.
+ */
+static void AVLDupRaiseRightChild(AVLDupNodePointer *ParentNodePntrPntr) {
+  AVLDupNodePointer N1 = *ParentNodePntrPntr;
+  if (N1 == NULL) return;
+  AVLDupNodePointer N2 = N1->largerChildPntr;
+  if (N2 == NULL) return;
+  *ParentNodePntrPntr = N2;
+  N1->largerChildPntr = N2->smallerChildPntr;
+  N2->smallerChildPntr = N1;
+  AVLDupRecalculateNodeHeight(N1);
+  AVLDupRecalculateNodeHeight(N2);
+}
+
+/*
+ * Restores balance at the node N held in the link.  Expects both children of
+ * N to be balanced and to carry correct heights; afterwards the node in the
+ * link is balanced and every moved node has its correct height.
+ *
+ * Larger side two taller, C = N's larger child (the smaller side mirrors it):
+ *
+ *  C's larger side at least as tall: one rotation at N (after a deletion C's
+ *  two sides may be equal; the single rotation is right then too).
+ *
+ *       N                        C
+ *      / \                      / \
+ *     a   C         -->        N   c
+ *        / \                  / \
+ *       b   c                a   b
+ *
+ *  C's smaller side taller (D = C's smaller child): raise D into C's place,
+ *  then raise D again into N's place.
+ *
+ *       N                N                  D
+ *      / \              / \               /   \
+ *     a   C     -->    a   D      -->    N     C
+ *        / \              / \           / \   / \
+ *       D   d            b   C         a   b c   d
+ *      / \                  / \
+ *     b   c                c   d
+ */
+static void AVLDupFixupSubtrees(AVLDupNodePointer *ParentNodePntrPntr) {
+  AVLDupNodePointer NodePntr = *ParentNodePntrPntr;
+  if (NodePntr == NULL) return;
+  uint32 SmallerHeight = HeightOf(NodePntr->smallerChildPntr);
+  uint32 LargerHeight = HeightOf(NodePntr->largerChildPntr);
+  int64 Delta = (int64)SmallerHeight - (int64)LargerHeight;
+  if (Delta <= -2) {
+    AVLDupNodePointer ChildPntr = NodePntr->largerChildPntr;
+    if (HeightOf(ChildPntr->smallerChildPntr) > HeightOf(ChildPntr->largerChildPntr)) {
+      AVLDupRaiseLeftChild(&NodePntr->largerChildPntr);
+    }
+    AVLDupRaiseRightChild(ParentNodePntrPntr);
+  } else if (Delta >= 2) {
+    AVLDupNodePointer ChildPntr = NodePntr->smallerChildPntr;
+    if (HeightOf(ChildPntr->largerChildPntr) > HeightOf(ChildPntr->smallerChildPntr)) {
+      AVLDupRaiseRightChild(&NodePntr->smallerChildPntr);
+    }
+    AVLDupRaiseLeftChild(ParentNodePntrPntr);
+  } else {
+    NodePntr->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Insertion.
+// ---------------------------------------------------------------------------
+
+// Orders the pair (KeyPntr, ValuePntr) against the node's pair: key first,
+// value only among equal keys; the caller's thing is always passed first.
+static int ComparePairWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
+                               AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
+                               const AVLDupNodeStruct *NodePntr) {
+  int Result = ArgsPntr->keyComparisonFunctionPntr(KeyPntr, &NodePntr->key);
+  if (Result != 0) return Result;
+  return ArgsPntr->valueComparisonFunctionPntr(ValuePntr, &NodePntr->value);
+}
+
+// Makes a leaf holding deep copies of the block's key and value and stores
+// it in the empty link.  On failure nothing is linked and nothing leaks.
+static RecursiveAddNodeReturnCodesEnum MakeNewNode(NonRecursiveArgumentsPointer ArgsPntr,
+                                                   AVLDupNodePointer *ParentsChildPntrPntr) {
+  AVLDupNodePointer NodePntr =
+      static_cast<AVLDupNodePointer>(AVLDupAllocateMemory(sizeof(AVLDupNodeRecord)));
+  if (NodePntr == NULL) return RAN_OUT_OF_MEMORY;
+  memset(NodePntr, 0, sizeof(AVLDupNodeRecord));
+  if (!AVLDupCopyThingArray(&NodePntr->key, &ArgsPntr->userKey1, ArgsPntr->keyType, 1)) {
+    AVLDupReleaseMemory(NodePntr, sizeof(AVLDupNodeRecord));
+    return RAN_OUT_OF_MEMORY;
+  }
+  if (!AVLDupCopyThingArray(&NodePntr->value, &ArgsPntr->userValue1, ArgsPntr->valueType, 1)) {
+    AVLDupFreeThingArray(&NodePntr->key, ArgsPntr->keyType, 1);
+    AVLDupReleaseMemory(NodePntr, sizeof(AVLDupNodeRecord));
+    return RAN_OUT_OF_MEMORY;
+  }
+  NodePntr->smallerChildPntr = NULL;
+  NodePntr->largerChildPntr = NULL;
+  NodePntr->height = 1;
+  *ParentsChildPntrPntr = NodePntr;
+  return RAN_ADDED_A_NODE;
+}
+
+// Inserts the block's pair below the link.  After a successful insertion
+// every link on the path back to the top is fixed up, bottom first; nothing
+// is fixed up (nor changed) when the pair is a duplicate or memory ran out.
+static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
+    NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer *ParentsChildPntrPntr) {
+  AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
+  if (NodePntr == NULL) return MakeNewNode(ArgsPntr, ParentsChildPntrPntr);
+  int Comparison =
+      ComparePairWithNode(ArgsPntr, &ArgsPntr->userKey1, &ArgsPntr->userValue1, NodePntr);
+  if (Comparison == 0) return RAN_ALREADY_IN_TREE;
+  RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode(
+      ArgsPntr, Comparison < 0 ? &NodePntr->smallerChildPntr : &NodePntr->largerChildPntr);
+  if (Result != RAN_ADDED_A_NODE) return Result;
+  AVLDupFixupSubtrees(ParentsChildPntrPntr);
+  return RAN_ADDED_A_NODE;
+}
+
+// Fills the parts of the block every tree operation uses.
+static void FillTreeArguments(NonRecursiveArgumentsPointer ArgsPntr,
+                              const AVLDupTreeStruct *TreePntr) {
+  memset(ArgsPntr, 0, sizeof(NonRecursiveArgumentsStruct));
+  ArgsPntr->keyType = TreePntr->keyType;
+  ArgsPntr->keyComparisonFunctionPntr = TreePntr->keyComparisonFunctionPntr;
+  ArgsPntr->valueType = TreePntr->valueType;
+  ArgsPntr->valueComparisonFunctionPntr = TreePntr->valueComparisonFunctionPntr;
+}
+
+// A NULL string is stored as the empty string (that is what its copy is), so
+// an added pair is compared in the form it will be stored in: otherwise
+// adding it twice would store two equal pairs.
+static void UseStoredFormOfNullString(AVLDupThingPointer ThingPntr, type_code ThingType) {
+  if (ThingType == B_STRING_TYPE && TextOfStringThing(ThingPntr) == NULL) {
+    memset(ThingPntr, 0, sizeof(AVLDupThingUnion));
+  }
+}
+
+extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
+                          AVLDupThingConstPointer Value) {
+  if (TreePntr == NULL || Key == NULL || Value == NULL) return false;
+  TreeLockRecord Lock;
+  if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
+  NonRecursiveArgumentsStruct Arguments;
+  FillTreeArguments(&Arguments, TreePntr);
+  Arguments.userKey1 = *Key;
+  Arguments.userValue1 = *Value;
+  UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
+  UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
+  RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode(&Arguments, &TreePntr->rootPntr);
+  if (Result == RAN_ADDED_A_NODE) TreePntr->count++;
+  ReleaseTreeLock(&Lock);
+  return Result != RAN_OUT_OF_MEMORY;
+}
+
+// ---------------------------------------------------------------------------
+// Deletion.
+// ---------------------------------------------------------------------------
+
+// Unlinks and returns the first node (in order) of the non-empty subtree in
+// the link, fixing up every link on the way back.  The returned node's
+// children are both NULL and its height is stale; the caller relinks it and
+// fixes it up.
+static AVLDupNodePointer AVLDupRecursiveRipOutSuccessor(AVLDupNodePointer *ParentsChildPntrPntr) {
+  AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
+  if (NodePntr->smallerChildPntr != NULL) {
+    AVLDupNodePointer FirstPntr = AVLDupRecursiveRipOutSuccessor(&NodePntr->smallerChildPntr);
+    AVLDupFixupSubtrees(ParentsChildPntrPntr);
+    return FirstPntr;
+  }
+  *ParentsChildPntrPntr = NodePntr->largerChildPntr;
+  NodePntr->largerChildPntr = NULL;
+  return NodePntr;
+}
+
+/*
+ * Unlinks the node in the link, putting in its place its only child or, with
+ * two children, its in-order successor's record (relinked, not copied: every
+ * other pair stays in its own node).  Then releases the node and its things.
+ *
+ *        N                    S
+ *       / \                  / \
+ *      a   b      -->       a   b'     (b' = b without S, fixed up)
+ *         /
+ *       ...
+ *       /
+ *      S
+ *       \
+ *        s                  (s takes S's old place)
+ */
+static void RemoveNodeAtLink(NonRecursiveArgumentsPointer ArgsPntr,
+                             AVLDupNodePointer *ParentsChildPntrPntr) {
+  AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
+  if (NodePntr->largerChildPntr == NULL) {
+    *ParentsChildPntrPntr = NodePntr->smallerChildPntr;
+  } else if (NodePntr->smallerChildPntr == NULL) {
+    *ParentsChildPntrPntr = NodePntr->largerChildPntr;
+  } else {
+    AVLDupNodePointer SuccessorPntr = AVLDupRecursiveRipOutSuccessor(&NodePntr->largerChildPntr);
+    SuccessorPntr->smallerChildPntr = NodePntr->smallerChildPntr;
+    SuccessorPntr->largerChildPntr = NodePntr->largerChildPntr;
+    *ParentsChildPntrPntr = SuccessorPntr;
+  }
+  AVLDupFreeThingArray(&NodePntr->key, ArgsPntr->keyType, 1);
+  AVLDupFreeThingArray(&NodePntr->value, ArgsPntr->valueType, 1);
+  AVLDupReleaseMemory(NodePntr, sizeof(AVLDupNodeRecord));
+}
+
+// Finds the block's pair below the link and removes it; true when found.
+// Every non-empty link on the search path is fixed up on the way back (when
+// the pair is absent that only recomputes unchanged heights).
+static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPntr,
+                                            AVLDupNodePointer *ParentsChildPntrPntr) {
+  AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
+  if (NodePntr == NULL) return false;
+  int Comparison =
+      ComparePairWithNode(ArgsPntr, &ArgsPntr->userKey1, &ArgsPntr->userValue1, NodePntr);
+  bool Found;
+  if (Comparison < 0) {
+    Found = AVLDupRecursiveDeleteNodeFindIt(ArgsPntr, &NodePntr->smallerChildPntr);
+  } else if (Comparison > 0) {
+    Found = AVLDupRecursiveDeleteNodeFindIt(ArgsPntr, &NodePntr->largerChildPntr);
+  } else {
+    RemoveNodeAtLink(ArgsPntr, ParentsChildPntrPntr);
+    Found = true;
+  }
+  AVLDupFixupSubtrees(ParentsChildPntrPntr);
+  return Found;
+}
+
+extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
+                             AVLDupThingConstPointer Value) {
+  if (TreePntr == NULL || Key == NULL || Value == NULL) return false;
+  TreeLockRecord Lock;
+  if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
+  NonRecursiveArgumentsStruct Arguments;
+  FillTreeArguments(&Arguments, TreePntr);
+  Arguments.userKey1 = *Key;
+  Arguments.userValue1 = *Value;
+  bool Found = AVLDupRecursiveDeleteNodeFindIt(&Arguments, &TreePntr->rootPntr);
+  if (Found) TreePntr->count--;
+  ReleaseTreeLock(&Lock);
+  return Found;
+}
+
+// ---------------------------------------------------------------------------
+// Iteration.
+// ---------------------------------------------------------------------------
+
+// In-order walk of a whole (non-empty) subtree with no comparisons; false as
+// soon as the callback says stop.
+static bool AVLDupRecursiveSimpleIterate(NonRecursiveArgumentsPointer ArgsPntr,
+                                         AVLDupNodePointer CurrentNode) {
+  if (CurrentNode->smallerChildPntr != NULL &&
+      !AVLDupRecursiveSimpleIterate(ArgsPntr, CurrentNode->smallerChildPntr)) {
+    return false;
+  }
+  if (!ArgsPntr->iterationCallback(&CurrentNode->key, &CurrentNode->value,
+                                   ArgsPntr->extraUserData)) {
+    return false;
+  }
+  if (CurrentNode->largerChildPntr != NULL &&
+      !AVLDupRecursiveSimpleIterate(ArgsPntr, CurrentNode->largerChildPntr)) {
+    return false;
+  }
+  return true;
+}
+
+// Where the range's start lies against the node: negative before it, zero at
+// it, positive after it.  A start given as a key alone lies before every pair
+// with that key.
+static int CompareStartWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
+                                const AVLDupNodeStruct *NodePntr) {
+  int Result = ArgsPntr->keyComparisonFunctionPntr(&ArgsPntr->userKey1, &NodePntr->key);
+  if (Result != 0) return Result;
+  if (ArgsPntr->userValue1WasNULL) return -1;
+  return ArgsPntr->valueComparisonFunctionPntr(&ArgsPntr->userValue1, &NodePntr->value);
+}
+
+// Where the range's end lies against the node; an end given as a key alone
+// lies after every pair with that key.
+static int CompareEndWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
+                              const AVLDupNodeStruct *NodePntr) {
+  int Result = ArgsPntr->keyComparisonFunctionPntr(&ArgsPntr->userKey2, &NodePntr->key);
+  if (Result != 0) return Result;
+  if (ArgsPntr->userValue2WasNULL) return +1;
+  return ArgsPntr->valueComparisonFunctionPntr(&ArgsPntr->userValue2, &NodePntr->value);
+}
+
+// In-order walk of the part of the subtree inside the range.  A bound is
+// tested only while it can still cut something off: once a subtree lies
+// wholly on the inner side of a bound, that bound is no longer compared, and
+// a subtree inside both bounds is walked with no comparison at all.
+static bool AVLDupRecursiveRangeIterate(NonRecursiveArgumentsPointer ArgsPntr,
+                                        AVLDupNodePointer CurrentNode, bool TestLowerBound,
+                                        bool TestUpperBound) {
+  if (CurrentNode == NULL) return true;
+  if (!TestLowerBound && !TestUpperBound)
+    return AVLDupRecursiveSimpleIterate(ArgsPntr, CurrentNode);
+  int Lower = TestLowerBound ? CompareStartWithNode(ArgsPntr, CurrentNode) : -1;
+  int Upper = TestUpperBound ? CompareEndWithNode(ArgsPntr, CurrentNode) : +1;
+
+  // The smaller subtree lies before this node: it matters only when the
+  // start lies before the node, and it needs the end tested only when the
+  // end lies before the node too.
+  if (Lower < 0 && !AVLDupRecursiveRangeIterate(ArgsPntr, CurrentNode->smallerChildPntr,
+                                                TestLowerBound, TestUpperBound && Upper < 0)) {
+    return false;
+  }
+  bool AfterStart = Lower < 0 || (Lower == 0 && ArgsPntr->includeThingEqualToStart);
+  bool BeforeEnd = Upper > 0 || (Upper == 0 && ArgsPntr->includeThingEqualToEnd);
+  if (AfterStart && BeforeEnd &&
+      !ArgsPntr->iterationCallback(&CurrentNode->key, &CurrentNode->value,
+                                   ArgsPntr->extraUserData)) {
+    return false;
+  }
+  // The mirror image for the larger subtree.
+  if (Upper > 0 && !AVLDupRecursiveRangeIterate(ArgsPntr, CurrentNode->largerChildPntr,
+                                                TestLowerBound && Lower > 0, TestUpperBound)) {
+    return false;
+  }
+  return true;
+}
+
+extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                              AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                              AVLDupThingConstPointer EndKeyPntr,
+                              AVLDupThingConstPointer EndValuePntr, bool IncludeThingEqualToEnd,
+                              AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+                              void *ExtraUserData) {
+  if (TreePntr == NULL || CallbackFunctionPntr == NULL) return false;
+  TreeLockRecord Lock;
+  if (!AcquireTreeLock(TreePntr, false, &Lock)) return false;
+  NonRecursiveArgumentsStruct Arguments;
+  FillTreeArguments(&Arguments, TreePntr);
+  Arguments.includeThingEqualToStart = IncludeThingEqualToStart;
+  Arguments.includeThingEqualToEnd = IncludeThingEqualToEnd;
+  Arguments.iterationCallback = CallbackFunctionPntr;
+  Arguments.extraUserData = ExtraUserData;
+  if (StartKeyPntr != NULL) {
+    Arguments.userKey1 = *StartKeyPntr;
+    Arguments.userValue1WasNULL = StartValuePntr == NULL;
+    if (StartValuePntr != NULL) Arguments.userValue1 = *StartValuePntr;
+  }
+  if (EndKeyPntr != NULL) {
+    Arguments.userKey2 = *EndKeyPntr;
+    Arguments.userValue2WasNULL = EndValuePntr == NULL;
+    if (EndValuePntr != NULL) Arguments.userValue2 = *EndValuePntr;
+  }
+  bool Result = AVLDupRecursiveRangeIterate(&Arguments, TreePntr->rootPntr, StartKeyPntr != NULL,
+                                            EndKeyPntr != NULL);
+  ReleaseTreeLock(&Lock);
+  return Result;
+}

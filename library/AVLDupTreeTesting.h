@@ -1,0 +1,35 @@
+/*
+ * Test-only hook of the tree library, present only when the library is built
+ * with the CMake option AVL_FAULT_INJECTION (which also defines the macro
+ * AVL_FAULT_INJECTION for every target that links the library).  Normal
+ * builds have neither the hook nor any cost for it.
+ *
+ * Every heap allocation of the library (tree record, name copy, node, long
+ * string copy) goes through one internal function, which the hook can make
+ * fail on purpose.
+ */
+#ifndef LIBRARY_AVL_DUP_TREE_TESTING_H
+#define LIBRARY_AVL_DUP_TREE_TESTING_H
+
+#ifdef AVL_FAULT_INJECTION
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Makes the Countdown-th next allocation of the library fail (1: the very
+ * next one); the allocations after it succeed again.  0 disarms the hook.
+ * Process-wide and thread-safe. */
+void AVLDupTestSetAllocationCountdown(int Countdown);
+
+/* The number of allocations the library has attempted since the process
+ * started, failed ones included. */
+long AVLDupTestGetAllocationCount(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* AVL_FAULT_INJECTION */
+
+#endif /* LIBRARY_AVL_DUP_TREE_TESTING_H */

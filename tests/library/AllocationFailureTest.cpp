@@ -1,0 +1,208 @@
+// Every allocation the library makes can fail; each failure must leave the
+// tree (or the things) exactly as they were and leak nothing.  The leak
+// checker of the sanitizer build catches anything left behind.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "library/AVLDupTree.h"
+#include "library/AVLDupTreeTesting.h"
+#include "tests/library/TreeInspection.h"
+
+namespace {
+
+#ifdef AVL_FAULT_INJECTION
+constexpr bool kHookBuilt = true;
+#else
+constexpr bool kHookBuilt = false;
+void AVLDupTestSetAllocationCountdown(int) {}
+long AVLDupTestGetAllocationCount() {
+  return 0;
+}
+#endif
+
+#define SKIP_WITHOUT_HOOK() \
+  if (!kHookBuilt) GTEST_SKIP() << "built without AVL_FAULT_INJECTION"
+
+// Everything observable about a tree: the root, the count, and every node's
+// address, bytes of key and value, links and height, in order.
+std::vector<unsigned char> Snapshot(AVLDupTreePointer Tree) {
+  std::vector<unsigned char> Bytes;
+  auto Append = [&Bytes](const void *Data, size_t Size) {
+    const unsigned char *P = static_cast<const unsigned char *>(Data);
+    Bytes.insert(Bytes.end(), P, P + Size);
+  };
+  const inspection::Tree *View = inspection::View(Tree);
+  Append(&View->rootPntr, sizeof(View->rootPntr));
+  Append(&View->count, sizeof(View->count));
+  for (const inspection::Node *Node : inspection::InOrder(Tree)) {
+    Append(&Node, sizeof(Node));
+    Append(Node, sizeof(*Node));
+  }
+  return Bytes;
+}
+
+AVLDupThingUnion StringThing(const std::string &Text) {
+  AVLDupThingUnion Thing = {};
+  EXPECT_TRUE(AVLDupConvertStringToThing(Text.c_str(), &Thing, B_STRING_TYPE));
+  return Thing;
+}
+
+class AllocationFailure : public ::testing::Test {
+ protected:
+  void TearDown() override { AVLDupTestSetAllocationCountdown(0); }
+};
+
+TEST_F(AllocationFailure, TreeCreationFailsCleanlyAtTheRecordAndTheName) {
+  SKIP_WITHOUT_HOOK();
+  for (uint32 Readers : {0u, 3u}) {
+    const sem_id Before = create_sem(0, "marker");
+    AVLDupTestSetAllocationCountdown(1);
+    EXPECT_EQ(AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "name", Readers), nullptr);
+    AVLDupTestSetAllocationCountdown(2);
+    EXPECT_EQ(AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "name", Readers), nullptr);
+    const sem_id After = create_sem(0, "marker");
+    EXPECT_EQ(After, Before + 1) << "a failed creation made a semaphore";
+    delete_sem(Before);
+    delete_sem(After);
+  }
+  const long CountBefore = AVLDupTestGetAllocationCount();
+  AVLDupTreePointer Unnamed = AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, nullptr, 3);
+  EXPECT_NE(Unnamed, nullptr);
+  EXPECT_EQ(AVLDupTestGetAllocationCount() - CountBefore, 1) << "an unnamed tree is one record";
+  AVLDupFreeTree(Unnamed);
+}
+
+// Adds (Key, Value) with the n-th allocation failing, for n = 1, 2, ...
+// until the add succeeds; every failure must leave the tree as it was.
+// Returns the number of failure points met.
+int FailEveryAllocationOfAnAdd(AVLDupTreePointer Tree, const AVLDupThingUnion &Key,
+                               const AVLDupThingUnion &Value) {
+  for (int N = 1; N < 10; N++) {
+    const std::vector<unsigned char> Before = Snapshot(Tree);
+    const long CountBefore = AVLDupTestGetAllocationCount();
+    AVLDupTestSetAllocationCountdown(N);
+    const bool Added = AVLDupAdd(Tree, &Key, &Value);
+    AVLDupTestSetAllocationCountdown(0);
+    if (Added) {
+      EXPECT_EQ(AVLDupTestGetAllocationCount() - CountBefore, N - 1)
+          << "the add made more allocations than the failures met";
+      return N - 1;
+    }
+    EXPECT_EQ(Snapshot(Tree), Before) << "failure at allocation " << N << " changed the tree";
+    inspection::CheckStructure(Tree);
+  }
+  ADD_FAILURE() << "the add never succeeded";
+  return -1;
+}
+
+TEST_F(AllocationFailure, AddFailsCleanlyAtTheNodeTheKeyCopyAndTheValueCopy) {
+  SKIP_WITHOUT_HOOK();
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, "strings", 0);
+  ASSERT_NE(Tree, nullptr);
+  const std::string Long(3 * sizeof(AVLDupThingUnion), 'z');
+  // Two ascending pairs: a third one on the same side would rotate.
+  for (const char *Text : {"k1", "k2"}) {
+    AVLDupThingUnion K = StringThing(Text), V = StringThing(Long);
+    ASSERT_TRUE(AVLDupAdd(Tree, &K, &V));
+    AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
+    AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
+  }
+  const struct {
+    const char *name;
+    std::string key, value;
+    int failurePoints;  // node, then one per long-string copy
+  } Cases[] = {
+      {"long key, long value", "k3" + Long, Long, 3},
+      {"short key, long value", "k4", Long, 2},
+      {"long key, short value", "k5" + Long, "v", 2},
+      {"short key, short value", "k6", "v", 1},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.name);
+    AVLDupThingUnion K = StringThing(Case.key), V = StringThing(Case.value);
+    const uint32 CountBefore = AVLDupGetTreeCount(Tree);
+    EXPECT_EQ(FailEveryAllocationOfAnAdd(Tree, K, V), Case.failurePoints);
+    EXPECT_EQ(AVLDupGetTreeCount(Tree), CountBefore + 1);
+    AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
+    AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
+  }
+  AVLDupFreeTree(Tree);
+}
+
+TEST_F(AllocationFailure, DeleteAndIterateAllocateNothing) {
+  SKIP_WITHOUT_HOOK();
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_INT32_TYPE, nullptr, 0);
+  const std::string Long(40, 'd');
+  AVLDupThingUnion K = StringThing(Long), V = inspection::Int32Thing(1);
+  ASSERT_TRUE(AVLDupAdd(Tree, &K, &V));
+  const long Before = AVLDupTestGetAllocationCount();
+  AVLDupTestSetAllocationCountdown(1);
+  int Calls = 0;
+  EXPECT_TRUE(AVLDupIterate(
+      Tree, &K, &V, true, &K, &V, true,
+      [](AVLDupThingConstPointer, AVLDupThingConstPointer, void *Data) {
+        return ++*static_cast<int *>(Data) > 0;
+      },
+      &Calls));
+  EXPECT_EQ(Calls, 1);
+  EXPECT_TRUE(AVLDupDelete(Tree, &K, &V));
+  EXPECT_EQ(AVLDupTestGetAllocationCount(), Before);
+  AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
+  AVLDupFreeTree(Tree);
+}
+
+TEST_F(AllocationFailure, CopyArrayRollsBackEveryCopyItMade) {
+  SKIP_WITHOUT_HOOK();
+  const std::string Long(30, 'r');
+  AVLDupThingUnion Source[4] = {StringThing(Long + "0"), StringThing("short"),
+                                StringThing(Long + "2"), StringThing(Long + "3")};
+  // The n-th allocation belongs to element FailingElement[n - 1].
+  const int FailingElement[] = {0, 2, 3};
+  for (int N = 1; N <= 3; N++) {
+    SCOPED_TRACE(N);
+    AVLDupThingUnion Dest[4];
+    std::memset(Dest, 0xEE, sizeof(Dest));
+    AVLDupTestSetAllocationCountdown(N);
+    EXPECT_FALSE(AVLDupCopyThingArray(Dest, Source, B_STRING_TYPE, 4));
+    const int Failed = FailingElement[N - 1];
+    for (int i = 0; i < 4; i++) {
+      const unsigned char *Bytes = reinterpret_cast<const unsigned char *>(&Dest[i]);
+      const unsigned char Expected = i <= Failed ? 0 : 0xEE;
+      for (size_t b = 0; b < sizeof(Dest[i]); b++) {
+        ASSERT_EQ(Bytes[b], Expected) << "element " << i << " byte " << b;
+      }
+    }
+  }
+  AVLDupThingUnion Dest[4];
+  AVLDupTestSetAllocationCountdown(4);
+  EXPECT_TRUE(AVLDupCopyThingArray(Dest, Source, B_STRING_TYPE, 4));
+  AVLDupFreeThingArray(Dest, B_STRING_TYPE, 4);
+  AVLDupFreeThingArray(Source, B_STRING_TYPE, 4);
+}
+
+TEST_F(AllocationFailure, StringConversionGivesTheEmptyStringWhenMemoryRunsOut) {
+  SKIP_WITHOUT_HOOK();
+  AVLDupThingUnion Thing;
+  std::memset(&Thing, 0xEE, sizeof(Thing));
+  AVLDupTestSetAllocationCountdown(1);
+  EXPECT_FALSE(
+      AVLDupConvertStringToThing("a text far too long to be stored inline", &Thing, B_STRING_TYPE));
+  const AVLDupThingUnion Zero = {};
+  EXPECT_EQ(std::memcmp(&Thing, &Zero, sizeof(Thing)), 0);
+}
+
+TEST(TreeCreation, AnUnsupportedTypeDeletesTheSemaphoreAndNameItMade) {
+  const sem_id Before = create_sem(0, "marker");
+  EXPECT_EQ(AVLDupAllocTree(B_INT32_TYPE, B_INT16_TYPE, "a name", 2), nullptr);
+  const sem_id After = create_sem(0, "marker");
+  ASSERT_EQ(After, Before + 2) << "the tree should have made exactly one semaphore";
+  int32 Count = 0;
+  EXPECT_EQ(get_sem_count(Before + 1, &Count), B_BAD_SEM_ID) << "its semaphore is still alive";
+  delete_sem(Before);
+  delete_sem(After);
+}
+
+}  // namespace
