@@ -164,7 +164,11 @@ status_t BLooper::PostMessage(BMessage *message, BHandler *handler, BHandler * /
   return PostUnchecked(message, handler);
 }
 
-status_t BLooper::PostUnchecked(const BMessage *message, BHandler *handler) {
+status_t BLooper::PostMessageFirst(const BMessage *message) {
+  return PostUnchecked(message, NULL, true);
+}
+
+status_t BLooper::PostUnchecked(const BMessage *message, BHandler *handler, bool first) {
   if (message == NULL) return B_BAD_VALUE;
   std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(this);
   if (state == nullptr) return B_ERROR;
@@ -174,7 +178,7 @@ status_t BLooper::PostUnchecked(const BMessage *message, BHandler *handler) {
   } catch (const std::bad_alloc &) {
     return B_NO_MEMORY;
   }
-  return state->queue.Post(std::move(copy), handler);
+  return state->queue.Post(std::move(copy), handler, first);
 }
 
 void BLooper::DispatchMessage(BMessage *message, BHandler *target) {

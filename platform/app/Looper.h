@@ -135,6 +135,9 @@ class BLooper : public BHandler {
   // object, whose loop runs on the main thread). Calls LoopStarted() but not
   // LoopEnding(), and deletes nothing.
   void RunLoopOnCallingThread();
+  // Posts a copy of the message to the looper itself, ahead of every queued
+  // message (for B_READY_TO_RUN, which must come before anything else).
+  status_t PostMessageFirst(const BMessage *message);
   // Stops the loop: after the current message when called on the looper's
   // thread, else behind the queued messages. Does not wait.
   void StopLoop();
@@ -144,7 +147,7 @@ class BLooper : public BHandler {
 
   // PostMessage without the check that the handler belongs to the looper;
   // such messages are dropped at dispatch if the handler has left.
-  status_t PostUnchecked(const BMessage *message, BHandler *handler);
+  status_t PostUnchecked(const BMessage *message, BHandler *handler, bool first = false);
   void ThreadMain(std::shared_ptr<std::promise<thread_id>> started);
   void Loop();
   void DispatchEvent(BMessage *message, BHandler *target);

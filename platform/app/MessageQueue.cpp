@@ -6,14 +6,17 @@ MessageQueue::~MessageQueue() {
   Close();
 }
 
-status_t MessageQueue::Post(std::unique_ptr<BMessage> message, BHandler *target) {
+status_t MessageQueue::Post(std::unique_ptr<BMessage> message, BHandler *target, bool first) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (closed_) return B_ERROR;
   Event event;
   event.kind = EventKind::kMessage;
   event.message = message.release();
   event.target = target;
-  events_.push_back(event);
+  if (first)
+    events_.push_front(event);
+  else
+    events_.push_back(event);
   changed_.notify_one();
   return B_OK;
 }

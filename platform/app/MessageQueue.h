@@ -45,9 +45,10 @@ class MessageQueue {
   MessageQueue(const MessageQueue &) = delete;
   MessageQueue &operator=(const MessageQueue &) = delete;
 
-  // Queues the message for the target. B_ERROR once the queue is closed;
-  // the message is then deleted.
-  status_t Post(std::unique_ptr<BMessage> message, BHandler *target);
+  // Queues the message for the target, behind the queued messages or, with
+  // `first`, ahead of them. B_ERROR once the queue is closed; the message is
+  // then deleted.
+  status_t Post(std::unique_ptr<BMessage> message, BHandler *target, bool first = false);
   // Queues a request to end the loop, behind the messages already queued.
   void PostQuit();
   // Sets the timer's interval in microseconds, 0 or less to stop it. The
