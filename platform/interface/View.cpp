@@ -311,7 +311,11 @@ void BView::GetMouse(BPoint *where, uint32 *buttons, bool /*checkQueue*/) {
 
 status_t BView::SetMouseEventMask(uint32 mask, uint32 /*options*/) {
   if (fWindow == NULL) return B_ERROR;
-  if (mask & B_POINTER_EVENTS) fWindow->SetMouseEventView(this);
+  if (mask & B_POINTER_EVENTS) {
+    fWindow->SetMouseEventView(this);
+  } else if (fWindow->fMouseEventView == this) {
+    fWindow->SetMouseEventView(NULL);
+  }
   return B_OK;
 }
 
