@@ -2,12 +2,15 @@
 #ifndef PLATFORM_INTERFACE_INTERFACE_KIT_H
 #define PLATFORM_INTERFACE_INTERFACE_KIT_H
 
+#include "platform/interface/Button.h"
+#include "platform/interface/Control.h"
 #include "platform/interface/Font.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/Patterns.h"
 #include "platform/interface/Point.h"
 #include "platform/interface/Rect.h"
+#include "platform/interface/StringView.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 
