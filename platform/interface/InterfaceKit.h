@@ -11,6 +11,7 @@
 #include "platform/interface/Point.h"
 #include "platform/interface/Rect.h"
 #include "platform/interface/StringView.h"
+#include "platform/interface/TextControl.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 
