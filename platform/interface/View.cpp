@@ -8,12 +8,15 @@
 
 #include "platform/app/Message.h"
 #include "platform/interface/ResizingRules.h"
+#include "platform/interface/ScrollBar.h"
 #include "platform/interface/Window.h"
 
 BView::BView(BRect frame, const char *name, uint32 resizingMode, uint32 flags)
     : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags) {}
 
 BView::~BView() {
+  if (fHorizontalScrollBar != NULL) fHorizontalScrollBar->TargetDeleted(this);
+  if (fVerticalScrollBar != NULL) fVerticalScrollBar->TargetDeleted(this);
   // A view deleted while still attached (its owner did not remove it) is
   // taken out of the tree first, so nothing keeps a pointer to it.
   if (fWindow != NULL) DetachTree();
@@ -189,6 +192,10 @@ void BView::ScrollTo(BPoint where) {
   if (where == fScroll) return;
   fScroll = where;
   Invalidate();
+  // The bars take the new position; their own ScrollTo() then finds the
+  // view already there.
+  if (fHorizontalScrollBar != NULL) fHorizontalScrollBar->TargetScrolledTo(where.x);
+  if (fVerticalScrollBar != NULL) fVerticalScrollBar->TargetScrolledTo(where.y);
 }
 
 void BView::ScrollBy(float dx, float dy) {

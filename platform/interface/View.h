@@ -44,6 +44,7 @@
 #include "platform/interface/Rect.h"
 
 class BMessage;
+class BScrollBar;
 class BScrollView;
 class BWindow;
 
@@ -214,6 +215,7 @@ class BView : public BHandler {
 
  private:
   friend class BWindow;
+  friend class BScrollBar;  // registers itself as a bar that follows ScrollTo()
 
   // What PushState() saves.
   struct DrawingState {
@@ -256,6 +258,10 @@ class BView : public BHandler {
   uint32 fMouseEventMask = 0;
   rgb_color fViewColor = {255, 255, 255, 255};
   std::vector<DrawingState> fStates{1};  // back() is the current state; never empty
+  // The bars that show this view's scroll position (observed; each bar
+  // clears its entry when it goes, and this view clears the bars' target).
+  BScrollBar *fHorizontalScrollBar = NULL;
+  BScrollBar *fVerticalScrollBar = NULL;
 };
 
 #endif  // PLATFORM_INTERFACE_VIEW_H
