@@ -10,6 +10,8 @@
 #include "platform/interface/Patterns.h"
 #include "platform/interface/Point.h"
 #include "platform/interface/Rect.h"
+#include "platform/interface/ScrollBar.h"
+#include "platform/interface/ScrollView.h"
 #include "platform/interface/StringView.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/View.h"
