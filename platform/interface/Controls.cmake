@@ -1,5 +1,7 @@
 # The controls, menus, scroll bars and alerts of the interface kit.
 target_sources(platform_interface PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Alert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AlertView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlLook.cpp
