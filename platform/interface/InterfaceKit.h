@@ -2,6 +2,7 @@
 #ifndef PLATFORM_INTERFACE_INTERFACE_KIT_H
 #define PLATFORM_INTERFACE_INTERFACE_KIT_H
 
+#include "platform/interface/Alert.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Font.h"
