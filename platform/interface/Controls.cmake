@@ -3,6 +3,7 @@ target_sources(platform_interface PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Alert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AlertView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
@@ -11,6 +12,7 @@ target_sources(platform_interface PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PopUpMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RadioButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp
