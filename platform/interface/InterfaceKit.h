@@ -4,6 +4,7 @@
 
 #include "platform/interface/Alert.h"
 #include "platform/interface/Button.h"
+#include "platform/interface/CheckBox.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Font.h"
 #include "platform/interface/GraphicsDefs.h"
@@ -14,6 +15,7 @@
 #include "platform/interface/Patterns.h"
 #include "platform/interface/Point.h"
 #include "platform/interface/PopUpMenu.h"
+#include "platform/interface/RadioButton.h"
 #include "platform/interface/Rect.h"
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/ScrollView.h"
