@@ -40,6 +40,10 @@ void BApplication::Initialize(const char *signature, status_t *error) {
 }
 
 BApplication::~BApplication() {
+  // Windows left open (Run() was never called, or windows were made after it
+  // returned) must not outlive the application they report to.
+  QuitAllWindows();
+  WaitForWindowThreads();
   std::lock_guard<std::mutex> lock(theApplicationMutex);
   if (be_app == this) be_app = NULL;
 }
@@ -48,6 +52,7 @@ BApplication::~BApplication() {
 
 thread_id BApplication::Run() {
   if (initError_ != B_OK) return initError_;
+  if (Thread() >= 0) return B_NOT_ALLOWED;  // runs or has run
   BMessage ready(B_READY_TO_RUN);
   PostMessageFirst(&ready);  // before anything posted ahead of Run()
   RunLoopOnCallingThread();

@@ -44,14 +44,15 @@ class BApplication : public BLooper {
   // report the error, and be_app is not changed.
   BApplication(const char *signature);
   BApplication(const char *signature, status_t *error);
+  // Quits the windows still open and waits for their threads, like Run().
   ~BApplication() override;
 
   status_t InitCheck() const { return initError_; }
   const char *Signature() const { return signature_.c_str(); }
 
   // Runs the loop on the calling thread until the application quits and
-  // every window has ended (see above). Returns the thread's id, or the
-  // construction error.
+  // every window has ended (see above). Returns the thread's id, the
+  // construction error, or B_NOT_ALLOWED when Run() was called before.
   thread_id Run() override;
   // Ends Run(): after the current message on the application thread, else
   // behind the queued messages (without waiting). Does not delete the object.

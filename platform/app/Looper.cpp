@@ -41,8 +41,9 @@ thread_id BLooper::Run() {
   if (everRun_.exchange(true)) return B_NOT_ALLOWED;
   auto started = std::make_shared<std::promise<thread_id>>();
   std::future<thread_id> startedId = started->get_future();
-  // Held while the handle is stored, so the new thread, which needs the
-  // lock before it can end, never sees the handle half-written.
+  // Held until the handle is stored and the thread's id is known, so whoever
+  // locks the looper next (the new thread included, which needs the lock
+  // before it can end) sees both.
   state_->lock.Acquire(B_INFINITE_TIMEOUT);
   try {
     threadHandle_ = std::thread([this, started] { ThreadMain(started); });
@@ -51,8 +52,9 @@ thread_id BLooper::Run() {
     everRun_ = false;
     return B_ERROR;
   }
+  const thread_id thread = startedId.get();  // the thread needs no lock to report it
   state_->lock.Release();
-  return startedId.get();
+  return thread;
 }
 
 void BLooper::ThreadMain(std::shared_ptr<std::promise<thread_id>> started) {
@@ -73,12 +75,13 @@ void BLooper::ThreadMain(std::shared_ptr<std::promise<thread_id>> started) {
   state->MarkEnded();
 }
 
-void BLooper::RunLoopOnCallingThread() {
-  everRun_ = true;
+status_t BLooper::RunLoopOnCallingThread() {
+  if (everRun_.exchange(true)) return B_NOT_ALLOWED;
   const thread_id me = find_thread(NULL);
   thread_ = me;
   LooperRegistry::Instance().SetThread(me, this);
   Loop();
+  return B_OK;
 }
 
 void BLooper::Loop() {

@@ -133,8 +133,9 @@ class BLooper : public BHandler {
 
   // Runs the loop on the calling thread until Quit() (for an application
   // object, whose loop runs on the main thread). Calls LoopStarted() but not
-  // LoopEnding(), and deletes nothing.
-  void RunLoopOnCallingThread();
+  // LoopEnding(), and deletes nothing. B_OK, or B_NOT_ALLOWED when the
+  // looper runs or has run already.
+  status_t RunLoopOnCallingThread();
   // Posts a copy of the message to the looper itself, ahead of every queued
   // message (for B_READY_TO_RUN, which must come before anything else).
   status_t PostMessageFirst(const BMessage *message);

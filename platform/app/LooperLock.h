@@ -2,7 +2,8 @@
  * LooperLock: the lock of one looper. Private to the application kit.
  *
  * A recursive lock with an owner thread and a nesting count: the owner may
- * take it again; other threads wait. Once marked dead (the looper is being
+ * take it again; other threads wait in line and get it in the order they
+ * asked (the releasing thread hands it to the first in line). Once marked dead (the looper is being
  * destroyed) every waiting and later Acquire fails, so a thread blocked on
  * a looper that goes away wakes up with an error instead of hanging.
  *
@@ -13,6 +14,7 @@
 #define PLATFORM_APP_LOOPER_LOCK_H
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 #include "platform/kernel/KernelKit.h"
@@ -36,12 +38,20 @@ class LooperLock {
   void MarkDead();
 
   bool IsHeldByCaller() const;
-  thread_id Owner() const;  // -1 when free
-  int32 Count() const;      // nesting depth of the owner, 0 when free
+  thread_id Owner() const;     // -1 when free
+  int32 Count() const;         // nesting depth of the owner, 0 when free
+  int32 CountWaiters() const;  // threads waiting in Acquire
 
  private:
+  // True when the thread may no longer take the lock (dead, or restricted
+  // to another thread). With mutex_ held.
+  bool IsShutOut(thread_id thread) const;
+  // Gives the free lock to the first waiter still allowed in. With mutex_ held.
+  void HandOver();
+
   mutable std::mutex mutex_;
-  std::condition_variable released_;
+  std::condition_variable changed_;
+  std::deque<thread_id> waiters_;  // threads waiting in Acquire, first come first
   thread_id owner_ = -1;
   int32 count_ = 0;
   bool dead_ = false;

@@ -39,15 +39,18 @@ std::unique_ptr<BMessage> KeyMessage(uint32 what, const std::string &bytes, cons
   return message;
 }
 
-// The bytes a key event reports, or "" when it reports none.
+// The bytes a key event reports, or "" when it reports none. A character
+// key typed without Command or Control reports nothing on its way down:
+// its character arrives as kTextInput (after composition), which the
+// display sends as well.
 std::string KeyBytes(const Event &event, bool down) {
   if (!IsCharacterKey(event.key)) {
     if (event.key == display::kKeyNone) return "";
     return std::string(1, static_cast<char>(event.key));
   }
-  if (!event.text.empty()) return FontFaces::SanitizedUtf8(event.text.data(), event.text.size());
   bool shortcut = event.modifiers & (B_COMMAND_KEY | B_CONTROL_KEY);
-  if (down && !shortcut) return "";  // the text arrives as kTextInput
+  if (down && !shortcut) return "";
+  if (!event.text.empty()) return FontFaces::SanitizedUtf8(event.text.data(), event.text.size());
   return Utf8ForCodePoint(event.key);
 }
 

@@ -12,9 +12,9 @@ namespace interface_private {
 
 // The messages for one event, in order (none for an event the window does
 // not use). Keys: a key that types no character gives its byte; a
-// character key gives a key message only when the event carries text or
-// Command or Control is held (a shortcut), because typed text arrives
-// separately as kTextInput, one key message per character. A pointer that
+// character key going down gives a key message only with Command or
+// Control held (a shortcut), because its character arrives separately as
+// kTextInput, which gives one B_KEY_DOWN per character. A pointer that
 // leaves the window gives B_MOUSE_MOVED with "be:exited" true.
 std::vector<std::unique_ptr<BMessage>> MessagesForDisplayEvent(const display::Event &event);
 

@@ -25,6 +25,13 @@ class FontFaces;
 typedef char font_family[64];
 typedef char font_style[64];
 
+// Which properties BView::SetFont() takes from the font.
+enum : uint32 {
+  B_FONT_FAMILY_AND_STYLE = 0x00000001,
+  B_FONT_SIZE = 0x00000002,
+  B_FONT_ALL = 0x000000ff,
+};
+
 struct font_height {
   float ascent;
   float descent;
@@ -35,6 +42,10 @@ class BFont {
  public:
   // The plain font: DejaVu Sans Book at 12.
   constexpr BFont() = default;
+  // A copy of *font, or the plain font for NULL.
+  explicit BFont(const BFont *font) {
+    if (font != nullptr) *this = *font;
+  }
 
   // Chooses one of the faces listed above by its family and style names.
   // Returns B_OK, or B_NAME_NOT_FOUND (and keeps the face) for another.

@@ -64,7 +64,6 @@ std::string SystemFontFile(FcConfig *system, const FaceSource &source) {
 class Library {
  public:
   Library() {
-    FcInit();
     FcConfig *system = FcInitLoadConfigAndFonts();
     fPrivate = FcConfigCreate();
     for (int i = 0; i < kFaceCount; ++i) {
@@ -76,6 +75,8 @@ class Library {
       fFaces[i] = LoadFace(file, kSources[i]);
     }
     if (system != nullptr) FcConfigDestroy(system);
+    FcConfigDestroy(fPrivate);
+    fPrivate = nullptr;
     fOptions = cairo_font_options_create();
     cairo_font_options_set_antialias(fOptions, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_subpixel_order(fOptions, CAIRO_SUBPIXEL_ORDER_DEFAULT);
@@ -98,22 +99,30 @@ class Library {
   }
 
  private:
-  // Adds the file to the private configuration and wraps the face it holds.
+  // Adds the file to the private configuration, checks that it holds the
+  // face, and wraps it for cairo. cairo gets a pattern naming only the file
+  // and index, so the cairo font options alone decide antialiasing and
+  // hinting, and nothing of the configuration needs to outlive loading.
   cairo_font_face_t *LoadFace(const std::string &file, const FaceSource &source) {
-    if (!FcConfigAppFontAddFile(fPrivate, reinterpret_cast<const FcChar8 *>(file.c_str()))) {
-      FailMissingFont(source);
-    }
+    const auto *path = reinterpret_cast<const FcChar8 *>(file.c_str());
+    if (!FcConfigAppFontAddFile(fPrivate, path)) FailMissingFont(source);
     FcPattern *query = FcPatternCreate();
-    FcPatternAddString(query, FC_FILE, reinterpret_cast<const FcChar8 *>(file.c_str()));
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, nullptr);
+    FcPatternAddString(query, FC_FILE, path);
+    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8 *>(source.family));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     FcFontSet *fonts = FcFontList(fPrivate, query, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(query);
-    if (fonts == nullptr || fonts->nfont < 1) FailMissingFont(source);
-    // The listed pattern names only the file, index, family and style, so
-    // the cairo font options alone decide antialiasing and hinting.
-    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(fonts->fonts[0]);
-    FcFontSetDestroy(fonts);
+    int index = 0;
+    bool found = fonts != nullptr && fonts->nfont > 0;
+    if (found) FcPatternGetInteger(fonts->fonts[0], FC_INDEX, 0, &index);
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (!found) FailMissingFont(source);
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, path);
+    FcPatternAddInteger(pattern, FC_INDEX, index);
+    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
     if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) FailMissingFont(source);
     return face;
   }

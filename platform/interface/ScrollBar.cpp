@@ -47,7 +47,7 @@ void BScrollBar::Attach(BView *target) {
   Detach();
   if (target == NULL) return;
   BScrollBar *&slot =
-      fOrientation == B_VERTICAL ? target->fVerticalScrollBar : target->fHorizontalScrollBar;
+      fOrientation == B_VERTICAL ? target->fVerticalBar : target->fHorizontalBar;
   if (slot != NULL && slot != this) slot->fTarget = NULL;
   slot = this;
   fTarget = target;
@@ -56,7 +56,7 @@ void BScrollBar::Attach(BView *target) {
 void BScrollBar::Detach() {
   if (fTarget == NULL) return;
   BScrollBar *&slot =
-      fOrientation == B_VERTICAL ? fTarget->fVerticalScrollBar : fTarget->fHorizontalScrollBar;
+      fOrientation == B_VERTICAL ? fTarget->fVerticalBar : fTarget->fHorizontalBar;
   if (slot == this) slot = NULL;
   fTarget = NULL;
 }

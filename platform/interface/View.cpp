@@ -15,8 +15,8 @@ BView::BView(BRect frame, const char *name, uint32 resizingMode, uint32 flags)
     : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags) {}
 
 BView::~BView() {
-  if (fHorizontalScrollBar != NULL) fHorizontalScrollBar->TargetDeleted(this);
-  if (fVerticalScrollBar != NULL) fVerticalScrollBar->TargetDeleted(this);
+  if (fHorizontalBar != NULL) fHorizontalBar->TargetDeleted(this);
+  if (fVerticalBar != NULL) fVerticalBar->TargetDeleted(this);
   // A view deleted while still attached (its owner did not remove it) is
   // taken out of the tree first, so nothing keeps a pointer to it.
   if (fWindow != NULL) DetachTree();
@@ -194,8 +194,8 @@ void BView::ScrollTo(BPoint where) {
   Invalidate();
   // The bars take the new position; their own ScrollTo() then finds the
   // view already there.
-  if (fHorizontalScrollBar != NULL) fHorizontalScrollBar->TargetScrolledTo(where.x);
-  if (fVerticalScrollBar != NULL) fVerticalScrollBar->TargetScrolledTo(where.y);
+  if (fHorizontalBar != NULL) fHorizontalBar->TargetScrolledTo(where.x);
+  if (fVerticalBar != NULL) fVerticalBar->TargetScrolledTo(where.y);
 }
 
 void BView::ScrollBy(float dx, float dy) {
@@ -308,10 +308,10 @@ void BView::Invalidate(BRect rect) {
 
 // Input ----------------------------------------------------------------------
 
-void BView::GetMouse(BPoint *where, uint32 *buttons, bool /*checkQueue*/) {
+void BView::GetMouse(BPoint *where, uint32 *buttons, bool checkQueue) {
   BPoint inWindow;
   uint32 held = 0;
-  if (fWindow != NULL) fWindow->LastMouseState(&inWindow, &held);
+  if (fWindow != NULL) fWindow->LastMouseState(&inWindow, &held, checkQueue);
   if (where != NULL) *where = inWindow - OriginInWindow();
   if (buttons != NULL) *buttons = held;
 }

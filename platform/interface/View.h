@@ -87,19 +87,25 @@ class BView : public BHandler {
   // Children follow their resizing modes. Sizes below 0 become 0.
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);
-  void ScrollTo(BPoint where);
+  virtual void ScrollTo(BPoint where);
+  // The scroll bar that scrolls this view in that direction, or NULL. The
+  // scroll bar sets itself here when it takes the view as its target and
+  // clears itself when it lets go; the view does not own it.
+  BScrollBar *ScrollBar(orientation posture) const {
+    return posture == B_HORIZONTAL ? fHorizontalBar : fVerticalBar;
+  }
   void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
   void ScrollBy(float dx, float dy);
   // The size the view would like; the default is its current size.
   virtual void GetPreferredSize(float *width, float *height);
   virtual void ResizeToPreferred();
-  void SetResizingMode(uint32 mode) { fResizingMode = mode; }
+  virtual void SetResizingMode(uint32 mode) { fResizingMode = mode; }
   uint32 ResizingMode() const { return fResizingMode; }
   uint32 Flags() const { return fFlags; }
-  void SetFlags(uint32 flags);
+  virtual void SetFlags(uint32 flags);
 
-  void Hide();
-  void Show();
+  virtual void Hide();
+  virtual void Show();
   // True when this view or one of its parents (or its window) is hidden.
   bool IsHidden() const;
 
@@ -114,28 +120,31 @@ class BView : public BHandler {
   BRect ConvertToScreen(BRect rect) const;
   BRect ConvertFromScreen(BRect rect) const;
 
-  // Colours and drawing state.
-  void SetViewColor(rgb_color color);
+  // Colours and drawing state. The setters are virtual so that controls can
+  // follow changes; a subclass that overrides one brings the other
+  // overloads back with `using BView::SetViewColor;` and the like.
+  virtual void SetViewColor(rgb_color color);
   void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
     SetViewColor(make_color(r, g, b, a));
   }
   rgb_color ViewColor() const { return fViewColor; }
-  void SetHighColor(rgb_color color);
+  virtual void SetHighColor(rgb_color color);
   void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
     SetHighColor(make_color(r, g, b, a));
   }
   rgb_color HighColor() const;
-  void SetLowColor(rgb_color color);
+  virtual void SetLowColor(rgb_color color);
   void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
     SetLowColor(make_color(r, g, b, a));
   }
   rgb_color LowColor() const;
   // Sizes below 0 become 0; 0 draws as 1.
-  void SetPenSize(float size);
+  virtual void SetPenSize(float size);
   float PenSize() const;
-  void SetDrawingMode(drawing_mode mode);
+  virtual void SetDrawingMode(drawing_mode mode);
   drawing_mode DrawingMode() const;
-  void SetFont(const BFont *font);
+  // Takes the properties in `mask` from the font.
+  virtual void SetFont(const BFont *font, uint32 mask = B_FONT_ALL);
   void GetFont(BFont *font) const;
   void SetFontSize(float size);
   float StringWidth(const char *string) const;
@@ -180,8 +189,11 @@ class BView : public BHandler {
   void Flush() const {}
 
   // Input.
-  // The pointer in view coordinates and the buttons held, as the window
-  // last saw them. checkQueue is accepted for compatibility.
+  // The pointer in view coordinates and the buttons held. With checkQueue,
+  // the newest state the display reported, even while input messages wait
+  // in the queue (so a loop in MouseDown() can follow the mouse until the
+  // button is released); without, the state of the last mouse message
+  // the window handled.
   void GetMouse(BPoint *where, uint32 *buttons, bool checkQueue = true);
   // With B_POINTER_EVENTS: until the buttons are released, mouse moves and
   // the release go to this view wherever the pointer is. Called again from
@@ -215,7 +227,7 @@ class BView : public BHandler {
 
  private:
   friend class BWindow;
-  friend class BScrollBar;  // registers itself as a bar that follows ScrollTo()
+  friend class BScrollBar;  // sets fHorizontalBar / fVerticalBar
 
   // What PushState() saves.
   struct DrawingState {
@@ -255,13 +267,10 @@ class BView : public BHandler {
   uint32 fFlags;
   bool fHidden = false;
   bool fIsRoot = false;
-  uint32 fMouseEventMask = 0;
+  BScrollBar *fHorizontalBar = NULL;  // observed, not owned
+  BScrollBar *fVerticalBar = NULL;
   rgb_color fViewColor = {255, 255, 255, 255};
   std::vector<DrawingState> fStates{1};  // back() is the current state; never empty
-  // The bars that show this view's scroll position (observed; each bar
-  // clears its entry when it goes, and this view clears the bars' target).
-  BScrollBar *fHorizontalScrollBar = NULL;
-  BScrollBar *fVerticalScrollBar = NULL;
 };
 
 #endif  // PLATFORM_INTERFACE_VIEW_H

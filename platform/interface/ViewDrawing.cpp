@@ -62,8 +62,20 @@ drawing_mode BView::DrawingMode() const {
   return State().mode;
 }
 
-void BView::SetFont(const BFont *font) {
-  if (font != NULL) State().font = *font;
+void BView::SetFont(const BFont *font, uint32 mask) {
+  if (font == NULL) return;
+  BFont &current = State().font;
+  if ((mask & B_FONT_ALL) == B_FONT_ALL) {
+    current = *font;
+    return;
+  }
+  if (mask & B_FONT_FAMILY_AND_STYLE) {
+    font_family family;
+    font_style style;
+    font->GetFamilyAndStyle(&family, &style);
+    current.SetFamilyAndStyle(family, style);
+  }
+  if (mask & B_FONT_SIZE) current.SetSize(font->Size());
 }
 
 void BView::GetFont(BFont *font) const {

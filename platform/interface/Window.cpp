@@ -8,13 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/app/Application.h"
+#include "platform/interface/Canvas.h"
 #include "platform/interface/Painter.h"
 #include "platform/interface/WindowEventSink.h"
-
-#if __has_include("platform/app/Application.h")
-#include "platform/app/Application.h"
-#define PLATFORM_INTERFACE_HAS_APPLICATION 1
-#endif
 
 namespace {
 
@@ -32,18 +29,24 @@ display::WindowKind KindForType(window_type type) {
   }
 }
 
+// Pixels along a side of the given Width() or Height(); cairo images stop
+// at 32767 pixels.
 int32 PixelCount(float size) {
-  return std::max<int32>(1, static_cast<int32>(std::lround(size)) + 1);
+  return static_cast<int32>(std::clamp(std::round(static_cast<double>(size)), 0.0, 32766.0)) + 1;
 }
 
 // The window pixels a rectangle in window coordinates touches, clipped to
-// the canvas; an empty region when none.
+// the canvas; an empty region when none. Edges are clamped before they
+// become integers, so any float (huge, infinite) is safe.
 cairo_region_t *PixelRegion(BRect rect, int32 width, int32 height) {
   if (!rect.IsValid()) return cairo_region_create();
-  int32 left = std::max<int32>(0, static_cast<int32>(std::floor(rect.left)));
-  int32 top = std::max<int32>(0, static_cast<int32>(std::floor(rect.top)));
-  int32 right = std::min<int32>(width - 1, static_cast<int32>(std::ceil(rect.right)));
-  int32 bottom = std::min<int32>(height - 1, static_cast<int32>(std::ceil(rect.bottom)));
+  auto edge = [](double value, int32 limit) {
+    return static_cast<int32>(std::clamp(value, -1.0, static_cast<double>(limit)));
+  };
+  int32 left = std::max<int32>(0, edge(std::floor(rect.left), width));
+  int32 top = std::max<int32>(0, edge(std::floor(rect.top), height));
+  int32 right = std::min<int32>(width - 1, edge(std::ceil(rect.right), width));
+  int32 bottom = std::min<int32>(height - 1, edge(std::ceil(rect.bottom), height));
   if (right < left || bottom < top) return cairo_region_create();
   cairo_rectangle_int_t area = {left, top, right - left + 1, bottom - top + 1};
   return cairo_region_create_rectangle(&area);
@@ -57,6 +60,7 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
     : BLooper(title),
       fRoot(new BView(BRect(0, 0, frame.Width(), frame.Height()), "_top_view_", B_FOLLOW_ALL_SIDES,
                       0)),
+      fCanvas(std::make_unique<interface_private::Canvas>()),
       fInvalid(cairo_region_create()),
       fFrame(frame),
       fTitle(title != NULL ? title : ""),
@@ -67,7 +71,7 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
   fRoot->fIsRoot = true;
   fRoot->ResizeTo(fFrame.Width(), fFrame.Height());
   fRoot->AttachTree(this);
-  fCanvas.Resize(PixelCount(fFrame.Width()), PixelCount(fFrame.Height()));
+  fCanvas->Resize(PixelCount(fFrame.Width()), PixelCount(fFrame.Height()));
 
   std::string error;
   fDisplay = display::Display::Current();
@@ -76,12 +80,13 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
     std::fprintf(stderr, "%s\n", error.empty() ? "no display can be opened" : error.c_str());
     std::exit(1);
   }
+  if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());
   display::WindowSpec spec;
   spec.title = fTitle;
   spec.x = static_cast<int32>(std::lround(fFrame.left));
   spec.y = static_cast<int32>(std::lround(fFrame.top));
-  spec.width = fCanvas.Width();
-  spec.height = fCanvas.Height();
+  spec.width = fCanvas->Width();
+  spec.height = fCanvas->Height();
   spec.kind = KindForType(type);
   spec.resizable =
       !(flags & B_NOT_RESIZABLE) &&
@@ -93,9 +98,8 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
     std::fprintf(stderr, "cannot open the window \"%s\"\n", fTitle.c_str());
     std::exit(1);
   }
-#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
+  UpdateDisplayLimits();
   if (be_app != NULL) be_app->RegisterWindowLooper(this);
-#endif
 }
 
 BWindow::~BWindow() {
@@ -105,9 +109,7 @@ BWindow::~BWindow() {
   delete fRoot;
   fRoot = NULL;
   cairo_region_destroy(fInvalid);
-#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
   if (be_app != NULL) be_app->UnregisterWindowLooper(this);
-#endif
 }
 
 void BWindow::CloseDisplayWindow() {
@@ -143,11 +145,7 @@ void BWindow::Hide() {
 void BWindow::Quit() {
   if (!IsLocked()) Lock();
   CloseDisplayWindow();
-  if (fFlags & B_QUIT_ON_WINDOW_CLOSE) {
-#ifdef PLATFORM_INTERFACE_HAS_APPLICATION
-    if (be_app != NULL) be_app->PostMessage(B_QUIT_REQUESTED);
-#endif
-  }
+  if ((fFlags & B_QUIT_ON_WINDOW_CLOSE) && be_app != NULL) be_app->PostMessage(B_QUIT_REQUESTED);
   BLooper::Quit();
 }
 
@@ -158,12 +156,14 @@ bool BWindow::QuitRequested() {
 // Geometry ------------------------------------------------------------------------
 
 void BWindow::MoveTo(BPoint where) {
+  if (where == fFrame.LeftTop()) return;
   fFrame.OffsetTo(where);
   if (fDisplayWindow != 0) {
     fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(where.x)),
-                             static_cast<int32>(std::lround(where.y)), fCanvas.Width(),
-                             fCanvas.Height());
+                             static_cast<int32>(std::lround(where.y)), fCanvas->Width(),
+                             fCanvas->Height());
   }
+  FrameMoved(where);
 }
 
 void BWindow::MoveBy(float dx, float dy) {
@@ -172,10 +172,11 @@ void BWindow::MoveBy(float dx, float dy) {
 
 void BWindow::ResizeTo(float width, float height) {
   ResizeContent(width, height);
+  UpdateDisplayLimits();
   if (fDisplayWindow != 0) {
     fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(fFrame.left)),
-                             static_cast<int32>(std::lround(fFrame.top)), fCanvas.Width(),
-                             fCanvas.Height());
+                             static_cast<int32>(std::lround(fFrame.top)), fCanvas->Width(),
+                             fCanvas->Height());
   }
 }
 
@@ -191,7 +192,7 @@ void BWindow::ResizeContent(float width, float height) {
   if (width == fFrame.Width() && height == fFrame.Height()) return;
   fFrame.right = fFrame.left + width;
   fFrame.bottom = fFrame.top + height;
-  fCanvas.Resize(PixelCount(width), PixelCount(height));
+  fCanvas->Resize(PixelCount(width), PixelCount(height));
   fRoot->ResizeTo(width, height);
   cairo_region_destroy(fInvalid);
   fInvalid = cairo_region_create();
@@ -204,12 +205,19 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
   fMaxWidth = std::max(fMinWidth, maxWidth);
   fMinHeight = std::max(0.0f, minHeight);
   fMaxHeight = std::max(fMinHeight, maxHeight);
-  if (fDisplayWindow != 0) {
-    fDisplay->SetWindowSizeLimits(fDisplayWindow, PixelCount(fMinWidth), PixelCount(fMinHeight),
-                                  PixelCount(std::min(fMaxWidth, 32767.0f)),
-                                  PixelCount(std::min(fMaxHeight, 32767.0f)));
-  }
   ResizeTo(fFrame.Width(), fFrame.Height());
+  UpdateDisplayLimits();
+}
+
+void BWindow::UpdateDisplayLimits() {
+  if (fDisplayWindow == 0) return;
+  float minWidth = fMinWidth, maxWidth = std::min(fMaxWidth, 32767.0f);
+  float minHeight = fMinHeight, maxHeight = std::min(fMaxHeight, 32767.0f);
+  // The user may not change a fixed dimension; the program still may.
+  if (fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) minWidth = maxWidth = fFrame.Width();
+  if (fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) minHeight = maxHeight = fFrame.Height();
+  fDisplay->SetWindowSizeLimits(fDisplayWindow, PixelCount(minWidth), PixelCount(minHeight),
+                                PixelCount(maxWidth), PixelCount(maxHeight));
 }
 
 void BWindow::GetSizeLimits(float *minWidth, float *maxWidth, float *minHeight,
@@ -310,7 +318,11 @@ void BWindow::PassEnterToDefaultButton(BView *from) {
   button->KeyDown(enter, 1);
 }
 
-void BWindow::LastMouseState(BPoint *where, uint32 *buttons) const {
+void BWindow::LastMouseState(BPoint *where, uint32 *buttons, bool live) const {
+  if (live && fSink != nullptr) {
+    fSink->LatestPointer(where, buttons);
+    return;
+  }
   if (where != NULL) *where = fMouseWhere;
   if (buttons != NULL) *buttons = fMouseButtons;
 }
@@ -318,6 +330,22 @@ void BWindow::LastMouseState(BPoint *where, uint32 *buttons) const {
 void BWindow::SetMouseEventView(BView *view) {
   fMouseEventView = view;
   fMouseEventViewInside = view != NULL && view->VisibleRectInWindow().Contains(fMouseWhere);
+}
+
+BPoint BWindow::ConvertToScreen(BPoint point) const {
+  return point + fFrame.LeftTop();
+}
+
+BPoint BWindow::ConvertFromScreen(BPoint point) const {
+  return point - fFrame.LeftTop();
+}
+
+BRect BWindow::ConvertToScreen(BRect rect) const {
+  return rect.OffsetByCopy(fFrame.LeftTop());
+}
+
+BRect BWindow::ConvertFromScreen(BRect rect) const {
+  return rect.OffsetByCopy(-fFrame.LeftTop());
 }
 
 void BWindow::Activate(bool active) {
@@ -337,7 +365,7 @@ void BWindow::EnsureUpdatePosted() {
 }
 
 void BWindow::InvalidateWindowRect(BRect rect) {
-  cairo_region_t *area = PixelRegion(rect, fCanvas.Width(), fCanvas.Height());
+  cairo_region_t *area = PixelRegion(rect, fCanvas->Width(), fCanvas->Height());
   cairo_region_union(fInvalid, area);
   cairo_region_destroy(area);
   if (!cairo_region_is_empty(fInvalid)) EnsureUpdatePosted();
@@ -349,13 +377,13 @@ void BWindow::PaintView(BView *view,
   if (fInUpdate && view == fUpdateView && fUpdateClip != NULL) {
     clip = cairo_region_copy(fUpdateClip);
   } else {
-    clip = PixelRegion(view->VisibleRectInWindow(), fCanvas.Width(), fCanvas.Height());
+    clip = PixelRegion(view->VisibleRectInWindow(), fCanvas->Width(), fCanvas->Height());
     if (!fInUpdate) {
       fDrawnOutsideUpdate = true;
       if (!OnWindowThread()) EnsureUpdatePosted();
     }
   }
-  if (!cairo_region_is_empty(clip) && fCanvas.Context() != NULL) paint(fCanvas.Context(), clip);
+  if (!cairo_region_is_empty(clip) && fCanvas->Context() != NULL) paint(fCanvas->Context(), clip);
   cairo_region_destroy(clip);
 }
 
@@ -381,7 +409,7 @@ void BWindow::RedrawInvalid() {
 void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
   if (view->IsHiddenHere()) return;
   cairo_region_t *clip =
-      PixelRegion(view->VisibleRectInWindow(), fCanvas.Width(), fCanvas.Height());
+      PixelRegion(view->VisibleRectInWindow(), fCanvas->Width(), fCanvas->Height());
   cairo_region_intersect(clip, region);
   if (cairo_region_is_empty(clip)) {
     cairo_region_destroy(clip);
@@ -393,7 +421,7 @@ void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
     interface_private::PaintStyle style;
     style.high = view->ViewColor();
     style.high.alpha = 255;
-    interface_private::Painter painter(fCanvas.Context(), clip, view->OriginInWindow(), style);
+    interface_private::Painter painter(fCanvas->Context(), clip, view->OriginInWindow(), style);
     painter.FillRect(view->Bounds(), B_SOLID_HIGH);
   }
   if (view->Flags() & B_WILL_DRAW) {
@@ -414,10 +442,10 @@ void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
 
 void BWindow::Present() {
   if (fDisplayWindow == 0) return;
-  const uint32_t *pixels = fCanvas.Pixels();
+  const uint32_t *pixels = fCanvas->Pixels();
   if (pixels == NULL) return;
-  fDisplay->PresentFrame(fDisplayWindow, pixels, fCanvas.Width(), fCanvas.Height(),
-                         fCanvas.StrideBytes());
+  fDisplay->PresentFrame(fDisplayWindow, pixels, fCanvas->Width(), fCanvas->Height(),
+                         fCanvas->StrideBytes());
 }
 
 // Messages -------------------------------------------------------------------------------
@@ -451,8 +479,10 @@ void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
     case B_WINDOW_MOVED: {
       BPoint where = fFrame.LeftTop();
       message->FindPoint("where", &where);
-      fFrame.OffsetTo(where);
-      FrameMoved(where);
+      if (where != fFrame.LeftTop()) {
+        fFrame.OffsetTo(where);
+        FrameMoved(where);
+      }
       break;
     }
     case B_WINDOW_ACTIVATED: {

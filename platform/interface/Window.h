@@ -15,7 +15,8 @@
 // window as messages: B_MOUSE_DOWN / B_MOUSE_UP / B_MOUSE_MOVED ("where",
 // "buttons", "clicks", "modifiers", "when"), B_MOUSE_WHEEL_CHANGED
 // ("be:wheel_delta_x", "be:wheel_delta_y", "where"), B_KEY_DOWN / B_KEY_UP
-// ("bytes", "key", "modifiers", "when"), B_WINDOW_RESIZED, B_WINDOW_MOVED,
+// ("bytes", "key", "modifiers", "when"; "be:function_key" 1..12 when the
+// bytes are B_FUNCTION_KEY), B_WINDOW_RESIZED, B_WINDOW_MOVED,
 // B_WINDOW_ACTIVATED and, from the close box, B_QUIT_REQUESTED.
 // DispatchMessage() turns them into view hooks: mouse messages go to the
 // deepest shown view under the pointer (or to the view holding the
@@ -40,19 +41,24 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/app/Looper.h"
 #include "platform/display/Display.h"
-#include "platform/interface/Canvas.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/Rect.h"
 #include "platform/interface/View.h"
 
 class BButton;
 
+// cairo's own names for its context and region types.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_region cairo_region_t;
+
 namespace interface_private {
+class Canvas;
 class WindowEventSink;
-}
+}  // namespace interface_private
 
 class BWindow : public BLooper {
  public:
@@ -83,12 +89,21 @@ class BWindow : public BLooper {
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void MoveBy(float dx, float dy);
   // The size is kept within the size limits; the views follow their modes.
+  // B_NOT_RESIZABLE and friends only stop the user, not these calls.
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);
   void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
   void GetSizeLimits(float *minWidth, float *maxWidth, float *minHeight, float *maxHeight) const;
   const char *Title() const { return fTitle.c_str(); }
   void SetTitle(const char *title);
+  // Window coordinates (the content area's) to screen coordinates and back.
+  BPoint ConvertToScreen(BPoint point) const;
+  BPoint ConvertFromScreen(BPoint point) const;
+  BRect ConvertToScreen(BRect rect) const;
+  BRect ConvertFromScreen(BRect rect) const;
+  // B_BORDERED_WINDOW opens an undecorated pop-up that stays above the
+  // others and takes no focus (for menus); B_MODAL_WINDOW stays above the
+  // application's other windows.
   window_type Type() const { return fType; }
   uint32 Flags() const { return fFlags; }
   uint32 Workspaces() const { return fWorkspaces; }
@@ -111,13 +126,20 @@ class BWindow : public BLooper {
   // keeps the thread busy, such as a modal alert). Elsewhere: nothing.
   void UpdateIfNeeded();
 
+  // Drawing goes to the window's image at once; nothing to wait for.
+  void Sync() const {}
+  void Flush() const {}
+
   BView *CurrentFocus() const { return fFocus; }
 
-  // The button that gets Enter. BButton must be a complete type where this
-  // is called (it converts the button to its view).
+  // The button that gets Enter (see above); NULL for none. It must belong
+  // to this window. BButton must be a complete type where this is called:
+  // the button is reached through its view. DefaultButton() gives back the
+  // pointer as it was set.
   template <typename Button>
   void SetDefaultButton(Button *button) {
-    SetDefaultButtonView(button, static_cast<BView *>(button));
+    static_assert(std::is_base_of_v<BView, Button>, "the default button is a view");
+    SetDefaultButtonView(reinterpret_cast<BButton *>(button), static_cast<BView *>(button));
   }
   void SetDefaultButton(std::nullptr_t) { SetDefaultButtonView(NULL, NULL); }
   BButton *DefaultButton() const { return fDefaultButton; }
@@ -125,7 +147,10 @@ class BWindow : public BLooper {
   void Activate(bool active = true);
   bool IsActive() const { return fActive; }
 
-  // Hooks, on the window's thread.
+  // Hooks. WindowActivated() runs on the window's thread. FrameResized()
+  // and FrameMoved() follow every change of the frame: the user's, on the
+  // window's thread, and the program's (ResizeTo, MoveTo), on the thread
+  // that made it, with the window locked.
   virtual void WindowActivated(bool active);
   virtual void FrameResized(float newWidth, float newHeight);
   virtual void FrameMoved(BPoint newPosition);
@@ -147,7 +172,9 @@ class BWindow : public BLooper {
   // Runs `paint` with the canvas context and the pixels `view` may paint
   // now (never empty); nothing when it may paint none.
   void PaintView(BView *view, const std::function<void(cairo_t *, const cairo_region_t *)> &paint);
-  void LastMouseState(BPoint *where, uint32 *buttons) const;
+  // live: the newest pointer the display reported, else the one of the
+  // last mouse message handled.
+  void LastMouseState(BPoint *where, uint32 *buttons, bool live) const;
   void SetMouseEventView(BView *view);
   void SetFocusView(BView *view);
   void PassEnterToDefaultButton(BView *from);
@@ -160,6 +187,8 @@ class BWindow : public BLooper {
   void Present();
   void ResizeContent(float width, float height);
   void CloseDisplayWindow();
+  // Tells the display the sizes the user may choose.
+  void UpdateDisplayLimits();
 
   void HandleMouse(BMessage *message);
   void TrackPointer(BPoint where, BMessage *message);
@@ -175,9 +204,9 @@ class BWindow : public BLooper {
   display::Display *fDisplay = NULL;
   display::WindowId fDisplayWindow = 0;
   std::unique_ptr<interface_private::WindowEventSink> fSink;
-  BView *fRoot;  // owned
-  interface_private::Canvas fCanvas;
-  cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned
+  BView *fRoot;                                        // owned
+  std::unique_ptr<interface_private::Canvas> fCanvas;  // the window's image; never NULL
+  cairo_region_t *fInvalid;                            // window pixels waiting to be redrawn; owned
   bool fUpdatePending = false;
   bool fInUpdate = false;
   BView *fUpdateView = NULL;           // the view being drawn in an update

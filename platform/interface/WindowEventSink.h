@@ -1,9 +1,17 @@
 // Receives a display window's events and posts them to its BWindow
 // (internal). Called on the display's thread; it never locks the window.
+//
+// It also keeps the newest pointer position and buttons, so that a view
+// that follows the mouse in a loop on the window's thread (GetMouse())
+// sees the pointer move although the window handles no message meanwhile.
 #ifndef PLATFORM_INTERFACE_WINDOW_EVENT_SINK_H
 #define PLATFORM_INTERFACE_WINDOW_EVENT_SINK_H
 
+#include <mutex>
+
 #include "platform/display/Display.h"
+#include "platform/interface/Point.h"
+#include "platform/kernel/KernelKit.h"
 
 class BLooper;
 
@@ -15,8 +23,14 @@ class WindowEventSink : public display::EventSink {
   explicit WindowEventSink(BLooper *window) : fWindow(window) {}
   void HandleDisplayEvent(const display::Event &event) override;
 
+  // The pointer as the newest mouse event left it (window coordinates).
+  void LatestPointer(BPoint *where, uint32 *buttons) const;
+
  private:
   BLooper *fWindow;
+  mutable std::mutex fPointerMutex;
+  BPoint fPointer;      // guarded by fPointerMutex
+  uint32 fButtons = 0;  // guarded by fPointerMutex
 };
 
 }  // namespace interface_private

@@ -94,6 +94,8 @@ TEST(Application, RunsOnTheCallingThreadAndIsReadyOnce) {
     app.PostMessage(PLATFORM_FOUR_CHAR('f', 'r', 's', 't'));  // queued before Run
     app.onReady = [&] {
       EXPECT_EQ(app.messages, 0);  // ReadyToRun comes first
+      EXPECT_EQ(BLooper::LooperForThread(find_thread(NULL)), &app);
+      EXPECT_EQ(app.Run(), B_NOT_ALLOWED);  // already running
       app.PostMessage(PLATFORM_FOUR_CHAR('s', 'c', 'n', 'd'));
       app.PostMessage(B_QUIT_REQUESTED);
     };
@@ -101,7 +103,8 @@ TEST(Application, RunsOnTheCallingThreadAndIsReadyOnce) {
     EXPECT_EQ(app.readyCount, 1);
     EXPECT_EQ(app.readyOn, find_thread(NULL));
     EXPECT_EQ(app.messages, 2);
-    EXPECT_EQ(app.pulses, 0);  // no pulse unless a rate is set
+    EXPECT_EQ(app.pulses, 0);             // no pulse unless a rate is set
+    EXPECT_EQ(app.Run(), B_NOT_ALLOWED);  // has run
   }
   EXPECT_EQ(be_app, nullptr);
 }
@@ -204,6 +207,17 @@ TEST(Application, QuitBeforeRunEndsTheLoopRightAfterReadyToRun) {
   app.Run();
   EXPECT_EQ(app.readyCount, 1);
   EXPECT_EQ(app.messages, 0);
+}
+
+TEST(Application, DestroyingTheApplicationQuitsWindowsLeftOpen) {
+  WindowJournal open;
+  {
+    TestApp app;
+    (new TestWindow(&open, 20000))->Run();
+  }
+  EXPECT_EQ(open.askedToQuit.load(), 0);  // quit without asking: the program is ending
+  EXPECT_TRUE(open.destroyed);
+  EXPECT_FALSE(ThreadExists(open.thread));
 }
 
 TEST(Application, ListsItsWindowsAndForgetsDepartedOnes) {

@@ -7,8 +7,15 @@
 
 #include "WaitFor.h"
 #include "platform/app/Looper.h"
+#include "platform/app/LooperRegistry.h"
 
 namespace {
+
+// Threads waiting for the looper's lock (0 for a looper that is gone).
+int32 WaitersOf(const BLooper *looper) {
+  std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(looper);
+  return state == nullptr ? 0 : state->lock.CountWaiters();
+}
 
 TEST(LooperLock, NestsOnTheOwnerAndBlocksOtherThreads) {
   BLooper *looper = new BLooper("nesting");
@@ -52,6 +59,45 @@ TEST(LooperLock, NestsOnTheOwnerAndBlocksOtherThreads) {
   looper->Quit();
 }
 
+TEST(LooperLock, WaitersGetTheLockInTurnBeforeTheReleasingThreadRelocks) {
+  BLooper *looper = new BLooper("fair");
+  ASSERT_TRUE(looper->Lock());
+  std::atomic<bool> waiterGotIt{false};
+  std::atomic<bool> waiterMayGo{false};
+  std::thread waiter([&] {
+    ASSERT_TRUE(looper->Lock());
+    waiterGotIt = true;
+    WaitFor([&] { return waiterMayGo.load(); });
+    looper->Unlock();
+  });
+  ASSERT_TRUE(WaitFor([&] { return WaitersOf(looper) == 1; }));
+  looper->Unlock();
+  // The lock went to the waiter at the release: relocking at once must wait.
+  EXPECT_EQ(looper->LockWithTimeout(0), B_TIMED_OUT);
+  EXPECT_TRUE(WaitFor([&] { return waiterGotIt.load(); }));
+  waiterMayGo = true;
+  EXPECT_TRUE(looper->Lock());
+  waiter.join();
+  looper->Quit();
+}
+
+TEST(LooperLock, AWaiterThatTimesOutLeavesTheLine) {
+  BLooper *looper = new BLooper("timeouts");
+  ASSERT_TRUE(looper->Lock());
+  status_t result = B_OK;
+  std::thread([&] { result = looper->LockWithTimeout(10000); }).join();
+  EXPECT_EQ(result, B_TIMED_OUT);
+  EXPECT_EQ(WaitersOf(looper), 0);
+  looper->Unlock();
+  EXPECT_EQ(looper->LockingThread(), -1);  // not handed to the departed waiter
+  std::thread([&] {
+    result = looper->LockWithTimeout(0);
+    looper->Unlock();
+  }).join();
+  EXPECT_EQ(result, B_OK);
+  looper->Quit();
+}
+
 TEST(LooperLock, UnlockByAThreadThatDoesNotHoldTheLockChangesNothing) {
   BLooper *looper = new BLooper;
   ASSERT_TRUE(looper->Lock());
@@ -78,18 +124,19 @@ TEST(LooperLock, FailsWithoutTouchingALooperThatIsGone) {
 }
 
 TEST(LooperLock, AThreadWaitingForTheLockGetsFalseWhenTheLooperQuits) {
-  BLooper *looper = new BLooper("doomed");
+  struct StartedLooper : BLooper {
+    void LoopStarted() override { started = true; }
+    std::atomic<bool> started{false};
+  };
+  StartedLooper *looper = new StartedLooper;
   ASSERT_GT(looper->Run(), 0);
+  // Once started, the looper's thread waits on its queue, not for the lock.
+  ASSERT_TRUE(WaitFor([&] { return looper->started.load(); }));
   ASSERT_TRUE(looper->Lock());
 
   std::atomic<int> waiterResult{-1};
-  std::atomic<bool> waiterStarted{false};
-  std::thread waiter([&] {
-    waiterStarted = true;
-    waiterResult = looper->Lock() ? 1 : 0;
-  });
-  ASSERT_TRUE(WaitFor([&] { return waiterStarted.load(); }));
-  snooze(20000);  // lets the waiter block; the result must be false either way
+  std::thread waiter([&] { waiterResult = looper->Lock() ? 1 : 0; });
+  ASSERT_TRUE(WaitFor([&] { return WaitersOf(looper) == 1; }));
   looper->Quit();
   waiter.join();
   EXPECT_EQ(waiterResult.load(), 0);

@@ -129,6 +129,31 @@ TEST(Looper, DeliversOnItsThreadInPostingOrderFromManySenders) {
   EXPECT_TRUE(journal.destroyed);
 }
 
+TEST(Looper, PostingFromOtherThreadsWhileTheLooperQuitsIsSafe) {
+  Journal journal;
+  RecordingLooper *looper = new RecordingLooper(&journal);
+  looper->Run();
+  std::atomic<int> refused{0};
+  std::vector<std::thread> posters;
+  for (int i = 0; i < 4; ++i) {
+    posters.emplace_back([&] {
+      // Keeps posting until the looper is gone; every answer is B_OK or B_ERROR.
+      for (;;) {
+        const status_t status = looper->PostMessage(kWork);
+        if (status == B_ERROR) break;
+        ASSERT_EQ(status, B_OK);
+      }
+      ++refused;
+    });
+  }
+  ASSERT_TRUE(WaitFor([&] { return journal.Count() >= 100; }));
+  ASSERT_TRUE(looper->Lock());
+  looper->Quit();
+  for (std::thread &poster : posters) poster.join();
+  EXPECT_EQ(refused.load(), 4);
+  EXPECT_TRUE(journal.destroyed);
+}
+
 TEST(Looper, PostingCopiesTheMessage) {
   Journal journal;
   RecordingLooper *looper = new RecordingLooper(&journal);
@@ -219,6 +244,35 @@ TEST(Looper, UnhandledMessagesTravelAlongTheHandlerChain) {
   ASSERT_TRUE(WaitFor([&] { return journal.Count() == 1; }));  // reached the looper
   looper->Lock();
   looper->Quit();
+}
+
+TEST(Looper, HandlersLockTheirLooperAndLeaveItWhenDestroyed) {
+  Journal journal;
+  RecordingLooper *looper = new RecordingLooper(&journal);
+  NamedHandler *handler = new NamedHandler("first name");
+  EXPECT_STREQ(handler->Name(), "first name");
+  handler->SetName(NULL);
+  EXPECT_STREQ(handler->Name(), "");
+  EXPECT_FALSE(handler->LockLooper());  // belongs to no looper yet
+
+  looper->Lock();
+  looper->AddHandler(handler);
+  looper->Unlock();
+  looper->Run();
+  ASSERT_TRUE(handler->LockLooper());
+  EXPECT_TRUE(looper->IsLocked());
+  handler->UnlockLooper();
+  EXPECT_FALSE(looper->IsLocked());
+
+  NamedHandler next("next");
+  handler->SetNextHandler(&next);
+  EXPECT_EQ(handler->NextHandler(), &next);
+
+  looper->Lock();
+  delete handler;  // leaves the looper on its way out
+  EXPECT_EQ(looper->CountHandlers(), 1);
+  looper->Quit();
+  EXPECT_FALSE(next.LockLooper());
 }
 
 TEST(Looper, QuitFromItsOwnThreadEndsAfterTheCurrentMessage) {

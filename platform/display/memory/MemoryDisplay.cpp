@@ -54,7 +54,12 @@ void MemoryDisplay::DestroyWindow(WindowId window) {
   auto found = fWindows.find(window);
   if (found == fWindows.end()) return;
   found->second.sink = nullptr;  // no new deliveries
-  fChanged.wait(lock, [&] { return found->second.sinkCallsInFlight == 0; });
+  const std::thread::id self = std::this_thread::get_id();
+  fChanged.wait(lock, [&] {
+    const auto &callers = found->second.sinkCallers;
+    return std::all_of(callers.begin(), callers.end(),
+                       [self](std::thread::id caller) { return caller == self; });
+  });
   fWindows.erase(found);
   if (fActive == window) fActive = 0;
   fChanged.notify_all();
@@ -286,11 +291,14 @@ bool MemoryDisplay::Deliver(const Event &event) {
     WindowState *state = FindLocked(event.window);
     if (state == nullptr || state->sink == nullptr) return false;
     sink = state->sink;
-    ++state->sinkCallsInFlight;
+    state->sinkCallers.push_back(std::this_thread::get_id());
   }
   sink->HandleDisplayEvent(event);
   std::lock_guard<std::mutex> lock(fMutex);
-  if (WindowState *state = FindLocked(event.window)) --state->sinkCallsInFlight;
+  if (WindowState *state = FindLocked(event.window)) {  // gone if the sink destroyed it
+    auto &callers = state->sinkCallers;
+    callers.erase(std::find(callers.begin(), callers.end(), std::this_thread::get_id()));
+  }
   fChanged.notify_all();
   return true;
 }

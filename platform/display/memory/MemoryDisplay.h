@@ -8,8 +8,9 @@
 //
 // Threading: every member function may be called from any thread. One mutex
 // guards the window table; sinks are called with it released. DestroyWindow()
-// waits for sink calls already in flight for that window, so after it returns
-// the sink is never called again.
+// waits for sink calls already in flight for that window on other threads,
+// so after it returns the sink is never called again; a sink may destroy its
+// own window while it handles an event.
 #ifndef PLATFORM_DISPLAY_MEMORY_MEMORY_DISPLAY_H
 #define PLATFORM_DISPLAY_MEMORY_MEMORY_DISPLAY_H
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -102,7 +104,11 @@ class MemoryDisplay : public Display {
   bool InjectMouseMoved(WindowId window, float x, float y, int32_t buttons = 0);
   bool InjectMouseExited(WindowId window);
   bool InjectWheel(WindowId window, float x, float y, float deltaX, float deltaY);
-  // key: a display::Key or a character's code point; text: what it types.
+  // key: a display::Key or a character's code point; text: the character
+  // it stands for. As with a real keyboard, typing a character is a key
+  // down plus a text input: the interface kit takes typed characters from
+  // InjectTextInput() and reports character keys' downs only as shortcuts
+  // (with Command or Control).
   bool InjectKeyDown(WindowId window, int32_t key, const std::string &text = "",
                      uint32_t modifiers = 0, int32_t functionKey = 0);
   bool InjectKeyUp(WindowId window, int32_t key, const std::string &text = "",
@@ -126,7 +132,7 @@ class MemoryDisplay : public Display {
     std::vector<uint32_t> frame;  // tightly packed, frameWidth x frameHeight
     int32_t frameWidth = 0, frameHeight = 0;
     bool hasIcon = false;
-    int sinkCallsInFlight = 0;
+    std::vector<std::thread::id> sinkCallers;  // threads inside the sink now
   };
 
   WindowState *FindLocked(WindowId window);
