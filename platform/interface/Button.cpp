@@ -84,8 +84,7 @@ void BButton::Draw(BRect) {
 
 void BButton::MouseDown(BPoint) {
   if (!IsEnabled()) return;
-  uint32 buttons = 0;
-  GetMouse(NULL, &buttons);
+  uint32 buttons = CurrentButtons(this);
   if (!(buttons & B_PRIMARY_MOUSE_BUTTON)) return;
   fTracking = true;
   SetValue(B_CONTROL_ON);

@@ -143,6 +143,12 @@ uint32 CurrentModifiers(const BView *view) {
   return static_cast<uint32>(modifiers);
 }
 
+uint32 CurrentButtons(const BView *view) {
+  int32 buttons = 0;
+  if (const BMessage *message = CurrentInput(view)) message->FindInt32("buttons", &buttons);
+  return static_cast<uint32>(buttons);
+}
+
 int32 CurrentClicks(const BView *view) {
   int32 clicks = 1;
   if (const BMessage *message = CurrentInput(view)) message->FindInt32("clicks", &clicks);

@@ -38,6 +38,8 @@ rgb_color PanelColor();
 // Modifier keys and click count of the input message being handled by the
 // view's window (0 / 1 outside one).
 uint32 CurrentModifiers(const BView *view);
+// The mouse buttons the mouse message being handled reports (0 outside one).
+uint32 CurrentButtons(const BView *view);
 int32 CurrentClicks(const BView *view);
 
 // The text the display's clipboard holds, and a way to replace it.

@@ -268,8 +268,7 @@ void BScrollBar::Draw(BRect) {
 
 void BScrollBar::MouseDown(BPoint where) {
   if (!IsScrollable()) return;
-  uint32 buttons = 0;
-  GetMouse(NULL, &buttons);
+  uint32 buttons = CurrentButtons(this);
   if (!(buttons & B_PRIMARY_MOUSE_BUTTON)) return;
   fHeld = PartAt(where);
   fPointer = where;

@@ -61,8 +61,19 @@ BScrollView::BScrollView(const char *name, BView *target, uint32 resizingMode, u
 }
 
 BScrollView::~BScrollView() {
-  // The children go with the view; tell the target it has no scroll view.
-  if (fTarget != NULL && fTarget->Parent() == this) fTarget->TargetedByScrollView(NULL);
+  // The children go with the view; tell the target, when it is still one
+  // of them (compared by address: a removed target may be gone), that it
+  // has no scroll view.
+  for (int32 i = 0; fTarget != NULL && i < CountChildren(); ++i) {
+    if (ChildAt(i) == fTarget) fTarget->TargetedByScrollView(NULL);
+  }
+}
+
+BView *BScrollView::Target() const {
+  for (int32 i = 0; fTarget != NULL && i < CountChildren(); ++i) {
+    if (ChildAt(i) == fTarget) return fTarget;
+  }
+  return NULL;
 }
 
 BScrollBar *BScrollView::ScrollBar(orientation direction) const {

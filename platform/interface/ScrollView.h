@@ -26,7 +26,8 @@ class BScrollView : public BView {
 
   // The bar along that axis, or NULL when the view has none.
   BScrollBar *ScrollBar(orientation direction) const;
-  BView *Target() const { return fTarget; }
+  // The target it was made with, while it is still a child.
+  BView *Target() const;
   border_style Border() const { return fBorder; }
 
   void Draw(BRect updateRect) override;

@@ -140,8 +140,7 @@ void TextInput::MouseDown(BPoint where) {
 
 void TextInput::MouseMoved(BPoint where, uint32, const BMessage *) {
   if (!fTracking) return;
-  uint32 buttons = 0;
-  GetMouse(NULL, &buttons);
+  uint32 buttons = CurrentButtons(this);
   if (!(buttons & B_PRIMARY_MOUSE_BUTTON)) {
     fTracking = false;
     return;
