@@ -117,7 +117,7 @@ void BMenuBar::Draw(BRect) {
     DrawBevel(this, bounds, panel, false, IsEnabled());
   } else {
     PushState();
-    SetHighColor(LowColor());
+    SetHighColor(ViewColor());
     FillRect(bounds);
     PopState();
   }
@@ -179,8 +179,10 @@ bool BMenuBar::OpenMenu(int32 index) {
   fHighlight = -1;
   for (int32 i = 0; i < submenu->CountItems(); ++i) {
     BMenuItem *entry = submenu->ItemAt(i);
-    fEntries.push_back(
-        MenuEntry{entry->Label(), entry->IsMarked(), entry->IsEnabled(), entry->IsSeparator()});
+    uint32 modifiers = 0;
+    char shortcut = entry->Shortcut(&modifiers);
+    fEntries.push_back(MenuEntry{entry->Label(), entry->IsMarked(), entry->IsEnabled(),
+                                 entry->IsSeparator(), ShortcutText(shortcut, modifiers)});
     if (entry->IsMarked() && fHighlight < 0) fHighlight = i;
   }
   BRect itemFrame = ConvertToScreen(ItemFrame(index).InsetByCopy(-1, -1));

@@ -23,12 +23,27 @@ float MenuEntryHeight(const MenuEntry &entry) {
   return entry.separator ? kSeparatorHeight : LineHeight(*be_plain_font) + 2 * kItemPadding;
 }
 
+std::string ShortcutText(char shortcut, uint32 modifiers) {
+  if (shortcut == 0) return "";
+  // A menu shortcut is always typed with the command key (Alt).
+  std::string text = "Alt+";
+  if (modifiers & B_CONTROL_KEY) text += "Ctrl+";
+  if (modifiers & B_SHIFT_KEY) text += "Shift+";
+  char key =
+      shortcut >= 'a' && shortcut <= 'z' ? static_cast<char>(shortcut - 'a' + 'A') : shortcut;
+  text += key;
+  return text;
+}
+
 float MenuListWidth(const std::vector<MenuEntry> &entries) {
-  float widest = 0;
+  float widest = 0, widestShortcut = 0;
   for (const MenuEntry &entry : entries) {
     widest = std::max(widest, std::ceil(be_plain_font->StringWidth(entry.label.c_str())));
+    widestShortcut =
+        std::max(widestShortcut, std::ceil(be_plain_font->StringWidth(entry.shortcut.c_str())));
   }
-  return kMarkColumn + widest + kRightPadding + 2;
+  if (widestShortcut > 0) widestShortcut += kRightPadding;
+  return kMarkColumn + widest + widestShortcut + kRightPadding + 2;
 }
 
 float MenuListHeight(const std::vector<MenuEntry> &entries) {
@@ -102,7 +117,12 @@ void MenuListView::Draw(BRect) {
       DrawCheckMark(this, mark, LabelColor(entry.enabled));
     }
     SetHighColor(LabelColor(entry.enabled));
-    DrawString(entry.label.c_str(), BPoint(row.left + kMarkColumn, CentredBaseline(font, row)));
+    float baseline = CentredBaseline(font, row);
+    DrawString(entry.label.c_str(), BPoint(row.left + kMarkColumn, baseline));
+    if (!entry.shortcut.empty()) {
+      float width = font.StringWidth(entry.shortcut.c_str());
+      DrawString(entry.shortcut.c_str(), BPoint(row.right - 8 - width, baseline));
+    }
     PopState();
   }
   // A raised frame around the whole list.

@@ -23,7 +23,11 @@ struct MenuEntry {
   bool marked = false;
   bool enabled = true;
   bool separator = false;
+  std::string shortcut;  // how the item's shortcut is written, or empty
 };
+
+// How a shortcut is written beside its item ("Alt+Shift+S"); empty for none.
+std::string ShortcutText(char shortcut, uint32 modifiers);
 
 // Messages between the open list and its menu bar; "index" is an int32.
 enum : uint32 {
