@@ -119,5 +119,30 @@ TEST_F(AlertTest, GoReturnsThePressedButtonsIndex) {
   }
 }
 
+TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheChoiceLater) {
+  BLooper *looper = new BLooper("answers");
+  auto *handler = new LoggingHandler;
+  looper->Lock();
+  looper->AddHandler(handler);
+  looper->Unlock();
+  looper->Run();
+  auto *alert = new BAlert("Later", "Proceed?", "No", "Yes");
+  EXPECT_EQ(alert->Go(new BInvoker(new BMessage(PLATFORM_FOUR_CHAR('A', 'n', 's', 'w')), handler)),
+            B_OK);
+  display::WindowId alertId = Display().WaitForWindow("Later", kTimeout);
+  ASSERT_NE(alertId, 0u);
+  ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+  Display().InjectKeyDown(alertId, display::kKeyEnter);
+  ASSERT_TRUE(WaitForCount(handler, 1));
+  int32 which = -1;
+  EXPECT_EQ(handler->log.Messages()[0].FindInt32("which", &which), B_OK);
+  EXPECT_EQ(which, 1);
+  EXPECT_TRUE(WaitFor([&] { return Display().FindWindow("Later") == 0; }));
+  looper->Lock();
+  looper->RemoveHandler(handler);
+  looper->Quit();
+  delete handler;
+}
+
 }  // namespace
 }  // namespace controls_test

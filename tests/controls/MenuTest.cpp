@@ -179,3 +179,46 @@ TEST_F(ChoiceFieldTest, PressDragAndReleaseOnAnEntryPicksIt) {
 
 }  // namespace
 }  // namespace controls_test
+
+namespace controls_test {
+namespace {
+
+TEST_F(ChoiceFieldTest, ARowBarOpensMenusUnderTheirItemsAndInvokesPlainItems) {
+  constexpr uint32 kQuit = PLATFORM_FOUR_CHAR('Q', 'u', 'i', 't');
+  constexpr uint32 kAbout = PLATFORM_FOUR_CHAR('A', 'b', 'o', 't');
+  BMenuBar *row = nullptr;
+  Open([&](BWindow *w) {
+    row = new BMenuBar(BRect(0, 0, 399, 20), "menu bar");
+    auto *file = new BMenu("File");
+    file->AddItem(new BMenuItem("Open", NULL, 'o'));
+    file->AddSeparatorItem();
+    file->AddItem(new BMenuItem("Quit", new BMessage(kQuit), 'q'));
+    row->AddItem(file);
+    row->AddItem(new BMenuItem("About", new BMessage(kAbout)));
+    w->AddChild(row);
+  });
+  BRect fileFrame, aboutFrame;
+  Locked([&] {
+    fileFrame = row->ItemFrame(0);
+    aboutFrame = row->ItemFrame(1);
+    float width = 0, height = 0;
+    row->GetPreferredSize(&width, &height);
+    EXPECT_EQ(row->Frame().Height(), height);  // resized to fit
+    EXPECT_EQ(row->Frame().Width(), width);
+  });
+  EXPECT_LT(fileFrame.right, aboutFrame.left);
+  Click(row, BPoint((aboutFrame.left + aboutFrame.right) / 2, 10));
+  EXPECT_EQ(window->log.Count(kAbout), 1);
+  Click(row, BPoint(10, 10));
+  display::WindowId list = WaitForList();
+  ASSERT_NE(list, 0u);
+  // Down skips the separator: Open, then Quit.
+  Key(display::kKeyDown);
+  Key(display::kKeyDown);
+  Key(display::kKeyEnter);
+  ASSERT_TRUE(WaitFor([&] { return window->log.Count(kQuit) == 1; }));
+  ASSERT_TRUE(WaitForListGone());
+}
+
+}  // namespace
+}  // namespace controls_test
