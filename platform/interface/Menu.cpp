@@ -86,7 +86,11 @@ int32 BMenu::IndexOf(const BMenu *submenu) const {
 BMenuItem *BMenu::FindItem(const char *label) const {
   if (label == NULL) return NULL;
   for (BMenuItem *item : fItems) {
-    if (!item->IsSeparator() && std::strcmp(item->Label(), label) == 0) return item;
+    // An item named after its submenu's marked entry is found as that entry.
+    bool borrowedLabel = item->Submenu() != NULL && item->Submenu()->IsLabelFromMarked();
+    if (!item->IsSeparator() && !borrowedLabel && std::strcmp(item->Label(), label) == 0) {
+      return item;
+    }
   }
   for (BMenuItem *item : fItems) {
     if (item->Submenu() == NULL) continue;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/app/Message.h"
+#include "platform/display/Display.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/MenuWindow.h"
 #include "platform/interface/Window.h"
@@ -190,6 +191,7 @@ bool BMenuBar::OpenMenu(int32 index) {
   float height = std::max(0.0f, MenuListHeight(fEntries) - 1);
   fPopUpFrame = BRect(itemFrame.left, itemFrame.bottom + 1, itemFrame.left + width,
                       itemFrame.bottom + 1 + height);
+  KeepOnScreen(itemFrame);
   fOpenIndex = index;
   fPopUp = new MenuWindow(fPopUpFrame, fEntries, fHighlight, window, this);
   fPopUp->Show();
@@ -226,6 +228,20 @@ void BMenuBar::CloseMenu() {
     }
   }
   fPreviousFocus = NULL;
+}
+
+void BMenuBar::KeepOnScreen(BRect itemFrame) {
+  display::Display *screen = display::Display::Current();
+  if (screen == NULL) return;
+  int32_t screenWidth = 0, screenHeight = 0;
+  screen->ScreenSize(&screenWidth, &screenHeight);
+  // Above the item when there is no room below it but there is above.
+  if (fPopUpFrame.bottom > screenHeight - 1 && itemFrame.top - 1 - fPopUpFrame.Height() >= 0) {
+    fPopUpFrame.OffsetTo(fPopUpFrame.left, itemFrame.top - 1 - fPopUpFrame.Height());
+  }
+  if (fPopUpFrame.right > screenWidth - 1) {
+    fPopUpFrame.OffsetBy(std::max(-fPopUpFrame.left, screenWidth - 1 - fPopUpFrame.right), 0);
+  }
 }
 
 int32 BMenuBar::EntryAt(BPoint where) const {

@@ -2,8 +2,9 @@
 // menu bar) or a column (with one pop-up menu: a choice field).
 //
 // Clicking an item that holds a submenu opens the submenu as a pop-up list
-// just under the item, in a window of its own above everything else (it
-// may reach past this window's edges). While it is open, the item under
+// just under the item (above it when the screen has no room below), in a
+// window of its own above everything else (it may reach past this window's
+// edges). While it is open, the item under
 // the pointer is highlighted; a click on an entry picks it; Up and Down
 // move the highlight and Enter picks it; Escape, a click elsewhere or the
 // window losing focus closes the list. The list opens either by a click
@@ -64,6 +65,8 @@ class BMenuBar : public BMenu {
   int32 ItemIndexAt(BPoint where) const;
   // The open list's entry under a point of this view, or -1.
   int32 EntryAt(BPoint where) const;
+  // Moves the list's frame so that it stays on the screen.
+  void KeepOnScreen(BRect itemFrame);
   void Highlight(int32 entry);
   void MoveHighlight(int32 direction);
   void Pick(int32 entry);

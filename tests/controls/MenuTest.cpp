@@ -49,6 +49,8 @@ TEST(MenuListTest, OwnsFindsAndMarksItems) {
   EXPECT_EQ(menu->Supermenu(), &top);
   EXPECT_STREQ(top.ItemAt(0)->Label(), "B_INT64_TYPE");
   EXPECT_EQ(top.FindItem("B_STRING_TYPE"), menu->ItemAt(3));
+  // The superitem borrows its label; a search finds the entry that owns it.
+  EXPECT_EQ(top.FindItem("B_INT64_TYPE"), menu->ItemAt(0));
 }
 
 class ChoiceFieldTest : public ControlsTest {
@@ -146,6 +148,28 @@ TEST_F(ChoiceFieldTest, ArrowsAndEnterPickAndEscapeCloses) {
   ASSERT_TRUE(WaitFor([&] { return window->log.Count(kTypeChosen) == 1; }));
   ASSERT_TRUE(WaitForListGone());
   EXPECT_STREQ(FieldLabel(), "B_INT64_TYPE");
+}
+
+TEST_F(ChoiceFieldTest, AListWithNoRoomBelowOpensAboveTheField) {
+  Open(
+      [&](BWindow *w) {
+        bar = new BMenuBar(BRect(20, 10, 520, 31), "bar", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                           B_ITEMS_IN_COLUMN, false);
+        menu = TypeMenu(0);
+        bar->AddItem(menu);
+        bar->ResizeToPreferred();
+        w->AddChild(bar);
+      },
+      BRect(100, 700, 499, 749));  // the screen is 768 high
+  Click(bar, BPoint(10, 10));
+  display::WindowId list = WaitForList();
+  ASSERT_NE(list, 0u);
+  display::MemoryWindowInfo info;
+  ASSERT_TRUE(Display().GetWindowInfo(list, &info));
+  BRect barOnScreen;
+  Locked([&] { barOnScreen = bar->ConvertToScreen(bar->Bounds()); });
+  EXPECT_EQ(info.y + info.height, barOnScreen.top);
+  EXPECT_LE(info.y + info.height, 768);
 }
 
 TEST_F(ChoiceFieldTest, AClickElsewhereClosesWithoutPicking) {
