@@ -1,6 +1,8 @@
 // Check boxes and radio buttons, and a picture of a window with every
 // control (written to the build folder for a person to look at).
 
+#include <thread>
+
 #include "ControlsTestSupport.h"
 
 namespace controls_test {
@@ -122,6 +124,32 @@ TEST_F(ToggleTest, PictureOfEveryControl) {
   EXPECT_TRUE(Display().WriteFrameToPng(list, CONTROLS_PICTURE_DIR "/menu.png"));
   Key(display::kKeyEscape);
   ASSERT_TRUE(WaitFor([&] { return Display().FindWindow("_menu_") == 0; }));
+}
+
+TEST_F(ToggleTest, PictureOfEachAlertType) {
+  const alert_type types[] = {B_STOP_ALERT, B_WARNING_ALERT, B_INFO_ALERT, B_IDEA_ALERT};
+  const char *files[] = {"alert_stop.png", "alert_warning.png", "alert_info.png", "alert_idea.png"};
+  for (int i = 0; i < 4; ++i) {
+    auto *alert = new BAlert("Error Message",
+                             "Something went wrong, error code $5/5 (Input/output error) has "
+                             "occured.",
+                             i == 0 ? "Acknowledge" : "Cancel", i == 0 ? NULL : "OK", NULL,
+                             B_WIDTH_AS_USUAL, types[i]);
+    std::thread caller([alert] { alert->Go(); });
+    display::WindowId alertId = Display().WaitForWindow("Error Message", kTimeout);
+    ASSERT_NE(alertId, 0u);
+    ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+    std::string path = std::string(CONTROLS_PICTURE_DIR) + "/" + files[i];
+    EXPECT_TRUE(Display().WriteFrameToPng(alertId, path));
+    // The stop sign's red, or the warning's yellow, is there.
+    if (i == 0) {
+      EXPECT_GT(CountPixels(alertId, Argb(200, 30, 30)), 200);
+    } else if (i == 1) {
+      EXPECT_GT(CountPixels(alertId, Argb(250, 200, 20)), 100);
+    }
+    Display().InjectKeyDown(alertId, display::kKeyEnter);
+    caller.join();
+  }
 }
 
 }  // namespace
