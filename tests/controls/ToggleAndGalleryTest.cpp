@@ -1,6 +1,8 @@
 // Check boxes and radio buttons, and a picture of a window with every
 // control (written to the build folder for a person to look at).
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "ControlsTestSupport.h"
@@ -150,6 +152,104 @@ TEST_F(ToggleTest, PictureOfEachAlertType) {
     Display().InjectKeyDown(alertId, display::kKeyEnter);
     caller.join();
   }
+}
+
+// The demo program's main window, laid out from measured metrics as the
+// program does, with a background colour of its strip.
+TEST_F(ToggleTest, PictureOfAProgramWindow) {
+  Open(
+      [](BWindow *w) {
+        auto measure = [&](BView *view) {
+          float height = 0;
+          w->AddChild(view);
+          view->GetPreferredSize(NULL, &height);
+          w->RemoveChild(view);
+          delete view;
+          return height;
+        };
+        BRect b = w->Bounds();
+        const char *t = "Temp My Test";
+        float M = std::ceil(be_plain_font->StringWidth("M"));
+        font_height fh;
+        be_plain_font->GetHeight(&fh);
+        float L = fh.ascent + fh.descent + fh.leading;
+        float Hb = measure(new BButton(b, t, t, NULL));
+        float T = measure(new BTextControl(b, t, t, t, NULL));
+        auto *probe = new BMenuBar(b, t);
+        auto *probeMenu = new BPopUpMenu(t);
+        probeMenu->AddItem(new BMenuItem(t, NULL));
+        probe->AddItem(probeMenu);
+        float P = measure(probe);
+        float H1 = std::ceil(float(1.2 * std::max(T, P))), H2 = std::ceil(float(1.4 * Hb)),
+              H3 = std::ceil(float(1.2 * T));
+        auto *strip = new BView(BRect(b.left, b.top, b.right, b.top + H1 + H2 + H3), "strip",
+                                B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
+        strip->SetViewColor(240, 226, 212);
+        w->AddChild(strip);
+        auto top = [](float row, float rowHeight, float h) {
+          return row + std::ceil((rowHeight - h) / 2);
+        };
+        float x = b.left + M;
+        for (const char *label : {"Key:", "Value:"}) {
+          auto *text =
+              new BStringView(BRect(x, top(0, H1, L), x + 500, top(0, H1, L) + L), label, label);
+          text->ResizeToPreferred();
+          strip->AddChild(text);
+          x = text->Frame().right + M;
+          auto *bar = new BMenuBar(BRect(x, top(0, H1, P), x + 500, top(0, H1, P) + P), "bar",
+                                   B_FOLLOW_LEFT | B_FOLLOW_TOP, B_ITEMS_IN_COLUMN, false);
+          auto *menu = new BPopUpMenu("menu");
+          for (const char *name :
+               {"B_INT32_TYPE", "B_INT64_TYPE", "B_FLOAT_TYPE", "B_DOUBLE_TYPE", "B_STRING_TYPE"}) {
+            menu->AddItem(new BMenuItem(name, new BMessage(1)));
+          }
+          menu->ItemAt(3)->SetMarked(true);
+          bar->AddItem(menu);
+          bar->ResizeToPreferred();
+          strip->AddChild(bar);
+          x = bar->Frame().right + 2 * M;
+        }
+        auto *count = new BTextControl(
+            BRect(x, top(0, H1, T), x + std::ceil(be_plain_font->StringWidth("MCount: 999999M")),
+                  top(0, H1, T) + T),
+            "count", "Count:", "123456", NULL, B_FOLLOW_LEFT | B_FOLLOW_TOP,
+            B_WILL_DRAW | B_FRAME_EVENTS);
+        count->SetEnabled(false);
+        count->SetDivider(be_plain_font->StringWidth("Count: "));
+        strip->AddChild(count);
+        float width = std::ceil(be_plain_font->StringWidth("MFunctionalityM"));
+        float left = b.left + M;
+        for (const char *label : {"Add", "Delete", "Add Lots", "Test Speed", "Functionality"}) {
+          auto *button =
+              new BButton(BRect(left, top(H1, H2, Hb), left + width, top(H1, H2, Hb) + Hb), label,
+                          label, new BMessage(2));
+          strip->AddChild(button);
+          if (left == b.left + M) w->SetDefaultButton(button);
+          left += width + M;
+        }
+        float half = std::ceil((b.right - b.left - 3 * M) / 2);
+        left = b.left + M;
+        for (const char *label : {"Key:", "Value:"}) {
+          auto *field = new BTextControl(
+              BRect(left, top(H1 + H2, H3, T), left + half, top(H1 + H2, H3, T) + T), label, label,
+              label[0] == 'K' ? "Some Key" : "Some Value", NULL);
+          field->SetDivider(be_plain_font->StringWidth(label) + be_plain_font->StringWidth(" "));
+          strip->AddChild(field);
+          left += half + M;
+        }
+        auto *tree = new BView(BRect(b.left, H1 + H2 + H3 + 1, b.right - 14, b.bottom - 14), "tree",
+                               B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+        tree->SetViewColor(230, 230, 255);
+        auto *scroll = new BScrollView("scroll", tree, B_FOLLOW_ALL_SIDES, B_WILL_DRAW, true, true,
+                                       B_PLAIN_BORDER);
+        w->AddChild(scroll);
+        scroll->ScrollBar(B_HORIZONTAL)->SetRange(0, 400);
+        scroll->ScrollBar(B_HORIZONTAL)->SetProportion(0.6f);
+      },
+      BRect(30, 30, 600, 300));
+  ASSERT_TRUE(window->Settle());
+  EXPECT_TRUE(Display().WriteFrameToPng(id, CONTROLS_PICTURE_DIR "/program.png"));
+  EXPECT_GT(CountPixels(id, Argb(230, 230, 255)), 20000);
 }
 
 }  // namespace
