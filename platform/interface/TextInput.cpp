@@ -183,6 +183,15 @@ void TextInput::KeyDown(const char *bytes, int32 numBytes) {
   bool extend = modifiers & B_SHIFT_KEY;
   unsigned char first = static_cast<unsigned char>(bytes[0]);
   if (modifiers & (B_CONTROL_KEY | B_COMMAND_KEY)) {
+    if (numBytes == 1 && (first == B_LEFT_ARROW || first == B_RIGHT_ARROW)) {
+      if (first == B_LEFT_ARROW) {
+        fEditing.WordLeft(extend);
+      } else {
+        fEditing.WordRight(extend);
+      }
+      EditingChanged();
+      return;
+    }
     if (numBytes == 1 && first >= 0x20 && Shortcut(bytes[0])) return;
     BView::KeyDown(bytes, numBytes);
     return;

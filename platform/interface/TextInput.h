@@ -2,7 +2,8 @@
 // selection and a blinking caret, scrolls the text sideways to keep the
 // caret in view, and turns mouse and keyboard input into edits.
 //
-// Keys: Left/Right/Home/End move the caret (with Shift they select),
+// Keys: Left/Right/Home/End move the caret (with Shift they select; with
+// Ctrl the arrows move by words),
 // Backspace and Delete erase, Ctrl (or Alt) with A, C, X, V select all,
 // copy, cut and paste through the display's clipboard, Enter invokes the
 // owning control when it has a message and is otherwise passed on (so it
