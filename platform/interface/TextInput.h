@@ -55,6 +55,8 @@ class TextInput : public BView {
   // Handles Ctrl/Alt shortcuts; false for keys that are not one.
   bool Shortcut(char key);
   void ShowCaretNow();
+  // True while the window handles the Tab key that moves the focus.
+  bool ArrivedByTab() const;
 
   BTextControl *fOwner;  // the control this field belongs to (its parent)
   TextEditing fEditing;
