@@ -1,0 +1,29 @@
+// PlatformDemo: one window that shows the platform's drawing, resizing,
+// pulses, clicks and typing. Exits with 0 when its window is closed, and
+// with 1 (after one line on standard error) when there is no screen.
+#include <cstdio>
+#include <string>
+
+#include "platform/demo/DemoApplication.h"
+#include "platform/display/Display.h"
+
+int main() {
+  // Opened before anything else, so that without a screen the program says
+  // so at once. Windows use it and name it after the application.
+  std::string error;
+  if (display::Display::OpenDefault(&error) == nullptr) {
+    std::fprintf(stderr, "PlatformDemo: %s\n", error.c_str());
+    return 1;
+  }
+  {
+    DemoApplication application;
+    if (application.InitCheck() != B_OK) {
+      std::fprintf(stderr, "PlatformDemo: cannot make the application object\n");
+      return 1;
+    }
+    application.Run();
+  }
+  // Every window has ended with Run(): the screen can close.
+  display::Display::Reset();
+  return 0;
+}

@@ -1,0 +1,521 @@
+#include "platform/display/sdl/SdlDisplay.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <utility>
+
+#include "platform/display/sdl/ProgramIdentity.h"
+#include "platform/display/sdl/SdlInputEvents.h"
+#include "platform/display/sdl/X11WindowClass.h"
+
+// Referenced through a linker option by everything that links the display
+// library, so that this file (and with it OpenSdlDisplay, which the display
+// library only refers to weakly) is always part of the program.
+extern "C" {
+extern const int platform_display_sdl_backend;
+const int platform_display_sdl_backend = 1;
+}
+
+// LeakSanitizer's hook for built-in suppressions: libdbus, which SDL starts
+// for the screen saver and input methods, keeps a buffer until the process
+// ends. Only sanitizer builds call this.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
+namespace display {
+
+namespace {
+
+// Set while an SdlDisplay exists: SDL is process-wide, so there is one.
+std::atomic<bool> gDisplayOpen{false};
+
+const char *const kErrorPrefix = "cannot open a display: ";
+
+bool HasScreenEnvironment() {
+  const char *x11 = std::getenv("DISPLAY");
+  const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+Uint32 SdlWindowFlags(const WindowSpec &spec) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  switch (spec.kind) {
+    case WindowKind::kNormal:
+      break;
+    case WindowKind::kPopUp:
+      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_POPUP_MENU |
+               SDL_WINDOW_SKIP_TASKBAR;
+      break;
+    case WindowKind::kModal:
+      flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+      break;
+  }
+  return flags;
+}
+
+int32_t AtLeastOne(int32_t value) {
+  return value < 1 ? 1 : value;
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay()
+    : requests_([this] {
+        SDL_Event wake;
+        SDL_zero(wake);
+        wake.type = wakeEventType_;
+        return SDL_PushEvent(&wake) == 1;
+      }) {}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string *error) {
+  std::string reason;
+  if (!HasScreenEnvironment()) {
+    reason = std::string(kErrorPrefix) + "DISPLAY is not set";
+  } else if (gDisplayOpen.exchange(true)) {
+    reason = std::string(kErrorPrefix) + "this program has one open already";
+  }
+  if (!reason.empty()) {
+    if (error != nullptr) *error = reason;
+    return nullptr;
+  }
+
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  ProgramIdentity identity = ReadProgramIdentity();
+  display->applicationName_ = std::move(identity.signature);
+  display->programIcon_ = std::move(identity.icon);
+  std::promise<std::string> started;
+  std::future<std::string> startResult = started.get_future();
+  display->thread_ = std::thread(&SdlDisplay::Run, display.get(), std::move(started));
+  reason = startResult.get();
+  if (reason.empty()) return display;
+
+  display->thread_.join();  // Run has returned after failing to start
+  display.reset();
+  if (error != nullptr) *error = reason;
+  return nullptr;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (thread_.joinable()) {
+    Post([this] { quitRequested_ = true; });
+    thread_.join();
+  }
+  gDisplayOpen = false;
+}
+
+// ---- The display thread ----
+
+void SdlDisplay::Run(std::promise<std::string> started) {
+  threadId_ = std::this_thread::get_id();
+  std::string error;
+  if (!StartSdl(&error)) {
+    started.set_value(error);
+    return;
+  }
+  started.set_value(std::string());
+
+  while (!quitRequested_) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) {
+      SDL_Delay(10);  // an error from the event queue: do not spin on it
+      continue;
+    }
+    HandleSdlEvent(event);
+  }
+  StopSdl();
+}
+
+bool SdlDisplay::StartSdl(std::string *error) {
+  // Before SDL_Init: the locale makes Xlib accept UTF-8 titles; the hints
+  // keep SDL from quitting or installing signal handlers on its own, and make
+  // it present through plain X11 images instead of software OpenGL. A click
+  // that activates a window is still a click.
+  std::setlocale(LC_ALL, "");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetMainReady();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    *error = kErrorPrefix + std::string(SDL_GetError());
+    SDL_Quit();
+    return false;
+  }
+  const char *driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+      std::strcmp(driver, "dummy") == 0) {
+    *error = kErrorPrefix + std::string("no screen, only SDL's off-screen driver");
+    SDL_Quit();
+    return false;
+  }
+  wakeEventType_ = SDL_RegisterEvents(1);
+  if (wakeEventType_ == static_cast<Uint32>(-1)) {
+    *error = kErrorPrefix + std::string("SDL has no user event left");
+    SDL_Quit();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlDisplay::StopSdl() {
+  {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
+    sinks_.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    pendingFrames_.clear();
+  }
+  for (auto &entry : windows_) SDL_DestroyWindow(entry.second.window);
+  windows_.clear();
+  SDL_Quit();
+}
+
+void SdlDisplay::HandleSdlEvent(const SDL_Event &sdlEvent) {
+  if (sdlEvent.type == wakeEventType_) {
+    RunRequests();
+    return;
+  }
+  if (sdlEvent.type == SDL_WINDOWEVENT) {
+    HandleWindowEvent(sdlEvent.window);
+    return;
+  }
+  Event event;
+  if (TranslateInputEvent(sdlEvent, &buttonsHeld_, &event)) Deliver(event);
+}
+
+void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent &windowEvent) {
+  NativeWindow *native = FindWindow(windowEvent.windowID);
+  if (native == nullptr) return;
+  Event event;
+  event.window = windowEvent.windowID;
+  switch (windowEvent.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+      Repaint(native);
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Repaint(native);
+      if (windowEvent.data1 == native->width && windowEvent.data2 == native->height) return;
+      native->width = windowEvent.data1;
+      native->height = windowEvent.data2;
+      event.type = EventType::kResized;
+      event.width = native->width;
+      event.height = native->height;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      if (windowEvent.data1 == native->x && windowEvent.data2 == native->y) return;
+      native->x = windowEvent.data1;
+      native->y = windowEvent.data2;
+      event.type = EventType::kMoved;
+      event.x = static_cast<float>(native->x);
+      event.y = static_cast<float>(native->y);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (!native->closable) return;
+      event.type = EventType::kCloseRequested;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      event.type = EventType::kActivated;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      event.type = EventType::kDeactivated;
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      event.type = EventType::kMouseExited;
+      break;
+    default:
+      return;
+  }
+  Deliver(event);
+}
+
+void SdlDisplay::RunRequests() {
+  for (SdlRequestQueue::Request &request : requests_.TakeAll()) request();
+}
+
+void SdlDisplay::Deliver(const Event &event) {
+  std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
+  auto found = sinks_.find(event.window);
+  if (found != sinks_.end()) found->second->HandleDisplayEvent(event);
+}
+
+// ---- Requests ----
+
+void SdlDisplay::Post(SdlRequestQueue::Request request) {
+  requests_.Post(std::move(request));
+}
+
+template <typename Result, typename Work>
+Result SdlDisplay::Call(Work work) {
+  if (OnDisplayThread()) return work();
+  std::promise<Result> promise;
+  std::future<Result> answer = promise.get_future();
+  Post([&promise, &work] { promise.set_value(work()); });
+  return answer.get();
+}
+
+bool SdlDisplay::OnDisplayThread() const {
+  return std::this_thread::get_id() == threadId_;
+}
+
+SdlDisplay::NativeWindow *SdlDisplay::FindWindow(WindowId id) {
+  auto found = windows_.find(id);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+void SdlDisplay::SetApplicationName(const std::string &signature) {
+  Post([this, signature] {
+    applicationName_ = signature;
+    for (auto &entry : windows_) SetX11WindowClass(entry.second.window, signature);
+  });
+}
+
+WindowId SdlDisplay::CreateWindow(const WindowSpec &spec, EventSink *sink) {
+  return Call<WindowId>([&] { return CreateNativeWindow(spec, sink); });
+}
+
+WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &spec, EventSink *sink) {
+  const int32_t width = AtLeastOne(spec.width);
+  const int32_t height = AtLeastOne(spec.height);
+  SDL_Window *window =
+      SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, width, height, SdlWindowFlags(spec));
+  if (window == nullptr) return 0;
+  if (spec.resizable) {
+    SDL_SetWindowMinimumSize(window, AtLeastOne(spec.minWidth), AtLeastOne(spec.minHeight));
+    SDL_SetWindowMaximumSize(window, AtLeastOne(spec.maxWidth), AtLeastOne(spec.maxHeight));
+  }
+  SetX11WindowClass(window, applicationName_);
+  if (!programIcon_.empty()) ApplyIcon(window, programIcon_.data());
+
+  const WindowId id = SDL_GetWindowID(window);
+  NativeWindow native;
+  native.window = window;
+  native.closable = spec.closable;
+  native.width = width;
+  native.height = height;
+  native.x = spec.x;
+  native.y = spec.y;
+  windows_[id] = std::move(native);
+  {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    pendingFrames_[id] = PendingFrame();
+  }
+  std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
+  sinks_[id] = sink;
+  return id;
+}
+
+void SdlDisplay::DestroyWindow(WindowId window) {
+  {
+    // Waits for a sink call in progress; afterwards the sink is never called.
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
+    sinks_.erase(window);
+  }
+  {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    pendingFrames_.erase(window);
+  }
+  Post([this, window] { DestroyNativeWindow(window); });
+}
+
+void SdlDisplay::DestroyNativeWindow(WindowId id) {
+  NativeWindow *native = FindWindow(id);
+  if (native == nullptr) return;
+  SDL_DestroyWindow(native->window);
+  windows_.erase(id);
+}
+
+void SdlDisplay::SetWindowTitle(WindowId window, const std::string &title) {
+  Post([this, window, title] {
+    if (NativeWindow *native = FindWindow(window))
+      SDL_SetWindowTitle(native->window, title.c_str());
+  });
+}
+
+void SdlDisplay::SetWindowFrame(WindowId window, int32_t x, int32_t y, int32_t width,
+                                int32_t height) {
+  Post([this, window, x, y, width, height] {
+    NativeWindow *native = FindWindow(window);
+    if (native == nullptr) return;
+    native->x = x;
+    native->y = y;
+    native->width = AtLeastOne(width);
+    native->height = AtLeastOne(height);
+    SDL_SetWindowPosition(native->window, x, y);
+    SDL_SetWindowSize(native->window, native->width, native->height);
+  });
+}
+
+void SdlDisplay::SetWindowSizeLimits(WindowId window, int32_t minWidth, int32_t minHeight,
+                                     int32_t maxWidth, int32_t maxHeight) {
+  Post([this, window, minWidth, minHeight, maxWidth, maxHeight] {
+    NativeWindow *native = FindWindow(window);
+    if (native == nullptr) return;
+    SDL_SetWindowMinimumSize(native->window, AtLeastOne(minWidth), AtLeastOne(minHeight));
+    SDL_SetWindowMaximumSize(native->window, AtLeastOne(maxWidth), AtLeastOne(maxHeight));
+  });
+}
+
+void SdlDisplay::ShowWindow(WindowId window, bool show) {
+  Post([this, window, show] {
+    NativeWindow *native = FindWindow(window);
+    if (native == nullptr) return;
+    native->wantShown = show;
+    if (show) {
+      ShowIfReady(native);
+    } else if (native->shown) {
+      SDL_HideWindow(native->window);
+      native->shown = false;
+    }
+  });
+}
+
+void SdlDisplay::ShowIfReady(NativeWindow *native) {
+  // A window appears only with its first frame, so it never shows black.
+  if (!native->wantShown || native->shown || native->frame.empty()) return;
+  SDL_ShowWindow(native->window);
+  native->shown = true;
+  Repaint(native);
+  if (native->activateWhenShown) Raise(native);
+}
+
+void SdlDisplay::Raise(NativeWindow *native) {
+  native->activateWhenShown = false;
+  SDL_RaiseWindow(native->window);
+  SDL_SetWindowInputFocus(native->window);
+}
+
+void SdlDisplay::ActivateWindow(WindowId window) {
+  Post([this, window] {
+    NativeWindow *native = FindWindow(window);
+    if (native == nullptr) return;
+    if (native->shown) {
+      Raise(native);
+    } else {
+      native->activateWhenShown = true;  // X refuses focus to unmapped windows
+    }
+  });
+}
+
+void SdlDisplay::PresentFrame(WindowId window, const uint32_t *pixels, int32_t width,
+                              int32_t height, int32_t strideBytes) {
+  if (pixels == nullptr || width <= 0 || height <= 0 ||
+      strideBytes < width * static_cast<int32_t>(sizeof(uint32_t))) {
+    return;
+  }
+  bool needsRequest = false;
+  {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    auto found = pendingFrames_.find(window);
+    if (found == pendingFrames_.end()) return;
+    PendingFrame &pending = found->second;
+    pending.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const auto *source = reinterpret_cast<const unsigned char *>(pixels);
+    for (int32_t row = 0; row < height; ++row) {
+      std::memcpy(&pending.pixels[static_cast<size_t>(row) * static_cast<size_t>(width)],
+                  source + static_cast<size_t>(row) * static_cast<size_t>(strideBytes),
+                  static_cast<size_t>(width) * sizeof(uint32_t));
+    }
+    pending.width = width;
+    pending.height = height;
+    needsRequest = !pending.queued;
+    pending.queued = true;
+  }
+  if (needsRequest) Post([this, window] { TakePendingFrame(window); });
+}
+
+void SdlDisplay::TakePendingFrame(WindowId id) {
+  NativeWindow *native = FindWindow(id);
+  if (native == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    auto found = pendingFrames_.find(id);
+    if (found == pendingFrames_.end() || !found->second.queued) return;
+    PendingFrame &pending = found->second;
+    // Swapping hands the old buffer back for the next frame's copy.
+    native->frame.swap(pending.pixels);
+    native->frameWidth = pending.width;
+    native->frameHeight = pending.height;
+    pending.queued = false;
+  }
+  if (native->shown) {
+    Repaint(native);
+  } else {
+    ShowIfReady(native);
+  }
+}
+
+void SdlDisplay::Repaint(NativeWindow *native) {
+  if (!native->shown || native->frame.empty()) return;
+  // The window surface changes when the window is resized: fetch it anew.
+  SDL_Surface *target = SDL_GetWindowSurface(native->window);
+  if (target == nullptr) return;
+  SDL_Surface *source = SDL_CreateRGBSurfaceWithFormatFrom(
+      native->frame.data(), native->frameWidth, native->frameHeight, 32,
+      native->frameWidth * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  if (source == nullptr) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  if (native->frameWidth < target->w || native->frameHeight < target->h) {
+    // Until the window's next frame arrives, show the panel colour beyond it.
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 216, 216, 216));
+  }
+  SDL_BlitSurface(source, nullptr, target, nullptr);
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurface(native->window);
+}
+
+void SdlDisplay::SetWindowIcon(WindowId window, const uint32_t *argb32x32) {
+  if (argb32x32 == nullptr) return;
+  std::vector<uint32_t> icon(argb32x32, argb32x32 + 32 * 32);
+  Post([this, window, icon = std::move(icon)]() mutable {
+    if (NativeWindow *native = FindWindow(window)) ApplyIcon(native->window, icon.data());
+  });
+}
+
+void SdlDisplay::ApplyIcon(SDL_Window *window, const uint32_t *argb32x32) {
+  // SDL only reads the pixels; it keeps its own copy of the icon.
+  SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t *>(argb32x32), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlDisplay::SetClipboardText(const std::string &utf8) {
+  Post([utf8] { SDL_SetClipboardText(utf8.c_str()); });
+}
+
+std::string SdlDisplay::ClipboardText() {
+  return Call<std::string>([] {
+    char *text = SDL_GetClipboardText();
+    std::string result = text != nullptr ? text : "";
+    SDL_free(text);
+    return result;
+  });
+}
+
+void SdlDisplay::ScreenSize(int32_t *width, int32_t *height) {
+  SDL_Rect bounds = Call<SDL_Rect>([] {
+    SDL_Rect rect{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &rect);
+    return rect;
+  });
+  if (width != nullptr) *width = bounds.w;
+  if (height != nullptr) *height = bounds.h;
+}
+
+std::unique_ptr<Display> OpenSdlDisplay(std::string *error) {
+  return SdlDisplay::Open(error);
+}
+
+}  // namespace display

@@ -1,0 +1,52 @@
+// Random-access reading of a file or a memory buffer, bounds-checked.
+#ifndef PLATFORM_RESOURCES_BYTESOURCE_H
+#define PLATFORM_RESOURCES_BYTESOURCE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace resources {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual uint64_t Size() const = 0;
+  // Copies `length` bytes at `offset`; false (nothing promised about *out)
+  // when they are not all inside the source or cannot be read.
+  virtual bool ReadAt(uint64_t offset, void *out, size_t length) const = 0;
+};
+
+// Bytes in memory that the caller keeps alive.
+class MemoryByteSource : public ByteSource {
+ public:
+  MemoryByteSource(const void *bytes, size_t size) : bytes_(bytes), size_(size) {}
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t offset, void *out, size_t length) const override;
+
+ private:
+  const void *bytes_;
+  size_t size_;
+};
+
+// An open file, read with pread. Owns its descriptor.
+class FileByteSource : public ByteSource {
+ public:
+  FileByteSource() = default;
+  ~FileByteSource() override;
+  FileByteSource(const FileByteSource &) = delete;
+  FileByteSource &operator=(const FileByteSource &) = delete;
+
+  // Opens a regular file for reading; on failure returns the errno value.
+  int Open(const std::string &path);
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t offset, void *out, size_t length) const override;
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
+
+}  // namespace resources
+
+#endif  // PLATFORM_RESOURCES_BYTESOURCE_H

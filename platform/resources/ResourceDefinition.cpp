@@ -1,0 +1,316 @@
+#include "platform/resources/ResourceDefinition.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "platform/resources/DefinitionTokenizer.h"
+
+namespace resources {
+
+namespace {
+
+constexpr size_t kVersionShortText = 64;
+constexpr size_t kVersionLongText = 256;
+
+void AppendLittleEndian(std::vector<uint8_t> *out, uint64_t value, int bytes) {
+  for (int byte = 0; byte < bytes; ++byte)
+    out->push_back(static_cast<uint8_t>(value >> (8 * byte)));
+}
+
+// Reads a whole decimal or 0x-hexadecimal number, with an optional '-'.
+bool ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
+  size_t at = 0;
+  *negative = !word.empty() && word[0] == '-';
+  if (*negative) at = 1;
+  int base = 10;
+  if (word.compare(at, 2, "0x") == 0 || word.compare(at, 2, "0X") == 0) {
+    base = 16;
+    at += 2;
+  }
+  if (at >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[at]))) return false;
+  errno = 0;
+  char *end = nullptr;
+  *magnitude = std::strtoull(word.c_str() + at, &end, base);
+  return errno == 0 && *end == '\0';
+}
+
+struct IntegerKind {
+  int bytes;
+  bool isSigned;
+};
+
+const std::map<std::string, IntegerKind> kIntegerKinds = {
+    {"int8", {1, true}},   {"int16", {2, true}},   {"int32", {4, true}},   {"int64", {8, true}},
+    {"uint8", {1, false}}, {"uint16", {2, false}}, {"uint32", {4, false}}, {"uint64", {8, false}},
+};
+
+class DefinitionParser {
+ public:
+  DefinitionParser(const DefinitionSource &source, std::vector<ResourceEntry> *entries,
+                   std::vector<std::string> *filesRead, std::string *error)
+      : source_(source), entries_(entries), filesRead_(filesRead), error_(error) {}
+
+  bool Parse() {
+    std::string tokenError;
+    if (!Tokenize(source_.text, &tokens_, &tokenError)) {
+      *error_ = source_.name + ":" + tokenError.substr(5);  // "line N: ..." -> "name:N: ..."
+      return false;
+    }
+    while (Peek().kind != Token::Kind::kEnd) {
+      if (!ParseEntry()) return false;
+    }
+    return true;
+  }
+
+ private:
+  const Token &Peek() const { return tokens_[at_]; }
+  const Token &Next() { return tokens_[at_ < tokens_.size() - 1 ? at_++ : at_]; }
+  bool PeekWord(const char *word) const {
+    return Peek().kind == Token::Kind::kWord && Peek().text == word;
+  }
+
+  bool Fail(const Token &where, const std::string &reason) {
+    *error_ = source_.name + ":" + std::to_string(where.line) + ": " + reason;
+    return false;
+  }
+
+  bool ExpectString(std::string *text, const char *what) {
+    const Token &token = Next();
+    if (token.kind != Token::Kind::kString) return Fail(token, std::string("expected ") + what);
+    *text = token.text;
+    return true;
+  }
+
+  bool ExpectInteger(int64_t low, uint64_t high, uint64_t *bits, const char *what) {
+    const Token &token = Next();
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (token.kind != Token::Kind::kWord || !ParseNumber(token.text, &negative, &magnitude)) {
+      return Fail(token, std::string("expected ") + what + ", a number");
+    }
+    const bool fits = negative ? magnitude <= static_cast<uint64_t>(-(low + 1)) + 1 && low < 0
+                               : magnitude <= high;
+    if (!fits) return Fail(token, token.text + " is out of range for " + what);
+    *bits = negative ? ~magnitude + 1 : magnitude;
+    return true;
+  }
+
+  bool ParseEntry() {
+    const Token &keyword = Next();
+    if (keyword.kind != Token::Kind::kWord || keyword.text != "resource") {
+      return Fail(keyword, "expected 'resource', found '" + keyword.text + "'");
+    }
+    ResourceEntry entry;
+    const Token &type = Next();
+    if (type.kind != Token::Kind::kTypeCode || !ParseTypeCode(type.text, &entry.type)) {
+      return Fail(type, "expected a type code such as 'APPF'");
+    }
+    uint64_t id = 0;
+    if (!ExpectInteger(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                       &id, "the resource id")) {
+      return false;
+    }
+    entry.id = static_cast<int32>(static_cast<uint32_t>(id));
+    if (Peek().kind == Token::Kind::kString) entry.name = Next().text;
+    if (entry.name.find('\0') != std::string::npos) return Fail(keyword, "a name holds a zero");
+
+    if (Peek().kind != Token::Kind::kWord || PeekWord("resource")) {
+      return Fail(Peek(), "expected the resource's contents");
+    }
+    while (Peek().kind == Token::Kind::kWord && !PeekWord("resource")) {
+      if (!ParseItem(&entry.data)) return false;
+    }
+    return Add(keyword, std::move(entry));
+  }
+
+  bool Add(const Token &where, ResourceEntry entry) {
+    if (!ids_.insert({entry.type, entry.id}).second) {
+      return Fail(where,
+                  "a second resource " + TypeCodeText(entry.type) + " " + std::to_string(entry.id));
+    }
+    if (!entry.name.empty() && !names_.insert({entry.type, entry.name}).second) {
+      return Fail(
+          where, "a second resource " + TypeCodeText(entry.type) + " named \"" + entry.name + "\"");
+    }
+    entries_->push_back(std::move(entry));
+    return true;
+  }
+
+  bool ParseItem(std::vector<uint8_t> *data) {
+    const Token &item = Next();
+    auto integer = kIntegerKinds.find(item.text);
+    if (integer != kIntegerKinds.end()) return ParseInteger(integer->second, data);
+    if (item.text == "string" || item.text == "text") {
+      std::string text;
+      if (!ExpectString(&text, "a quoted text")) return false;
+      data->insert(data->end(), text.begin(), text.end());
+      if (item.text == "string") data->push_back(0);
+      return true;
+    }
+    if (item.text == "hex") return ParseHex(data);
+    if (item.text == "file") return ParseFile(data);
+    if (item.text == "version") return ParseVersion(data);
+    if (item.text == "pixels") return ParsePixels(data);
+    return Fail(item, "unknown contents '" + item.text + "'");
+  }
+
+  bool ParseInteger(const IntegerKind &kind, std::vector<uint8_t> *data) {
+    const int bits = kind.bytes * 8;
+    const int64_t low = kind.isSigned ? (bits == 64 ? std::numeric_limits<int64_t>::min()
+                                                    : -(int64_t{1} << (bits - 1)))
+                                      : 0;
+    const uint64_t high = kind.isSigned ? (uint64_t{1} << (bits - 1)) - 1
+                          : bits == 64  ? std::numeric_limits<uint64_t>::max()
+                                        : (uint64_t{1} << bits) - 1;
+    uint64_t value = 0;
+    if (!ExpectInteger(low, high, &value, "the value")) return false;
+    AppendLittleEndian(data, value, kind.bytes);
+    return true;
+  }
+
+  // hex "00ff 10..." ["..." ...]: pairs of hex digits, white space between.
+  bool ParseHex(std::vector<uint8_t> *data) {
+    if (Peek().kind != Token::Kind::kString) return Fail(Peek(), "expected quoted hex digits");
+    while (Peek().kind == Token::Kind::kString) {
+      const Token &token = Next();
+      int high = -1;
+      for (char c : token.text) {
+        if (std::isspace(static_cast<unsigned char>(c))) continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+          return Fail(token, std::string("'") + c + "' is not a hex digit");
+        }
+        const int digit =
+            std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+        if (high < 0) {
+          high = digit;
+        } else {
+          data->push_back(static_cast<uint8_t>(high * 16 + digit));
+          high = -1;
+        }
+      }
+      if (high >= 0) return Fail(token, "an odd number of hex digits");
+    }
+    return true;
+  }
+
+  bool ParseFile(std::vector<uint8_t> *data) {
+    const Token &where = Peek();
+    std::string path;
+    if (!ExpectString(&path, "a quoted file name")) return false;
+    if (!path.empty() && path[0] != '/' && !source_.baseFolder.empty()) {
+      path = source_.baseFolder + "/" + path;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Fail(where, "cannot read " + path + ": " + std::strerror(errno));
+    data->insert(data->end(), std::istreambuf_iterator<char>(file),
+                 std::istreambuf_iterator<char>());
+    if (file.bad()) return Fail(where, "cannot read " + path);
+    filesRead_->push_back(path);
+    return true;
+  }
+
+  // version MAJOR MIDDLE MINOR VARIETY INTERNAL "short" "long": one record of
+  // five 32-bit numbers, a 64-byte and a 256-byte zero-filled text.
+  bool ParseVersion(std::vector<uint8_t> *data) {
+    for (const char *field : {"major", "middle", "minor", "variety", "internal"}) {
+      uint64_t value = 0;
+      if (!ExpectInteger(0, std::numeric_limits<uint32_t>::max(), &value, field)) return false;
+      AppendLittleEndian(data, value, 4);
+    }
+    return AppendFixedText(kVersionShortText, "the short version text", data) &&
+           AppendFixedText(kVersionLongText, "the long version text", data);
+  }
+
+  bool AppendFixedText(size_t room, const char *what, std::vector<uint8_t> *data) {
+    const Token &where = Peek();
+    std::string text;
+    if (!ExpectString(&text, what)) return false;
+    if (text.size() >= room) {
+      return Fail(where,
+                  std::string(what) + " is longer than " + std::to_string(room - 1) + " bytes");
+    }
+    data->insert(data->end(), text.begin(), text.end());
+    data->insert(data->end(), room - text.size(), 0);
+    return true;
+  }
+
+  // pixels WIDTH HEIGHT "c=HH d=HH ..." "row" * HEIGHT: a picture of one
+  // byte per pixel, each character of a row standing for the byte the
+  // legend gives it.
+  bool ParsePixels(std::vector<uint8_t> *data) {
+    uint64_t width = 0, height = 0;
+    if (!ExpectInteger(1, 1024, &width, "the width") ||
+        !ExpectInteger(1, 1024, &height, "the height")) {
+      return false;
+    }
+    uint8_t legend[256];
+    bool defined[256] = {};
+    if (!ParseLegend(legend, defined)) return false;
+    for (uint64_t row = 0; row < height; ++row) {
+      const Token &where = Peek();
+      std::string pixels;
+      if (!ExpectString(&pixels, "a quoted row of pixels")) return false;
+      if (pixels.size() != width) {
+        return Fail(where, "a row of " + std::to_string(pixels.size()) + " pixels, expected " +
+                               std::to_string(width));
+      }
+      for (char c : pixels) {
+        const auto symbol = static_cast<unsigned char>(c);
+        if (!defined[symbol]) return Fail(where, std::string("'") + c + "' is not in the legend");
+        data->push_back(legend[symbol]);
+      }
+    }
+    return true;
+  }
+
+  bool ParseLegend(uint8_t *legend, bool *defined) {
+    const Token &where = Peek();
+    std::string text;
+    if (!ExpectString(&text, "a quoted legend such as \". =ff r=23\"")) return false;
+    size_t at = 0;
+    while (at < text.size()) {
+      if (text[at] == ' ' && (at + 1 >= text.size() || text[at + 1] != '=')) {
+        ++at;
+        continue;
+      }
+      if (at + 3 >= text.size() || text[at + 1] != '=' || !std::isxdigit(text[at + 2]) ||
+          !std::isxdigit(text[at + 3])) {
+        return Fail(where, "the legend is pairs such as r=23 (a character, '=', two hex digits)");
+      }
+      const auto symbol = static_cast<unsigned char>(text[at]);
+      legend[symbol] = static_cast<uint8_t>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
+      defined[symbol] = true;
+      at += 4;
+    }
+    return true;
+  }
+
+  const DefinitionSource &source_;
+  std::vector<ResourceEntry> *entries_;
+  std::vector<std::string> *filesRead_;
+  std::string *error_;
+  std::vector<Token> tokens_;
+  size_t at_ = 0;
+  std::set<std::pair<type_code, int32>> ids_;
+  std::set<std::pair<type_code, std::string>> names_;
+};
+
+}  // namespace
+
+bool ParseResourceDefinition(const DefinitionSource &source, std::vector<ResourceEntry> *entries,
+                             std::vector<std::string> *filesRead, std::string *error) {
+  entries->clear();
+  filesRead->clear();
+  if (DefinitionParser(source, entries, filesRead, error).Parse()) return true;
+  entries->clear();
+  return false;
+}
+
+}  // namespace resources

@@ -1,0 +1,94 @@
+// The SDL key and button translation, checked without a screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/display/Display.h"
+#include "platform/display/sdl/SdlKeyMap.h"
+
+namespace {
+
+using namespace display;
+
+struct KeyCase {
+  SDL_Keycode sdl;
+  uint16_t mod;
+  int32_t key;
+  int32_t functionKey;
+  const char *text;
+};
+
+void PrintTo(const KeyCase &c, std::ostream *out) {
+  *out << "SDL key " << c.sdl << " with modifiers " << c.mod;
+}
+
+class KeyFromSdlTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyFromSdlTest, GivesKeyFunctionNumberAndText) {
+  const KeyCase &c = GetParam();
+  int32_t functionKey = -1;
+  const int32_t key = KeyFromSdl(c.sdl, c.mod, &functionKey);
+  EXPECT_EQ(key, c.key);
+  EXPECT_EQ(functionKey, c.functionKey);
+  EXPECT_EQ(KeyText(key), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyFromSdlTest,
+    ::testing::Values(KeyCase{SDLK_a, KMOD_NONE, 'a', 0, "a"},
+                      KeyCase{SDLK_a, KMOD_LSHIFT, 'A', 0, "A"},
+                      KeyCase{SDLK_a, KMOD_CAPS, 'A', 0, "A"},
+                      KeyCase{SDLK_a, KMOD_CAPS | KMOD_RSHIFT, 'a', 0, "a"},
+                      KeyCase{SDLK_1, KMOD_LSHIFT, '1', 0, "1"},
+                      KeyCase{SDLK_x, KMOD_LCTRL, 'x', 0, "x"},
+                      KeyCase{0xE9, KMOD_NONE, 0xE9, 0, "\xC3\xA9"},  // e acute
+                      KeyCase{SDLK_RETURN, KMOD_NONE, kKeyEnter, 0, "\n"},
+                      KeyCase{SDLK_KP_ENTER, KMOD_NONE, kKeyEnter, 0, "\n"},
+                      KeyCase{SDLK_BACKSPACE, KMOD_NONE, kKeyBackspace, 0, "\b"},
+                      KeyCase{SDLK_DELETE, KMOD_NONE, kKeyDelete, 0, "\x7f"},
+                      KeyCase{SDLK_TAB, KMOD_LSHIFT, kKeyTab, 0, "\t"},
+                      KeyCase{SDLK_ESCAPE, KMOD_NONE, kKeyEscape, 0, "\x1b"},
+                      KeyCase{SDLK_SPACE, KMOD_NONE, kKeySpace, 0, " "},
+                      KeyCase{SDLK_LEFT, KMOD_NONE, kKeyLeft, 0, "\x1c"},
+                      KeyCase{SDLK_DOWN, KMOD_NONE, kKeyDown, 0, "\x1f"},
+                      KeyCase{SDLK_HOME, KMOD_NONE, kKeyHome, 0, "\x01"},
+                      KeyCase{SDLK_PAGEDOWN, KMOD_NONE, kKeyPageDown, 0, "\x0c"},
+                      KeyCase{SDLK_F1, KMOD_NONE, kKeyFunction, 1, ""},
+                      KeyCase{SDLK_F12, KMOD_NONE, kKeyFunction, 12, ""},
+                      KeyCase{SDLK_KP_7, KMOD_NONE, '7', 0, "7"},
+                      KeyCase{SDLK_LSHIFT, KMOD_LSHIFT, kKeyNone, 0, ""},
+                      KeyCase{SDLK_AUDIOPLAY, KMOD_NONE, kKeyNone, 0, ""}),
+    [](const ::testing::TestParamInfo<KeyCase> &param) {
+      return "Keycode" + std::to_string(param.param.sdl) + "Modifiers" +
+             std::to_string(param.param.mod);
+    });
+
+TEST(ModifiersFromSdlTest, MapsEachModifierToItsBit) {
+  EXPECT_EQ(ModifiersFromSdl(KMOD_NONE), 0u);
+  EXPECT_EQ(ModifiersFromSdl(KMOD_RSHIFT), kModShift);
+  EXPECT_EQ(ModifiersFromSdl(KMOD_LALT), kModCommand);
+  EXPECT_EQ(ModifiersFromSdl(KMOD_RCTRL), kModControl);
+  EXPECT_EQ(ModifiersFromSdl(KMOD_CAPS), kModCapsLock);
+  EXPECT_EQ(ModifiersFromSdl(KMOD_LGUI), kModOption);
+  EXPECT_EQ(ModifiersFromSdl(KMOD_LSHIFT | KMOD_LCTRL | KMOD_NUM),
+            static_cast<uint32_t>(kModShift | kModControl));
+}
+
+TEST(ButtonsFromSdlTest, MapsButtonsAndMasks) {
+  EXPECT_EQ(ButtonFromSdl(SDL_BUTTON_LEFT), kButtonPrimary);
+  EXPECT_EQ(ButtonFromSdl(SDL_BUTTON_RIGHT), kButtonSecondary);
+  EXPECT_EQ(ButtonFromSdl(SDL_BUTTON_MIDDLE), kButtonTertiary);
+  EXPECT_EQ(ButtonFromSdl(SDL_BUTTON_X1), 0);
+  EXPECT_EQ(ButtonsFromSdlMask(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK),
+            kButtonPrimary | kButtonSecondary);
+  EXPECT_EQ(ButtonsFromSdlMask(SDL_BUTTON_MMASK | SDL_BUTTON_X2MASK), kButtonTertiary);
+}
+
+TEST(AppendUtf8Test, EncodesEveryLengthAndSkipsInvalidCodePoints) {
+  std::string text;
+  for (uint32_t codePoint : {0x41u, 0xE9u, 0x20ACu, 0x1F600u, 0xD800u, 0x110000u}) {
+    AppendUtf8(&text, codePoint);
+  }
+  EXPECT_EQ(text, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The text definition of resources: what each kind of contents becomes, and
+// the one-line errors for what is wrong.
+#include "platform/resources/ResourceDefinition.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/resources/SampleResources.h"
+
+namespace {
+
+using resources::DefinitionSource;
+using resources::ResourceEntry;
+using resources_test::Bytes;
+
+bool Parse(const std::string &text, std::vector<ResourceEntry> *entries, std::string *error) {
+  std::vector<std::string> files;
+  return resources::ParseResourceDefinition({text, "test.rdef", RESOURCES_TEST_DATA}, entries,
+                                            &files, error);
+}
+
+struct ContentCase {
+  const char *contents;
+  std::vector<uint8_t> bytes;
+};
+
+class DefinitionContentTest : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(DefinitionContentTest, GivesTheBytes) {
+  std::vector<ResourceEntry> entries;
+  std::string error;
+  ASSERT_TRUE(
+      Parse(std::string("resource 'TEST' 5 \"name\" ") + GetParam().contents, &entries, &error))
+      << error;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].data, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DefinitionContentTest,
+    ::testing::Values(ContentCase{"int8 127 int8 -128 uint8 255", {0x7f, 0x80, 0xff}},
+                      ContentCase{"int16 -32768 uint16 0xABCD", {0x00, 0x80, 0xcd, 0xab}},
+                      ContentCase{"int32 -2147483648", {0x00, 0x00, 0x00, 0x80}},
+                      ContentCase{"uint32 0x01020304", {0x04, 0x03, 0x02, 0x01}},
+                      ContentCase{"int64 -9223372036854775808", {0, 0, 0, 0, 0, 0, 0, 0x80}},
+                      ContentCase{"uint64 18446744073709551615", std::vector<uint8_t>(8, 0xff)},
+                      ContentCase{"int32 010", {10, 0, 0, 0}},  // decimal, not octal
+                      ContentCase{"string \"ab\"", {'a', 'b', 0}}, ContentCase{"string \"\"", {0}},
+                      ContentCase{"text \"a\\tb\\x00\\\\\"", {'a', '\t', 'b', 0, '\\'}},
+                      ContentCase{"hex \"0aFF\" \" 1 0 \"", {0x0a, 0xff, 0x10}},
+                      ContentCase{"text \"x\" # a comment \"y\"\n int8 1", {'x', 1}},
+                      ContentCase{"pixels 3 1 \"a=01 b=ff  =7f\" \"a b\"", {0x01, 0x7f, 0xff}},
+                      ContentCase{"file \"sample-file.txt\"",
+                                  Bytes(std::string("bytes\0from\377a file", 17))}));
+
+TEST(DefinitionTest, VersionRecordIsFixedSize) {
+  std::vector<ResourceEntry> entries;
+  std::string error;
+  const std::string longText(255, 'L');
+  ASSERT_TRUE(Parse(
+      "resource 'APPV' 1 version 1 2 3 5 4 \"" + std::string(63, 's') + "\" \"" + longText + "\"",
+      &entries, &error))
+      << error;
+  EXPECT_EQ(entries[0].data,
+            resources_test::VersionRecord(1, 2, 3, 5, 4, std::string(63, 's'), longText));
+  EXPECT_EQ(entries[0].data.size(), 340u);
+}
+
+TEST(DefinitionTest, EntriesKeepTheirOrderNamesAndIds) {
+  std::vector<ResourceEntry> entries;
+  std::string error;
+  ASSERT_TRUE(
+      Parse("resource 'BBBB' -7 int8 1\n"
+            "resource 'AAAA' 2147483647 \"second\" int8 2\n",
+            &entries, &error))
+      << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(resources::TypeCodeText(entries[0].type), "BBBB");
+  EXPECT_EQ(entries[0].id, -7);
+  EXPECT_EQ(entries[0].name, "");
+  EXPECT_EQ(entries[1].id, 2147483647);
+  EXPECT_EQ(entries[1].name, "second");
+}
+
+struct ErrorCase {
+  const char *text;
+  const char *message;  // the whole expected error line
+};
+
+class DefinitionErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DefinitionErrorTest, IsReportedWithItsLine) {
+  std::vector<ResourceEntry> entries;
+  std::string error;
+  EXPECT_FALSE(Parse(GetParam().text, &entries, &error));
+  EXPECT_EQ(error, GetParam().message);
+  EXPECT_TRUE(entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, DefinitionErrorTest,
+    ::testing::Values(
+        ErrorCase{"\nresourc 'ABCD' 1 int8 0", "test.rdef:2: expected 'resource', found 'resourc'"},
+        ErrorCase{"resource 'ABC' 1 int8 0",
+                  "test.rdef:1: a type code is four characters between single quotes"},
+        ErrorCase{"resource 1 int8 0", "test.rdef:1: expected a type code such as 'APPF'"},
+        ErrorCase{"resource 'ABCD' x int8 0", "test.rdef:1: expected the resource id, a number"},
+        ErrorCase{"resource 'ABCD' 2147483648 int8 0",
+                  "test.rdef:1: 2147483648 is out of range for the resource id"},
+        ErrorCase{"resource 'ABCD' 1 \"name\"", "test.rdef:1: expected the resource's contents"},
+        ErrorCase{"resource 'ABCD' 1 float 1.5", "test.rdef:1: unknown contents 'float'"},
+        ErrorCase{"resource 'ABCD' 1 int8 128", "test.rdef:1: 128 is out of range for the value"},
+        ErrorCase{"resource 'ABCD' 1 uint8 -1", "test.rdef:1: -1 is out of range for the value"},
+        ErrorCase{"resource 'ABCD' 1 int16 12abc", "test.rdef:1: expected the value, a number"},
+        ErrorCase{"resource 'ABCD' 1\n string \"open",
+                  "test.rdef:2: string without its closing quote"},
+        ErrorCase{"resource 'ABCD' 1 text \"\\q\"", "test.rdef:1: unknown escape \\q"},
+        ErrorCase{"resource 'ABCD' 1 text \"\\x4\"", "test.rdef:1: \\x takes two hex digits"},
+        ErrorCase{"resource 'ABCD' 1 hex \"abc\"", "test.rdef:1: an odd number of hex digits"},
+        ErrorCase{"resource 'ABCD' 1 hex \"zz\"", "test.rdef:1: 'z' is not a hex digit"},
+        ErrorCase{"resource 'ABCD' 1 file \"no-such-file\"",
+                  "test.rdef:1: cannot read " RESOURCES_TEST_DATA
+                  "/no-such-file: No such file or directory"},
+        ErrorCase{"resource 'ABCD' 1 version 1 2 3 4 \"s\" \"l\"",
+                  "test.rdef:1: expected internal, a number"},
+        ErrorCase{"resource 'ABCD' 1 version 1 2 3 4 5 "
+                  "\"0123456789012345678901234567890123456789012345678901234567890123\" \"l\"",
+                  "test.rdef:1: the short version text is longer than 63 bytes"},
+        ErrorCase{"resource 'ABCD' 1 pixels 2 1 \"a=00\" \"aaa\"",
+                  "test.rdef:1: a row of 3 pixels, expected 2"},
+        ErrorCase{"resource 'ABCD' 1 pixels 2 1 \"a=00\" \"ab\"",
+                  "test.rdef:1: 'b' is not in the legend"},
+        ErrorCase{"resource 'ABCD' 1 pixels 2 1 \"a=0\" \"aa\"",
+                  "test.rdef:1: the legend is pairs such as r=23 (a character, '=', two hex "
+                  "digits)"},
+        ErrorCase{"resource 'ABCD' 1 pixels 2 2 \"a=00\" \"aa\"",
+                  "test.rdef:1: expected a quoted row of pixels"},
+        ErrorCase{"resource 'ABCD' 1 int8 0\nresource 'ABCD' 1 int8 1",
+                  "test.rdef:2: a second resource ABCD 1"},
+        ErrorCase{"resource 'ABCD' 1 \"n\" int8 0\nresource 'ABCD' 2 \"n\" int8 1",
+                  "test.rdef:2: a second resource ABCD named \"n\""},
+        ErrorCase{"resource 'ABCD' 1 \"a\\0b\" int8 0", "test.rdef:1: a name holds a zero"}));
+
+}  // namespace
