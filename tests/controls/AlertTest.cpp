@@ -61,6 +61,7 @@ TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) 
   EXPECT_EQ(alert.kind, display::WindowKind::kModal);
   // Centred across the caller.
   EXPECT_NEAR(alert.x + alert.width / 2.0, caller.x + caller.width / 2.0, 2);
+  EXPECT_NEAR(alert.y + alert.height / 2.0, caller.y + caller.height / 2.0, 2);
   ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
   Display().InjectKeyDown(alertId, display::kKeyEnter);
   ASSERT_TRUE(WaitFor([&] { return asker->result.load() == 0; }));
