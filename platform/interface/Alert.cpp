@@ -128,6 +128,9 @@ int32 BAlert::Go() {
       caller->UpdateIfNeeded();
     }
   }
+  // Clicks and keys given to the waiting window meanwhile were meant for
+  // the alert's time, not for after it.
+  if (caller != NULL) caller->DiscardInputBefore(system_time());
   return outcome->index.load();
 }
 
