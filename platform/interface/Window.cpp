@@ -304,8 +304,11 @@ void BWindow::SetFocusView(BView *view) {
 
 void BWindow::SetDefaultButtonView(BButton *button, BView *view) {
   if (view != NULL && view->Window() != this) return;
+  // Both the old and the new default button change their look.
+  if (fDefaultButtonView != NULL) fDefaultButtonView->Invalidate();
   fDefaultButton = button;
   fDefaultButtonView = view;
+  if (view != NULL) view->Invalidate();
 }
 
 void BWindow::PassEnterToDefaultButton(BView *from) {
@@ -449,6 +452,7 @@ void BWindow::Present() {
 
 void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
   bool forWindow = target == NULL || target == this;
+  if (forWindow && IsStaleInput(message)) return;
   switch (forWindow ? message->what : 0) {
     case kUpdateMessage:
       fUpdatePending = false;
@@ -496,6 +500,22 @@ void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
   if (fDrawnOutsideUpdate && !fUpdatePending) RedrawInvalid();
 }
 
+bool BWindow::IsStaleInput(const BMessage *message) const {
+  if (fDiscardInputBefore <= 0) return false;
+  switch (message->what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_WHEEL_CHANGED:
+    case B_KEY_DOWN:
+    case B_KEY_UP: {
+      int64 when = 0;
+      return message->FindInt64("when", &when) == B_OK && when < fDiscardInputBefore;
+    }
+    default:
+      return false;
+  }
+}
+
 void BWindow::MessageReceived(BMessage *message) {
   BLooper::MessageReceived(message);
 }
@@ -518,6 +538,9 @@ void BWindow::HandleMouse(BMessage *message) {
     return;
   }
   BView *view = fMouseEventView != NULL ? fMouseEventView : FindView(where);
+  // The last release gives the pointer back before MouseUp(), so that the
+  // view may take it again there (an open menu waits for the next click).
+  if (message->what == B_MOUSE_UP && buttons == 0) fMouseEventView = NULL;
   if (view != NULL) {
     BPoint local = LocalWhere(message, view, where);
     if (message->what == B_MOUSE_DOWN) {
@@ -526,7 +549,6 @@ void BWindow::HandleMouse(BMessage *message) {
       view->MouseUp(local);
     }
   }
-  if (message->what == B_MOUSE_UP && buttons == 0) fMouseEventView = NULL;
 }
 
 void BWindow::TrackPointer(BPoint where, BMessage *message) {
