@@ -8,12 +8,15 @@
 
 #include "platform/app/Message.h"
 #include "platform/interface/ResizingRules.h"
+#include "platform/interface/ScrollBar.h"
 #include "platform/interface/Window.h"
 
 BView::BView(BRect frame, const char *name, uint32 resizingMode, uint32 flags)
     : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags) {}
 
 BView::~BView() {
+  if (fHorizontalBar != NULL) fHorizontalBar->TargetDeleted(this);
+  if (fVerticalBar != NULL) fVerticalBar->TargetDeleted(this);
   // A view deleted while still attached (its owner did not remove it) is
   // taken out of the tree first, so nothing keeps a pointer to it.
   if (fWindow != NULL) DetachTree();
@@ -189,6 +192,10 @@ void BView::ScrollTo(BPoint where) {
   if (where == fScroll) return;
   fScroll = where;
   Invalidate();
+  // The bars take the new position; their own ScrollTo() then finds the
+  // view already there.
+  if (fHorizontalBar != NULL) fHorizontalBar->TargetScrolledTo(where.x);
+  if (fVerticalBar != NULL) fVerticalBar->TargetScrolledTo(where.y);
 }
 
 void BView::ScrollBy(float dx, float dy) {
@@ -311,7 +318,11 @@ void BView::GetMouse(BPoint *where, uint32 *buttons, bool checkQueue) {
 
 status_t BView::SetMouseEventMask(uint32 mask, uint32 /*options*/) {
   if (fWindow == NULL) return B_ERROR;
-  if (mask & B_POINTER_EVENTS) fWindow->SetMouseEventView(this);
+  if (mask & B_POINTER_EVENTS) {
+    fWindow->SetMouseEventView(this);
+  } else if (fWindow->fMouseEventView == this) {
+    fWindow->SetMouseEventView(NULL);
+  }
   return B_OK;
 }
 

@@ -196,7 +196,9 @@ class BView : public BHandler {
   // the window handled.
   void GetMouse(BPoint *where, uint32 *buttons, bool checkQueue = true);
   // With B_POINTER_EVENTS: until the buttons are released, mouse moves and
-  // the release go to this view wherever the pointer is.
+  // the release go to this view wherever the pointer is. Called again from
+  // MouseUp(), it keeps the pointer until the next release. A mask without
+  // B_POINTER_EVENTS gives the pointer back when this view holds it.
   status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
   // Gives (or takes away) keyboard focus. The window keeps at most one
   // focus view.

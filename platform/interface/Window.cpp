@@ -304,8 +304,11 @@ void BWindow::SetFocusView(BView *view) {
 
 void BWindow::SetDefaultButtonView(BButton *button, BView *view) {
   if (view != NULL && view->Window() != this) return;
+  // Both the old and the new default button change their look.
+  if (fDefaultButtonView != NULL) fDefaultButtonView->Invalidate();
   fDefaultButton = button;
   fDefaultButtonView = view;
+  if (view != NULL) view->Invalidate();
 }
 
 void BWindow::PassEnterToDefaultButton(BView *from) {
@@ -518,6 +521,9 @@ void BWindow::HandleMouse(BMessage *message) {
     return;
   }
   BView *view = fMouseEventView != NULL ? fMouseEventView : FindView(where);
+  // The last release gives the pointer back before MouseUp(), so that the
+  // view may take it again there (an open menu waits for the next click).
+  if (message->what == B_MOUSE_UP && buttons == 0) fMouseEventView = NULL;
   if (view != NULL) {
     BPoint local = LocalWhere(message, view, where);
     if (message->what == B_MOUSE_DOWN) {
@@ -526,7 +532,6 @@ void BWindow::HandleMouse(BMessage *message) {
       view->MouseUp(local);
     }
   }
-  if (message->what == B_MOUSE_UP && buttons == 0) fMouseEventView = NULL;
 }
 
 void BWindow::TrackPointer(BPoint where, BMessage *message) {

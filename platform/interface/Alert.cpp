@@ -1,0 +1,174 @@
+// BAlert: layout, the wait in Go(), and the button presses.
+
+#include "platform/interface/Alert.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Invoker.h"
+#include "platform/display/Display.h"
+#include "platform/interface/AlertView.h"
+#include "platform/interface/Button.h"
+#include "platform/interface/ControlLook.h"
+
+using interface_private::AlertView;
+
+namespace {
+
+constexpr uint32 kButtonPressed = PLATFORM_FOUR_CHAR('_', 'A', 'B', 'P');
+constexpr float kWidth = 310;
+constexpr float kMargin = 10;
+constexpr float kButtonGap = 8;
+constexpr float kUsualButtonWidth = 75;
+constexpr bigtime_t kRedrawInterval = 50000;  // how often a waiting window redraws
+
+}  // namespace
+
+// What Go() waits for: a press (its index) and then the alert's end.
+struct BAlert::Outcome {
+  Outcome() : pressed(create_sem(0, "alert pressed")), gone(create_sem(0, "alert gone")) {}
+  ~Outcome() {
+    delete_sem(pressed);
+    delete_sem(gone);
+  }
+  sem_id pressed;
+  sem_id gone;
+  std::atomic<int32> index{-1};
+};
+
+BAlert::BAlert(const char *title, const char *text, const char *button0, const char *button1,
+               const char *button2, button_width width, alert_type type)
+    : BWindow(BRect(100, 100, 100 + kWidth, 200), title, B_MODAL_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_CLOSABLE),
+      fText(text != NULL ? text : ""),
+      fType(type),
+      fOutcome(std::make_shared<Outcome>()) {
+  const char *labels[] = {button0 != NULL ? button0 : "OK", button1, button2};
+  for (int32 i = 0; i < 3; ++i) {
+    if (labels[i] == NULL) break;
+    auto *message = new BMessage(kButtonPressed);
+    message->AddInt32("which", i);
+    fButtons.push_back(new BButton(BRect(0, 0, 10, 10), labels[i], labels[i], message));
+  }
+  LayOut(width);
+}
+
+BAlert::~BAlert() {
+  delete fInvoker;
+  release_sem(fOutcome->gone);
+}
+
+BButton *BAlert::ButtonAt(int32 index) const {
+  if (index < 0 || index >= static_cast<int32>(fButtons.size())) return NULL;
+  return fButtons[index];
+}
+
+void BAlert::LayOut(button_width width) {
+  auto *background = new AlertView(Bounds(), fType, fText);
+  AddChild(background);
+  float textLeft = AlertView::TextLeft(fType);
+  float textHeight = background->WrapText(kWidth - textLeft - kMargin);
+  // Button sizes.
+  std::vector<float> widths;
+  float buttonHeight = 0, widest = 0;
+  for (BButton *button : fButtons) {
+    float w = 0, h = 0;
+    button->GetPreferredSize(&w, &h);
+    if (width == B_WIDTH_AS_USUAL) w = std::max(w, kUsualButtonWidth);
+    widths.push_back(w);
+    widest = std::max(widest, w);
+    buttonHeight = std::max(buttonHeight, h);
+  }
+  if (width == B_WIDTH_FROM_WIDEST) std::fill(widths.begin(), widths.end(), widest);
+  float top = kMargin + std::max(textHeight, fType == B_EMPTY_ALERT ? 0.0f : 32.0f) + kMargin;
+  float right = kWidth - kMargin;
+  for (int32 i = static_cast<int32>(fButtons.size()) - 1; i >= 0; --i) {
+    BButton *button = fButtons[i];
+    button->MoveTo(right - widths[i] + 1, top);
+    button->ResizeTo(widths[i] - 1, buttonHeight - 1);
+    background->AddChild(button);
+    right -= widths[i] + kButtonGap;
+  }
+  ResizeTo(kWidth, top + buttonHeight + kMargin);
+  SetDefaultButton(fButtons.back());
+}
+
+void BAlert::PlaceOverCaller() {
+  BRect over;
+  auto *caller = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
+  if (caller != NULL && caller != this) {
+    over = caller->Frame();
+  } else if (display::Display *screen = display::Display::Current()) {
+    int32_t w = 0, h = 0;
+    screen->ScreenSize(&w, &h);
+    over = BRect(0, 0, w - 1, h - 1);
+  }
+  if (!over.IsValid()) return;
+  BRect frame = Frame();
+  float x = std::floor(over.left + (over.Width() - frame.Width()) / 2);
+  float y = std::floor(over.top + (over.Height() - frame.Height()) / 3);
+  MoveTo(std::max(0.0f, x), std::max(0.0f, y));
+}
+
+int32 BAlert::Go() {
+  std::shared_ptr<Outcome> outcome = fOutcome;
+  PlaceOverCaller();
+  Show();
+  // From here on the alert may be gone at any moment: only `outcome` is used.
+  auto *caller = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
+  for (sem_id sem : {outcome->pressed, outcome->gone}) {
+    for (;;) {
+      if (caller == NULL) {
+        if (acquire_sem(sem) != B_INTERRUPTED) break;
+        continue;
+      }
+      status_t status = acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, kRedrawInterval);
+      if (status == B_OK || (status != B_TIMED_OUT && status != B_INTERRUPTED)) break;
+      caller->UpdateIfNeeded();
+    }
+  }
+  return outcome->index.load();
+}
+
+status_t BAlert::Go(BInvoker *invoker) {
+  fInvoker = invoker;
+  PlaceOverCaller();
+  Show();
+  return B_OK;
+}
+
+void BAlert::Press(int32 index) {
+  if (index < 0 || index >= static_cast<int32>(fButtons.size())) return;
+  if (fOutcome->index.load() >= 0) return;  // already answered
+  fOutcome->index.store(index);
+  if (fInvoker != NULL && fInvoker->Message() != NULL) {
+    BMessage copy(*fInvoker->Message());
+    copy.RemoveName("which");
+    copy.AddInt32("which", index);
+    fInvoker->Invoke(&copy);
+  }
+  release_sem(fOutcome->pressed);
+  Quit();
+}
+
+void BAlert::MessageReceived(BMessage *message) {
+  if (message->what == kButtonPressed) {
+    int32 which = -1;
+    message->FindInt32("which", &which);
+    Press(which);
+    return;
+  }
+  BWindow::MessageReceived(message);
+}
+
+void BAlert::DispatchMessage(BMessage *message, BHandler *target) {
+  if (message->what == B_KEY_DOWN) {
+    const char *bytes = NULL;
+    if (message->FindString("bytes", &bytes) == B_OK && bytes != NULL && bytes[0] == B_ESCAPE &&
+        bytes[1] == '\0') {
+      Press(0);
+      return;
+    }
+  }
+  BWindow::DispatchMessage(message, target);
+}

@@ -1,0 +1,87 @@
+// BMenuBar: a menu attached to a window, showing its items in a row (a
+// menu bar) or a column (with one pop-up menu: a choice field).
+//
+// Clicking an item that holds a submenu opens the submenu as a pop-up list
+// just under the item (above it when the screen has no room below), in a
+// window of its own above everything else (it may reach past this window's
+// edges). While it is open, the item under
+// the pointer is highlighted; a click on an entry picks it; Up and Down
+// move the highlight and Enter picks it; Escape, a click elsewhere or the
+// window losing focus closes the list. The list opens either by a click
+// (it stays open until the next one) or by pressing and dragging to an
+// entry and releasing there. Picking marks the entry in a radio-mode menu
+// (and so renames a label-from-marked field) and then invokes it. Clicking
+// an item without a submenu invokes it at once.
+//
+// A choice field is drawn as a raised box with the item's label and a
+// small pop-up indicator.
+#ifndef PLATFORM_INTERFACE_MENU_BAR_H
+#define PLATFORM_INTERFACE_MENU_BAR_H
+
+#include <vector>
+
+#include "platform/interface/Menu.h"
+#include "platform/interface/MenuListView.h"
+
+namespace interface_private {
+class MenuWindow;
+}
+
+class BMenuBar : public BMenu {
+ public:
+  // resizeToFit: the bar takes its preferred size when attached and when
+  // its items change.
+  BMenuBar(BRect frame, const char *name, uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+           menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
+  ~BMenuBar() override;
+
+  // Room for every item; an item naming itself after a marked entry gets
+  // room for the widest of its submenu's labels.
+  void GetPreferredSize(float *width, float *height) override;
+
+  // The item whose list is open, or NULL.
+  BMenuItem *OpenItem() const;
+  // The frame of an item, in the bar's coordinates.
+  BRect ItemFrame(int32 index) const;
+  // Opens the item's submenu (closing any other); false when it has none.
+  bool OpenMenu(int32 index);
+  void CloseMenu();
+
+  void Draw(BRect updateRect) override;
+  void MouseDown(BPoint where) override;
+  void MouseMoved(BPoint where, uint32 transit, const BMessage *dragMessage) override;
+  void MouseUp(BPoint where) override;
+  void KeyDown(const char *bytes, int32 numBytes) override;
+  void MessageReceived(BMessage *message) override;
+  void WindowActivated(bool active) override;
+  void AttachedToWindow() override;
+  void DetachedFromWindow() override;
+
+ protected:
+  void ItemsChanged() override;
+
+ private:
+  float ItemWidth(const BMenuItem *item) const;
+  int32 ItemIndexAt(BPoint where) const;
+  // The open list's entry under a point of this view, or -1.
+  int32 EntryAt(BPoint where) const;
+  // Moves the list's frame so that it stays on the screen.
+  void KeepOnScreen(BRect itemFrame);
+  void Highlight(int32 entry);
+  void MoveHighlight(int32 direction);
+  void Pick(int32 entry);
+  void DrawField(const BMenuItem *item, BRect frame, bool open);
+  void DrawRowItem(const BMenuItem *item, BRect frame, bool open);
+
+  bool fResizeToFit;
+  interface_private::MenuWindow *fPopUp = NULL;        // the open list's window; quit by CloseMenu
+  BRect fPopUpFrame;                                   // its frame, screen coordinates
+  std::vector<interface_private::MenuEntry> fEntries;  // what the open list shows
+  int32 fOpenIndex = -1;                               // the item whose list is open
+  int32 fHighlight = -1;                               // the highlighted entry of the open list
+  bool fPressOpened = false;                           // the current press opened the list
+  bool fHolding = false;                               // this bar holds the pointer
+  BView *fPreviousFocus = NULL;  // observed; checked before it is given focus back
+};
+
+#endif  // PLATFORM_INTERFACE_MENU_BAR_H

@@ -1,0 +1,73 @@
+// The list drawn in an open pop-up menu: a copy of the menu's entries, the
+// highlighted one, and the pointer tracking that reports hovers and picks
+// to the menu bar that opened it.
+//
+// The list lives in its own window (MenuWindow) and so on another thread
+// than the menu it shows: it holds copies, never the menu's items, and it
+// only posts messages to the menu bar's window (never locking it).
+#ifndef PLATFORM_INTERFACE_MENU_LIST_VIEW_H
+#define PLATFORM_INTERFACE_MENU_LIST_VIEW_H
+
+#include <string>
+#include <vector>
+
+#include "platform/interface/View.h"
+
+class BLooper;
+
+namespace interface_private {
+
+// What the list shows of one item.
+struct MenuEntry {
+  std::string label;
+  bool marked = false;
+  bool enabled = true;
+  bool separator = false;
+  std::string shortcut;  // how the item's shortcut is written, or empty
+};
+
+// How a shortcut is written beside its item ("Alt+Shift+S"); empty for none.
+std::string ShortcutText(char shortcut, uint32 modifiers);
+
+// Messages between the open list and its menu bar; "index" is an int32.
+enum : uint32 {
+  kMenuHover = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'V'),      // list to bar: pointer over entry
+  kMenuPick = PLATFORM_FOUR_CHAR('_', 'M', 'P', 'K'),       // list to bar: entry picked
+  kMenuHighlight = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'L'),  // bar to list: show entry
+};
+
+// Sizes of the list, shared with the menu bar, which also finds entries
+// under the pointer while it holds the pointer.
+float MenuEntryHeight(const MenuEntry &entry);
+float MenuListWidth(const std::vector<MenuEntry> &entries);
+float MenuListHeight(const std::vector<MenuEntry> &entries);
+// The entry at y (list coordinates), or -1.
+int32 MenuEntryAt(const std::vector<MenuEntry> &entries, float y);
+bool IsPickable(const std::vector<MenuEntry> &entries, int32 index);
+
+class MenuListView : public BView {
+ public:
+  // owner: the menu bar (a handler of ownerLooper) that gets the messages.
+  MenuListView(BRect frame, std::vector<MenuEntry> entries, int32 highlight, BLooper *ownerLooper,
+               BHandler *owner);
+  ~MenuListView() override;
+
+  void SetHighlight(int32 index);
+
+  void Draw(BRect updateRect) override;
+  void MouseDown(BPoint where) override;
+  void MouseMoved(BPoint where, uint32 transit, const BMessage *dragMessage) override;
+  void MouseUp(BPoint where) override;
+
+ private:
+  void Report(uint32 what, int32 index);
+
+  std::vector<MenuEntry> fEntries;
+  int32 fHighlight;
+  BLooper *fOwnerLooper;  // outlives this view: the bar closes the list first
+  BHandler *fOwner;
+};
+
+}  // namespace interface_private
+
+#endif  // PLATFORM_INTERFACE_MENU_LIST_VIEW_H

@@ -1,0 +1,27 @@
+// The pop-up menu's window.
+
+#include "platform/interface/MenuWindow.h"
+
+namespace interface_private {
+
+MenuWindow::MenuWindow(BRect frame, std::vector<MenuEntry> entries, int32 highlight,
+                       BLooper *ownerLooper, BHandler *owner)
+    : BWindow(frame, "_menu_", B_BORDERED_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_AVOID_FOCUS) {
+  fList = new MenuListView(Bounds(), std::move(entries), highlight, ownerLooper, owner);
+  AddChild(fList);
+}
+
+MenuWindow::~MenuWindow() = default;
+
+void MenuWindow::MessageReceived(BMessage *message) {
+  if (message->what == kMenuHighlight) {
+    int32 index = -1;
+    message->FindInt32("index", &index);
+    fList->SetHighlight(index);
+    return;
+  }
+  BWindow::MessageReceived(message);
+}
+
+}  // namespace interface_private

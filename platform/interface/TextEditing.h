@@ -1,0 +1,79 @@
+// The editable state of a one-line text field: its UTF-8 text, the caret
+// and the selection, and the edits a user makes with the keyboard.
+//
+// Offsets are byte offsets into the text and always lie on code point
+// boundaries: the caret moves by whole characters and no edit splits one.
+// The selection runs between the anchor and the caret (either may come
+// first); it is empty when they are equal. Text given to the field (typed,
+// pasted or set) is made valid UTF-8 first, and line breaks and tabs become
+// spaces, since the field holds a single line; other control characters are
+// dropped.
+//
+// A plain value: no locking of its own.
+#ifndef PLATFORM_INTERFACE_TEXT_EDITING_H
+#define PLATFORM_INTERFACE_TEXT_EDITING_H
+
+#include <string>
+
+#include "platform/kernel/KernelKit.h"
+
+namespace interface_private {
+
+class TextEditing {
+ public:
+  // Replaces the text; the caret goes to its end, with nothing selected.
+  void SetText(const std::string &text);
+  const std::string &Text() const { return fText; }
+
+  int32 Caret() const { return fCaret; }
+  int32 SelectionStart() const { return fCaret < fAnchor ? fCaret : fAnchor; }
+  int32 SelectionEnd() const { return fCaret < fAnchor ? fAnchor : fCaret; }
+  bool HasSelection() const { return fCaret != fAnchor; }
+  std::string SelectedText() const;
+
+  // Selects from `start` to `end` (clamped, moved back to boundaries); the
+  // caret goes to `end`.
+  void Select(int32 start, int32 end);
+  void SelectAll() { Select(0, Length()); }
+  // Puts the caret at `offset`; with `extend` the anchor stays, so the
+  // selection grows or shrinks to the new caret.
+  void MoveCaretTo(int32 offset, bool extend);
+  // Selects the word (or run of spaces, or single other character) at
+  // `offset`.
+  void SelectWordAt(int32 offset);
+
+  // The arrow keys, Home and End; with `extend` (Shift) the selection grows.
+  void Left(bool extend);
+  void Right(bool extend);
+  void Home(bool extend) { MoveCaretTo(0, extend); }
+  void End(bool extend) { MoveCaretTo(Length(), extend); }
+
+  // Typing and pasting: the text replaces the selection, the caret follows it.
+  void Insert(const std::string &text);
+  // Backspace and Delete: the selection, else the character before / after
+  // the caret. False when nothing changed.
+  bool Backspace();
+  bool Delete();
+  // Removes the selection; false when there was none.
+  bool DeleteSelection();
+
+  // The boundaries of the code points next to `offset`.
+  int32 PreviousBoundary(int32 offset) const;
+  int32 NextBoundary(int32 offset) const;
+  // `offset` clamped to the text and moved back to a boundary.
+  int32 Boundary(int32 offset) const;
+
+  int32 Length() const { return static_cast<int32>(fText.size()); }
+
+  // What a field may hold for the given input (see the top of this header).
+  static std::string SingleLine(const std::string &text);
+
+ private:
+  std::string fText;
+  int32 fCaret = 0;
+  int32 fAnchor = 0;
+};
+
+}  // namespace interface_private
+
+#endif  // PLATFORM_INTERFACE_TEXT_EDITING_H

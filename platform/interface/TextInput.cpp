@@ -1,0 +1,252 @@
+// The text field of BTextControl: drawing, caret, scrolling and input.
+
+#include "platform/interface/TextInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/interface/ControlLook.h"
+#include "platform/interface/TextControl.h"
+#include "platform/interface/Window.h"
+
+namespace interface_private {
+
+namespace {
+
+constexpr float kTextInset = 2;  // between the field's edge and the text
+
+}  // namespace
+
+TextInput::TextInput(BRect frame, BTextControl *owner)
+    : BView(frame, "_input_", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+            B_WILL_DRAW | B_PULSE_NEEDED | B_FRAME_EVENTS),
+      fOwner(owner) {
+  SetViewColor(255, 255, 255);
+  SetLowColor(255, 255, 255);
+}
+
+TextInput::~TextInput() = default;
+
+void TextInput::SetEnabled(bool enabled) {
+  fEnabled = enabled;
+  rgb_color background = enabled ? make_color(255, 255, 255) : tint_color(PanelColor(), 0.6f);
+  SetViewColor(background);
+  SetLowColor(background);
+  if (!enabled && IsFocus()) MakeFocus(false);
+  Invalidate();
+}
+
+float TextInput::TextLeft() const {
+  return kTextInset - fScrollX;
+}
+
+float TextInput::WidthTo(int32 offset) const {
+  BFont font;
+  GetFont(&font);
+  return font.StringWidth(fEditing.Text().c_str(), offset);
+}
+
+int32 TextInput::OffsetAt(float x) const {
+  float target = x - TextLeft();
+  if (target <= 0) return 0;
+  // Widths grow with the offset: search the boundaries, then take the
+  // nearer of the two around x.
+  int32 low = 0, high = fEditing.Length();
+  while (low < high) {
+    int32 middle = fEditing.Boundary((low + high + 1) / 2);
+    if (middle <= low) middle = fEditing.NextBoundary(low);
+    if (WidthTo(middle) <= target) {
+      low = middle;
+    } else {
+      high = fEditing.PreviousBoundary(middle);
+      if (high < low) high = low;
+    }
+  }
+  int32 next = fEditing.NextBoundary(low);
+  if (next != low && target - WidthTo(low) > WidthTo(next) - target) return next;
+  return low;
+}
+
+void TextInput::ScrollToCaret() {
+  float visible = std::max(1.0f, Bounds().Width() + 1 - 2 * kTextInset);
+  float caret = WidthTo(fEditing.Caret());
+  float total = WidthTo(fEditing.Length());
+  if (caret - fScrollX > visible) fScrollX = caret - visible;
+  if (caret < fScrollX) fScrollX = std::max(0.0f, caret - visible / 3);
+  // Never leave empty room at the right while text is hidden at the left.
+  fScrollX = std::clamp(fScrollX, 0.0f, std::max(0.0f, total - visible));
+  fScrollX = std::max(fScrollX, caret - visible);
+  fScrollX = std::round(std::max(0.0f, fScrollX));
+}
+
+void TextInput::EditingChanged() {
+  ScrollToCaret();
+  ShowCaretNow();
+}
+
+void TextInput::ShowCaretNow() {
+  fCaretOn = true;
+  Invalidate();
+}
+
+void TextInput::Draw(BRect) {
+  BFont font;
+  GetFont(&font);
+  BRect bounds = Bounds();
+  float left = TextLeft();
+  float baseline = CentredBaseline(font, bounds);
+  bool focused = IsFocus() && Window() != NULL && Window()->IsActive();
+  if (fEditing.HasSelection()) {
+    float start = left + WidthTo(fEditing.SelectionStart());
+    float end = left + WidthTo(fEditing.SelectionEnd());
+    PushState();
+    SetHighColor(focused ? make_color(170, 196, 240) : tint_color(PanelColor(), B_DARKEN_1_TINT));
+    FillRect(BRect(std::floor(start), bounds.top + 1, std::ceil(end) - 1, bounds.bottom - 1));
+    PopState();
+  }
+  PushState();
+  SetHighColor(LabelColor(fEnabled));
+  SetDrawingMode(B_OP_OVER);
+  DrawString(fEditing.Text().c_str(), BPoint(left, baseline));
+  PopState();
+  if (focused && fCaretOn && !fEditing.HasSelection()) {
+    float x = std::round(left + WidthTo(fEditing.Caret()));
+    font_height height;
+    font.GetHeight(&height);
+    PushState();
+    SetHighColor(0, 0, 0);
+    StrokeLine(BPoint(x, baseline - height.ascent), BPoint(x, baseline + height.descent - 1));
+    PopState();
+  }
+}
+
+void TextInput::MouseDown(BPoint where) {
+  if (!fEnabled) return;
+  MakeFocus(true);
+  int32 clicks = CurrentClicks(this);
+  bool extend = CurrentModifiers(this) & B_SHIFT_KEY;
+  int32 offset = OffsetAt(where.x);
+  if (clicks >= 3) {
+    fEditing.SelectAll();
+  } else if (clicks == 2) {
+    fEditing.SelectWordAt(offset);
+  } else {
+    fEditing.MoveCaretTo(offset, extend);
+    fTracking = true;
+    SetMouseEventMask(B_POINTER_EVENTS);
+  }
+  EditingChanged();
+}
+
+void TextInput::MouseMoved(BPoint where, uint32, const BMessage *) {
+  if (!fTracking) return;
+  uint32 buttons = CurrentButtons(this);
+  if (!(buttons & B_PRIMARY_MOUSE_BUTTON)) {
+    fTracking = false;
+    return;
+  }
+  fEditing.MoveCaretTo(OffsetAt(where.x), true);
+  EditingChanged();
+}
+
+void TextInput::MouseUp(BPoint) {
+  fTracking = false;
+}
+
+bool TextInput::Shortcut(char key) {
+  switch (key | 0x20) {  // either case
+    case 'a':
+      fEditing.SelectAll();
+      break;
+    case 'c':
+      if (fEditing.HasSelection()) SetClipboardText(fEditing.SelectedText());
+      break;
+    case 'x':
+      if (fEditing.HasSelection()) {
+        SetClipboardText(fEditing.SelectedText());
+        fEditing.DeleteSelection();
+      }
+      break;
+    case 'v':
+      fEditing.Insert(ClipboardText());
+      break;
+    default:
+      return false;
+  }
+  EditingChanged();
+  return true;
+}
+
+void TextInput::KeyDown(const char *bytes, int32 numBytes) {
+  if (!fEnabled || numBytes < 1) return;
+  uint32 modifiers = CurrentModifiers(this);
+  bool extend = modifiers & B_SHIFT_KEY;
+  unsigned char first = static_cast<unsigned char>(bytes[0]);
+  if (modifiers & (B_CONTROL_KEY | B_COMMAND_KEY)) {
+    if (numBytes == 1 && first >= 0x20 && Shortcut(bytes[0])) return;
+    BView::KeyDown(bytes, numBytes);
+    return;
+  }
+  switch (numBytes == 1 ? first : 0) {
+    case B_LEFT_ARROW:
+      fEditing.Left(extend);
+      break;
+    case B_RIGHT_ARROW:
+      fEditing.Right(extend);
+      break;
+    case B_HOME:
+    case B_UP_ARROW:
+      fEditing.Home(extend);
+      break;
+    case B_END:
+    case B_DOWN_ARROW:
+      fEditing.End(extend);
+      break;
+    case B_BACKSPACE:
+      fEditing.Backspace();
+      break;
+    case B_DELETE:
+      fEditing.Delete();
+      break;
+    case B_ENTER:
+      if (fOwner->Message() != NULL) {
+        fOwner->Invoke();
+      } else {
+        BView::KeyDown(bytes, numBytes);
+      }
+      return;
+    default:
+      if (first < 0x20) return;  // Escape, Tab, Page Up... do not type
+      fEditing.Insert(std::string(bytes, static_cast<size_t>(numBytes)));
+      break;
+  }
+  EditingChanged();
+}
+
+void TextInput::MakeFocus(bool focus) {
+  if (focus && !fEnabled) return;
+  bool was = IsFocus();
+  BView::MakeFocus(focus);
+  if (was == IsFocus()) return;
+  // Keyboard navigation into the field selects its text, ready to retype.
+  if (IsFocus()) fEditing.SelectAll();
+  EditingChanged();
+  if (Parent() != NULL) Parent()->Invalidate();
+}
+
+void TextInput::Pulse() {
+  if (!IsFocus()) return;
+  fCaretOn = !fCaretOn;
+  Invalidate();
+}
+
+void TextInput::FrameResized(float, float) {
+  ScrollToCaret();
+  Invalidate();
+}
+
+void TextInput::WindowActivated(bool) {
+  if (IsFocus()) ShowCaretNow();
+}
+
+}  // namespace interface_private

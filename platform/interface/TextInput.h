@@ -1,0 +1,68 @@
+// The editable field inside a BTextControl: it draws the text, the
+// selection and a blinking caret, scrolls the text sideways to keep the
+// caret in view, and turns mouse and keyboard input into edits.
+//
+// Keys: Left/Right/Home/End move the caret (with Shift they select),
+// Backspace and Delete erase, Ctrl (or Alt) with A, C, X, V select all,
+// copy, cut and paste through the display's clipboard, Enter invokes the
+// owning control when it has a message and is otherwise passed on (so it
+// reaches the window's default button). Typed text replaces the selection.
+// Mouse: a click places the caret, Shift+click and dragging select, a
+// double click selects a word and a triple click everything.
+//
+// Owned by its BTextControl as a child view; used with the window locked.
+#ifndef PLATFORM_INTERFACE_TEXT_INPUT_H
+#define PLATFORM_INTERFACE_TEXT_INPUT_H
+
+#include "platform/interface/TextEditing.h"
+#include "platform/interface/View.h"
+
+class BTextControl;
+
+namespace interface_private {
+
+class TextInput : public BView {
+ public:
+  TextInput(BRect frame, BTextControl *owner);
+  ~TextInput() override;
+
+  TextEditing &Editing() { return fEditing; }
+  const TextEditing &Editing() const { return fEditing; }
+  // Call after changing Editing() from outside: scrolls and redraws.
+  void EditingChanged();
+
+  void SetEnabled(bool enabled);
+  // The left edge of the text, in this view's coordinates.
+  float TextLeft() const;
+
+  void Draw(BRect updateRect) override;
+  void MouseDown(BPoint where) override;
+  void MouseMoved(BPoint where, uint32 transit, const BMessage *dragMessage) override;
+  void MouseUp(BPoint where) override;
+  void KeyDown(const char *bytes, int32 numBytes) override;
+  void MakeFocus(bool focus = true) override;
+  void Pulse() override;
+  void FrameResized(float newWidth, float newHeight) override;
+  void WindowActivated(bool active) override;
+
+ private:
+  // Width of the text up to `offset`.
+  float WidthTo(int32 offset) const;
+  // The boundary nearest to x (view coordinates).
+  int32 OffsetAt(float x) const;
+  void ScrollToCaret();
+  // Handles Ctrl/Alt shortcuts; false for keys that are not one.
+  bool Shortcut(char key);
+  void ShowCaretNow();
+
+  BTextControl *fOwner;  // the control this field belongs to (its parent)
+  TextEditing fEditing;
+  float fScrollX = 0;      // how far the text is scrolled to the left
+  bool fCaretOn = true;    // blink phase
+  bool fTracking = false;  // a drag selection is under way
+  bool fEnabled = true;
+};
+
+}  // namespace interface_private
+
+#endif  // PLATFORM_INTERFACE_TEXT_INPUT_H

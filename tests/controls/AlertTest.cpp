@@ -1,0 +1,148 @@
+// Alerts: Go() returns the pressed button's index, keeps the calling window
+// redrawing while it waits, and leaves no window behind.
+
+#include <atomic>
+#include <thread>
+
+#include "ControlsTestSupport.h"
+
+namespace controls_test {
+namespace {
+
+constexpr uint32 kAsk = PLATFORM_FOUR_CHAR('A', 's', 'k', ' ');
+constexpr const char *kTitle = "Error Message";
+
+// A view that counts its Draw() calls (read from the test thread).
+class CountingView : public BView {
+ public:
+  explicit CountingView(BRect frame) : BView(frame, "counter", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+  void Draw(BRect) override { ++draws; }
+  std::atomic<int> draws{0};
+};
+
+// A window that, asked with kAsk, invalidates its view and shows a stop
+// alert, as a program reports a failure after changing what it shows.
+class AskingWindow : public TestWindow {
+ public:
+  AskingWindow() : TestWindow(BRect(200, 200, 599, 499), "Asker") {}
+  void MessageReceived(BMessage *message) override {
+    if (message->what == kAsk) {
+      view->Invalidate();
+      auto *alert = new BAlert(kTitle, "AVLDupAdd failed!", "Acknowledge", NULL, NULL,
+                               B_WIDTH_AS_USUAL, B_STOP_ALERT);
+      result = alert->Go();
+      return;
+    }
+    TestWindow::MessageReceived(message);
+  }
+  CountingView *view = nullptr;
+  std::atomic<int32> result{-2};
+};
+
+class AlertTest : public ControlsTest {};
+
+TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) {
+  auto *asker = new AskingWindow;
+  asker->view = new CountingView(asker->Bounds());
+  asker->AddChild(asker->view);
+  display::WindowId askerId = Display().FindWindow("Asker");
+  asker->Show();
+  ASSERT_TRUE(Display().WaitForFrameCount(askerId, 0, kTimeout));
+  ASSERT_TRUE(asker->Settle());
+  int drawsBefore = asker->view->draws.load();
+  asker->PostMessage(kAsk);
+  display::WindowId alertId = Display().WaitForWindow(kTitle, kTimeout);
+  ASSERT_NE(alertId, 0u);
+  ASSERT_TRUE(WaitFor([&] { return asker->view->draws.load() > drawsBefore; }));
+  EXPECT_EQ(asker->result.load(), -2);  // still waiting
+  display::MemoryWindowInfo alert, caller;
+  ASSERT_TRUE(Display().GetWindowInfo(alertId, &alert));
+  ASSERT_TRUE(Display().GetWindowInfo(askerId, &caller));
+  EXPECT_EQ(alert.kind, display::WindowKind::kModal);
+  // Centred across the caller.
+  EXPECT_NEAR(alert.x + alert.width / 2.0, caller.x + caller.width / 2.0, 2);
+  ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+  Display().InjectKeyDown(alertId, display::kKeyEnter);
+  ASSERT_TRUE(WaitFor([&] { return asker->result.load() == 0; }));
+  EXPECT_EQ(Display().FindWindow(kTitle), 0u);
+  if (asker->Lock()) asker->Quit();
+}
+
+struct PressCase {
+  const char *name;
+  std::function<void(display::MemoryDisplay &, display::WindowId, BAlert *)> press;
+  int32 expected;
+};
+
+TEST_F(AlertTest, GoReturnsThePressedButtonsIndex) {
+  const PressCase cases[] = {
+      {"Enter presses the last button",
+       [](display::MemoryDisplay &d, display::WindowId w, BAlert *) {
+         d.InjectKeyDown(w, display::kKeyEnter);
+       },
+       2},
+      {"Escape presses the first",
+       [](display::MemoryDisplay &d, display::WindowId w, BAlert *) {
+         d.InjectKeyDown(w, display::kKeyEscape);
+       },
+       0},
+      {"a click on the middle one",
+       [](display::MemoryDisplay &d, display::WindowId w, BAlert *alert) {
+         BRect frame;
+         if (alert->Lock()) {
+           frame = alert->ButtonAt(1)->ConvertToScreen(alert->ButtonAt(1)->Bounds());
+           frame.OffsetBy(-alert->Frame().left, -alert->Frame().top);
+           alert->Unlock();
+         }
+         BPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+         d.InjectMouseMoved(w, middle.x, middle.y);
+         d.InjectMouseDown(w, middle.x, middle.y);
+         d.InjectMouseUp(w, middle.x, middle.y);
+       },
+       1},
+  };
+  for (const PressCase &test : cases) {
+    SCOPED_TRACE(test.name);
+    auto *alert = new BAlert("Choose",
+                             "Which one? This text is long enough to need wrapping "
+                             "over more than one line of the alert.",
+                             "Cancel", "Maybe", "OK", B_WIDTH_FROM_WIDEST, B_WARNING_ALERT);
+    std::atomic<int32> result{-2};
+    std::thread caller([&] { result = alert->Go(); });
+    display::WindowId alertId = Display().WaitForWindow("Choose", kTimeout);
+    ASSERT_NE(alertId, 0u);
+    ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+    test.press(Display(), alertId, alert);
+    caller.join();
+    EXPECT_EQ(result.load(), test.expected);
+    EXPECT_EQ(Display().FindWindow("Choose"), 0u);
+  }
+}
+
+TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheChoiceLater) {
+  BLooper *looper = new BLooper("answers");
+  auto *handler = new LoggingHandler;
+  looper->Lock();
+  looper->AddHandler(handler);
+  looper->Unlock();
+  looper->Run();
+  auto *alert = new BAlert("Later", "Proceed?", "No", "Yes");
+  EXPECT_EQ(alert->Go(new BInvoker(new BMessage(PLATFORM_FOUR_CHAR('A', 'n', 's', 'w')), handler)),
+            B_OK);
+  display::WindowId alertId = Display().WaitForWindow("Later", kTimeout);
+  ASSERT_NE(alertId, 0u);
+  ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+  Display().InjectKeyDown(alertId, display::kKeyEnter);
+  ASSERT_TRUE(WaitForCount(handler, 1));
+  int32 which = -1;
+  EXPECT_EQ(handler->log.Messages()[0].FindInt32("which", &which), B_OK);
+  EXPECT_EQ(which, 1);
+  EXPECT_TRUE(WaitFor([&] { return Display().FindWindow("Later") == 0; }));
+  looper->Lock();
+  looper->RemoveHandler(handler);
+  looper->Quit();
+  delete handler;
+}
+
+}  // namespace
+}  // namespace controls_test

@@ -1,0 +1,262 @@
+// Text controls: editing by keys, mouse and clipboard, on code point
+// boundaries, and the text round trip.
+
+#include "ControlsTestSupport.h"
+
+namespace controls_test {
+namespace {
+
+using display::kModControl;
+using display::kModShift;
+
+// One user action: a key (with modifiers) or, when key is 0, typed text.
+struct Step {
+  int32 key;
+  uint32 modifiers;
+  std::string text;
+};
+
+Step Press(int32 key, uint32 modifiers = 0) {
+  return Step{key, modifiers, ""};
+}
+Step Typed(const std::string &text) {
+  return Step{0, 0, text};
+}
+Step Ctrl(char letter) {
+  return Step{letter, kModControl, ""};
+}
+
+struct EditCase {
+  const char *name;
+  std::string initial;  // the caret starts at its end
+  std::vector<Step> steps;
+  std::string text;
+  int32 selectionStart, selectionEnd;
+};
+
+class TextControlTest : public ControlsTest {
+ protected:
+  void OpenWithField(BMessage *message = nullptr) {
+    Open([&](BWindow *w) {
+      field = new BTextControl(BRect(10, 10, 309, 31), "field", "Name:", "", message,
+                               B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+      w->AddChild(field);
+    });
+  }
+  void Run(const std::vector<Step> &steps) {
+    for (const Step &step : steps) {
+      if (step.key == 0) {
+        Type(step.text);
+      } else {
+        Key(step.key, step.modifiers);
+      }
+    }
+    ASSERT_TRUE(window->Settle());
+  }
+  void Expect(const std::string &text, int32 start, int32 end) {
+    Locked([&] {
+      int32 s = -1, e = -1;
+      field->GetSelection(&s, &e);
+      EXPECT_EQ(field->Text(), text);
+      EXPECT_EQ(s, start);
+      EXPECT_EQ(e, end);
+    });
+  }
+  BTextControl *field = nullptr;
+};
+
+TEST_F(TextControlTest, KeySequencesLeaveTheExpectedTextAndSelection) {
+  using display::kKeyBackspace, display::kKeyDelete, display::kKeyLeft, display::kKeyRight,
+      display::kKeyHome, display::kKeyEnd;
+  // "é" is 2 bytes, "€" 3, "😀" 4.
+  const EditCase cases[] = {
+      {"typing appends", "ab", {Typed("c"), Typed("d")}, "abcd", 4, 4},
+      {"backspace erases one character", "abc", {Press(kKeyBackspace)}, "ab", 2, 2},
+      {"backspace erases a whole multibyte character", "a€", {Press(kKeyBackspace)}, "a", 1, 1},
+      {"left steps over a whole character", "aé", {Press(kKeyLeft), Typed("x")}, "axé", 2, 2},
+      {"home then delete", "abc", {Press(kKeyHome), Press(kKeyDelete)}, "bc", 0, 0},
+      {"delete at the end does nothing", "abc", {Press(kKeyDelete)}, "abc", 3, 3},
+      {"backspace at the start does nothing",
+       "abc",
+       {Press(kKeyHome), Press(kKeyBackspace)},
+       "abc",
+       0,
+       0},
+      {"shift-left selects characters",
+       "a😀b",
+       {Press(kKeyLeft, kModShift), Press(kKeyLeft, kModShift)},
+       "a😀b",
+       1,
+       6},
+      {"typing replaces the selection",
+       "hello",
+       {Press(kKeyHome), Press(kKeyRight, kModShift), Press(kKeyRight, kModShift), Typed("J")},
+       "Jllo",
+       1,
+       1},
+      {"select all then type", "old", {Ctrl('a'), Typed("new")}, "new", 3, 3},
+      {"shift-end selects to the end",
+       "abcd",
+       {Press(kKeyHome), Press(kKeyRight), Press(kKeyEnd, kModShift)},
+       "abcd",
+       1,
+       4},
+      {"right collapses a selection to its end",
+       "abcd",
+       {Press(kKeyHome), Press(kKeyRight, kModShift), Press(kKeyRight)},
+       "abcd",
+       1,
+       1},
+      {"backspace erases the selection",
+       "abcd",
+       {Press(kKeyLeft, kModShift), Press(kKeyLeft, kModShift), Press(kKeyBackspace)},
+       "ab",
+       2,
+       2},
+      {"non-ASCII typing", "", {Typed("Grüße"), Typed("€")}, "Grüße€", 10, 10},
+      {"cut then paste moves text",
+       "abcdef",
+       {Press(kKeyLeft, kModShift), Press(kKeyLeft, kModShift), Ctrl('x'), Press(kKeyHome),
+        Ctrl('v')},
+       "efabcd",
+       2,
+       2},
+      {"copy keeps the text",
+       "xy",
+       {Ctrl('a'), Ctrl('c'), Press(kKeyEnd), Ctrl('v')},
+       "xyxy",
+       4,
+       4},
+  };
+  OpenWithField();
+  for (const EditCase &test : cases) {
+    SCOPED_TRACE(test.name);
+    Locked([&] {
+      field->SetText(test.initial.c_str());
+      field->MakeFocus(true);
+      int32 end = static_cast<int32>(test.initial.size());
+      field->Select(end, end);
+    });
+    Run(test.steps);
+    Expect(test.text, test.selectionStart, test.selectionEnd);
+  }
+}
+
+TEST_F(TextControlTest, SetTextAndTextRoundTrip) {
+  OpenWithField();
+  const std::string texts[] = {"", "Some Key", "ünïcödé ✓", std::string(2000, 'x')};
+  for (const std::string &text : texts) {
+    Locked([&] {
+      field->SetText(text.c_str());
+      EXPECT_EQ(field->Text(), text);
+    });
+  }
+  Locked([&] {
+    field->SetText("two\nlines");
+    EXPECT_STREQ(field->Text(), "two lines");
+    field->SetText(NULL);
+    EXPECT_STREQ(field->Text(), "");
+  });
+}
+
+TEST_F(TextControlTest, PastesLongAndNonAsciiTextWholeAndKeepsTheCaretInView) {
+  OpenWithField();
+  std::string longText;
+  for (int i = 0; i < 500; ++i) longText += "Ωmega-" + std::to_string(i) + " ";
+  Display().SetClipboardText(longText + "\n");
+  Locked([&] { field->MakeFocus(true); });
+  Key('v', kModControl);
+  ASSERT_TRUE(window->Settle());
+  std::string expected = longText + " ";
+  Expect(expected, static_cast<int32>(expected.size()), static_cast<int32>(expected.size()));
+  // The end of the text, where the caret is, is what the field shows: its
+  // well is not left blank.
+  ASSERT_TRUE(window->Settle());
+  BPoint wellRight = InWindow(field, BPoint(300, 11));
+  int64_t dark = 0;
+  for (int x = int(wellRight.x) - 60; x < int(wellRight.x) - 4; ++x) {
+    for (int y = int(wellRight.y) - 6; y < int(wellRight.y) + 6; ++y) {
+      uint32_t pixel = Display().Pixel(id, x, y);
+      dark += (pixel & 0xff) < 128;
+    }
+  }
+  EXPECT_GT(dark, 20);
+}
+
+TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
+  OpenWithField();
+  float divider = 0;
+  Locked([&] {
+    field->SetText("alpha beta");
+    divider = field->Divider();
+  });
+  float textLeft = divider + 4;  // the well's edge and the text inset
+  float alphaWidth = be_plain_font->StringWidth("alpha");
+  float betaMiddle = be_plain_font->StringWidth("alpha be");
+  Click(field, BPoint(textLeft + alphaWidth, 11));
+  Expect("alpha beta", 5, 5);
+  Click(field, BPoint(textLeft + betaMiddle, 11), 2);
+  Expect("alpha beta", 6, 10);
+  // Drag from the start to the middle of "beta".
+  BPoint from = InWindow(field, BPoint(textLeft, 11));
+  BPoint to = InWindow(field, BPoint(textLeft + betaMiddle, 11));
+  Display().InjectMouseDown(id, from.x, from.y);
+  Display().InjectMouseMoved(id, to.x, to.y, display::kButtonPrimary);
+  Display().InjectMouseUp(id, to.x, to.y);
+  ASSERT_TRUE(window->Settle());
+  Expect("alpha beta", 0, 8);
+}
+
+TEST_F(TextControlTest, TabFocusesNavigableFieldsOnlyAndSelectsTheirText) {
+  BTextControl *disabled = nullptr;
+  OpenWithField();
+  Locked([&] {
+    field->SetText("first");
+    disabled = new BTextControl(BRect(10, 40, 309, 61), "off", "Count:", "123", NULL);
+    disabled->SetEnabled(false);
+    window->AddChild(disabled);
+  });
+  Key(display::kKeyTab);
+  Key(display::kKeyTab);
+  ASSERT_TRUE(window->Settle());
+  Expect("first", 0, 5);
+  Type("x");
+  ASSERT_TRUE(window->Settle());
+  Locked([&] { EXPECT_STREQ(disabled->Text(), "123"); });
+  Expect("x", 1, 1);
+}
+
+TEST_F(TextControlTest, EnterInvokesTheMessageOrReachesTheDefaultButton) {
+  OpenWithField(new BMessage(PLATFORM_FOUR_CHAR('N', 'a', 'm', 'e')));
+  BTextControl *plain = nullptr;
+  Locked([&] {
+    plain = new BTextControl(BRect(10, 40, 309, 61), "plain", "Key:", "k", NULL);
+    window->AddChild(plain);
+    auto *button = new BButton(BRect(10, 80, 109, 103), "add", "Add",
+                               new BMessage(PLATFORM_FOUR_CHAR('A', 'd', 'd', ' ')));
+    window->AddChild(button);
+    window->SetDefaultButton(button);
+    field->MakeFocus(true);
+  });
+  Key(display::kKeyEnter);
+  ASSERT_TRUE(window->Settle());
+  Locked([&] { plain->MakeFocus(true); });
+  Key(display::kKeyEnter);
+  ASSERT_TRUE(window->Settle());
+  EXPECT_EQ(window->log.Count(PLATFORM_FOUR_CHAR('N', 'a', 'm', 'e')), 1);
+  EXPECT_EQ(window->log.Count(PLATFORM_FOUR_CHAR('A', 'd', 'd', ' ')), 1);
+}
+
+TEST_F(TextControlTest, PreferredHeightFitsALineInAWell) {
+  OpenWithField();
+  Locked([&] {
+    float width = 0, height = 0;
+    field->GetPreferredSize(&width, &height);
+    EXPECT_GE(height, 14 + 4);
+    EXPECT_LE(height, 30);
+    EXPECT_GT(width, field->Divider());
+  });
+}
+
+}  // namespace
+}  // namespace controls_test
