@@ -3,6 +3,7 @@
 #include "platform/interface/Alert.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/app/Invoker.h"

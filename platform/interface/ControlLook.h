@@ -8,6 +8,8 @@
 #ifndef PLATFORM_INTERFACE_CONTROL_LOOK_H
 #define PLATFORM_INTERFACE_CONTROL_LOOK_H
 
+#include <string>
+
 #include "platform/interface/View.h"
 
 namespace interface_private {

@@ -7,8 +7,10 @@
 // item shows that item's label where the menu itself is shown (its item in
 // a menu bar). Finding items by label or command searches submenus too.
 //
-// A menu is a view: a menu bar is a menu attached to a window. The items of
-// a menu in a window are used with that window locked.
+// A menu is a view: a menu bar is a menu attached to a window, and draws
+// its items; other menus are shown as pop-up lists by the bar that holds
+// them (submenus of submenus are listed but do not open). The items of a
+// menu in a window are used with that window locked.
 #ifndef PLATFORM_INTERFACE_MENU_H
 #define PLATFORM_INTERFACE_MENU_H
 

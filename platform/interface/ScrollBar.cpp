@@ -46,8 +46,7 @@ BScrollBar::~BScrollBar() {
 void BScrollBar::Attach(BView *target) {
   Detach();
   if (target == NULL) return;
-  BScrollBar *&slot =
-      fOrientation == B_VERTICAL ? target->fVerticalBar : target->fHorizontalBar;
+  BScrollBar *&slot = fOrientation == B_VERTICAL ? target->fVerticalBar : target->fHorizontalBar;
   if (slot != NULL && slot != this) slot->fTarget = NULL;
   slot = this;
   fTarget = target;
@@ -55,8 +54,7 @@ void BScrollBar::Attach(BView *target) {
 
 void BScrollBar::Detach() {
   if (fTarget == NULL) return;
-  BScrollBar *&slot =
-      fOrientation == B_VERTICAL ? fTarget->fVerticalBar : fTarget->fHorizontalBar;
+  BScrollBar *&slot = fOrientation == B_VERTICAL ? fTarget->fVerticalBar : fTarget->fHorizontalBar;
   if (slot == this) slot = NULL;
   fTarget = NULL;
 }

@@ -124,6 +124,24 @@ void TextEditing::Right(bool extend) {
   }
 }
 
+void TextEditing::WordLeft(bool extend) {
+  int32 offset = fCaret;
+  while (offset > 0 && !IsWordByte(fText[PreviousBoundary(offset)])) {
+    offset = PreviousBoundary(offset);
+  }
+  while (offset > 0 && IsWordByte(fText[PreviousBoundary(offset)])) {
+    offset = PreviousBoundary(offset);
+  }
+  MoveCaretTo(offset, extend);
+}
+
+void TextEditing::WordRight(bool extend) {
+  int32 offset = fCaret;
+  while (offset < Length() && !IsWordByte(fText[offset])) offset = NextBoundary(offset);
+  while (offset < Length() && IsWordByte(fText[offset])) offset = NextBoundary(offset);
+  MoveCaretTo(offset, extend);
+}
+
 void TextEditing::Insert(const std::string &text) {
   std::string clean = SingleLine(text);
   DeleteSelection();

@@ -45,6 +45,10 @@ class TextEditing {
   // The arrow keys, Home and End; with `extend` (Shift) the selection grows.
   void Left(bool extend);
   void Right(bool extend);
+  // Ctrl with the arrows: to the start of this or the previous word, to the
+  // end of this or the next one.
+  void WordLeft(bool extend);
+  void WordRight(bool extend);
   void Home(bool extend) { MoveCaretTo(0, extend); }
   void End(bool extend) { MoveCaretTo(Length(), extend); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/Message.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/Window.h"
@@ -183,6 +184,15 @@ void TextInput::KeyDown(const char *bytes, int32 numBytes) {
   bool extend = modifiers & B_SHIFT_KEY;
   unsigned char first = static_cast<unsigned char>(bytes[0]);
   if (modifiers & (B_CONTROL_KEY | B_COMMAND_KEY)) {
+    if (numBytes == 1 && (first == B_LEFT_ARROW || first == B_RIGHT_ARROW)) {
+      if (first == B_LEFT_ARROW) {
+        fEditing.WordLeft(extend);
+      } else {
+        fEditing.WordRight(extend);
+      }
+      EditingChanged();
+      return;
+    }
     if (numBytes == 1 && first >= 0x20 && Shortcut(bytes[0])) return;
     BView::KeyDown(bytes, numBytes);
     return;
@@ -228,10 +238,18 @@ void TextInput::MakeFocus(bool focus) {
   bool was = IsFocus();
   BView::MakeFocus(focus);
   if (was == IsFocus()) return;
-  // Keyboard navigation into the field selects its text, ready to retype.
-  if (IsFocus()) fEditing.SelectAll();
+  // Keyboard navigation (Tab) into the field selects its text, ready to
+  // retype; focus given back by a closing menu or by a click does not.
+  if (IsFocus() && ArrivedByTab()) fEditing.SelectAll();
   EditingChanged();
   if (Parent() != NULL) Parent()->Invalidate();
+}
+
+bool TextInput::ArrivedByTab() const {
+  const BMessage *message = Window() != NULL ? Window()->CurrentMessage() : NULL;
+  const char *bytes = NULL;
+  return message != NULL && message->what == B_KEY_DOWN &&
+         message->FindString("bytes", &bytes) == B_OK && bytes != NULL && bytes[0] == B_TAB;
 }
 
 void TextInput::Pulse() {

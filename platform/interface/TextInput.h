@@ -2,7 +2,8 @@
 // selection and a blinking caret, scrolls the text sideways to keep the
 // caret in view, and turns mouse and keyboard input into edits.
 //
-// Keys: Left/Right/Home/End move the caret (with Shift they select),
+// Keys: Left/Right/Home/End move the caret (with Shift they select; with
+// Ctrl the arrows move by words),
 // Backspace and Delete erase, Ctrl (or Alt) with A, C, X, V select all,
 // copy, cut and paste through the display's clipboard, Enter invokes the
 // owning control when it has a message and is otherwise passed on (so it
@@ -54,6 +55,8 @@ class TextInput : public BView {
   // Handles Ctrl/Alt shortcuts; false for keys that are not one.
   bool Shortcut(char key);
   void ShowCaretNow();
+  // True while the window handles the Tab key that moves the focus.
+  bool ArrivedByTab() const;
 
   BTextControl *fOwner;  // the control this field belongs to (its parent)
   TextEditing fEditing;

@@ -61,7 +61,7 @@ TEST_F(ButtonTest, DisabledButtonIgnoresClicksAndKeys) {
     EXPECT_FALSE(button->Flags() & B_NAVIGABLE);
   });
   Click(button, BPoint(50, 12));
-  Key(display::kKeySpace, 0, " ");
+  Type(" ");
   Key(display::kKeyTab);
   ASSERT_TRUE(window->Settle());
   EXPECT_EQ(window->log.Count(kPressed), 0);

@@ -136,6 +136,12 @@ TEST_F(ChoiceFieldTest, PickingMovesTheMarkRenamesTheFieldAndSendsTheFields) {
 
 TEST_F(ChoiceFieldTest, ArrowsAndEnterPickAndEscapeCloses) {
   OpenField();
+  BTextControl *field = nullptr;
+  Locked([&] {
+    field = new BTextControl(BRect(20, 100, 300, 121), "field", "Key:", "typed", NULL);
+    window->AddChild(field);
+    field->MakeFocus(true);
+  });
   Click(bar, BPoint(10, 10));
   ASSERT_NE(WaitForList(), 0u);
   Key(display::kKeyEscape);
@@ -148,6 +154,11 @@ TEST_F(ChoiceFieldTest, ArrowsAndEnterPickAndEscapeCloses) {
   ASSERT_TRUE(WaitFor([&] { return window->log.Count(kTypeChosen) == 1; }));
   ASSERT_TRUE(WaitForListGone());
   EXPECT_STREQ(FieldLabel(), "B_INT64_TYPE");
+  // The field had the keys before the list opened and has them again, its
+  // text as it was.
+  Type("!");
+  ASSERT_TRUE(window->Settle());
+  Locked([&] { EXPECT_STREQ(field->Text(), "typed!"); });
 }
 
 TEST_F(ChoiceFieldTest, AListWithNoRoomBelowOpensAboveTheField) {
