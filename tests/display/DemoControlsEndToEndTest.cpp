@@ -1,0 +1,188 @@
+// PlatformDemo's controls in a real window on a private Xvfb server, used
+// as a person would: the shape menu, the colour radio buttons, the outline
+// check box, the caption field with Enter reaching the default button, the
+// scrolling grid (an arrow and the wheel) and the three-button alert. The
+// pictures of the window, the open menu and the alert are left in the
+// build folder.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "tests/display/DemoDriver.h"
+
+namespace display_test {
+namespace {
+
+using namespace demo_layout;
+
+// Window coordinates of places the test looks at or clicks.
+BPoint Middle(BRect rect) {
+  return BPoint(std::floor((rect.left + rect.right) / 2), std::floor((rect.top + rect.bottom) / 2));
+}
+
+BPoint DrawingCentre() {
+  const BRect frame = DrawingFrame();
+  return BPoint(frame.left + std::floor(frame.Width() / 2),
+                frame.top + std::floor(frame.Height() / 2));
+}
+
+// The grid view inside the scroll view's fancy border and bars.
+BRect GridFrame() {
+  BRect frame = ScrollFrame().InsetByCopy(2, 2);
+  frame.right -= 14;
+  frame.bottom -= 14;
+  return frame;
+}
+
+// The caption's line along the bottom of the drawing view.
+BRect CaptionLine() {
+  const BRect frame = DrawingFrame();
+  return BRect(frame.left + 2, frame.bottom - 24, frame.left + 180, frame.bottom - 3);
+}
+
+class DemoControlsEndToEndTest : public DemoTest {
+ protected:
+  // The first row at or above `from` (window coordinates) whose pixel in
+  // column x is a major grid line; -1 when there is none down to `to`.
+  float MajorLineRowAbove(float x, float from, float to) const {
+    for (float y = from; y >= to; --y) {
+      if (WindowPixel(x, y) == ToRgb(kMajorLine)) return y;
+    }
+    return -1;
+  }
+
+  // Opens the shape menu with a click, photographs it and clicks `entry`.
+  void PickShape(int entry) {
+    const BRect field = RowFrame(kShapeRow);
+    const auto openList = [&](std::string *list, std::chrono::milliseconds timeout) {
+      return ClickInWindow(field.left + kLabelWidth + 20, Middle(field).y) &&
+             WaitUntil([&] { return !(*list = FindWindowNamed("_menu_")).empty(); }, timeout);
+    };
+    // Known fault on Xvfb: showing the list takes the X input focus from
+    // the window, which then closes its list at once; a second click, on
+    // the now inactive window, opens it. Said on the test's output, so that
+    // the fault stays in sight until it is mended.
+    std::string list;
+    if (!openList(&list, std::chrono::milliseconds(2000))) {
+      std::printf("[   NOTE   ] the first click on the shape field did not open its list\n");
+      ASSERT_TRUE(openList(&list, std::chrono::milliseconds(10000)))
+          << "the shape menu did not open";
+    }
+    WindowGeometry geometry;
+    ASSERT_TRUE(GetGeometry(list, &geometry));
+    // The list: a one-pixel frame around entries of equal height.
+    const float entryHeight = (geometry.height - 2) / float(kShapeCount);
+    const int x = geometry.x + geometry.width / 2;
+    const int y = geometry.y + 1 + int(entryHeight * (entry + 0.5f));
+    EXPECT_TRUE(WaitForScreen(
+        [&] {
+          return !(shot_.Pixel(x, y) == Rgb{0, 0, 0});
+        },
+        "demo-menu.png"))
+        << "the open menu shows nothing";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+    EXPECT_TRUE(WaitUntil([&] { return FindWindowNamed("_menu_").empty(); }))
+        << "the menu stayed open";
+  }
+
+  // Opens the alert, photographs it and clicks the button at `index`.
+  void AnswerAlert(int index) {
+    const BPoint ask = Middle(AskButtonFrame());
+    ASSERT_TRUE(ClickInWindow(ask.x, ask.y));
+    std::string alert;
+    ASSERT_TRUE(WaitUntil([&] { return !(alert = FindWindowNamed("Demo Question")).empty(); }))
+        << "no alert; log: " << ReadAll(log_);
+    WindowGeometry geometry;
+    ASSERT_TRUE(GetGeometry(alert, &geometry));
+    // The alert's buttons sit in a row at its bottom right, 10 pixels from
+    // the edges, 75 wide (their labels are short), 8 apart, 25 high.
+    const int right = geometry.x + geometry.width - 1 - 10 - (2 - index) * (75 + 8);
+    const int x = right - 37;
+    const int y = geometry.y + geometry.height - 1 - 10 - 12;
+    EXPECT_TRUE(WaitForScreen(
+        [&] {
+          return !(shot_.Pixel(x, y) == Rgb{0, 0, 0});
+        },
+        "demo-alert.png"))
+        << "the alert shows nothing";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+    EXPECT_TRUE(WaitUntil([&] { return FindWindowNamed("Demo Question").empty(); }))
+        << "the alert stayed open";
+  }
+};
+
+TEST_F(DemoControlsEndToEndTest, EveryControlWorksInTheRealWindow) {
+  StartDemo("demo-controls.log");
+  const BPoint centre = DrawingCentre();
+  ASSERT_TRUE(WaitForScreen([&] { return WindowPixel(centre.x, centre.y) == ToRgb(kPalette[0]); },
+                            "demo-window.png"))
+      << "screen shows " << Describe(WindowPixel(centre.x, centre.y));
+  // A corner of the shape's square lies outside the circle.
+  const BPoint corner(centre.x - kShapeHalfSize + 4, centre.y - kShapeHalfSize + 4);
+  EXPECT_EQ(WindowPixel(corner.x, corner.y), ToRgb(kPaper));
+  const BRect field = RowFrame(kShapeRow);
+  const std::string fieldBefore = WindowPixels(field);
+  const std::string answerBefore = WindowPixels(RowFrame(kAnswerRow));
+  EXPECT_EQ(WindowInkOtherThan(ToRgb(kPaper), CaptionLine()), 0);
+
+  // The shape menu: "Square" renames the field and squares the shape.
+  PickShape(1);
+  EXPECT_TRUE(WaitForLog("Shape: Square\n")) << ReadAll(log_);
+  EXPECT_TRUE(WaitForScreen([&] {
+    return WindowPixel(corner.x, corner.y) == ToRgb(kPalette[0]) &&
+           WindowPixels(field) != fieldBefore;
+  })) << "corner "
+      << Describe(WindowPixel(corner.x, corner.y));
+
+  // The radio buttons colour the shape; the check box outlines it.
+  const BPoint blue = Middle(RowFrame(kBlueRow));
+  ASSERT_TRUE(ClickInWindow(kMargin + 8, blue.y));
+  EXPECT_TRUE(WaitForScreen([&] { return WindowPixel(centre.x, centre.y) == ToRgb(kPalette[2]); }))
+      << Describe(WindowPixel(centre.x, centre.y));
+  const BPoint edge(centre.x - kShapeHalfSize + 1, centre.y);
+  EXPECT_EQ(WindowPixel(edge.x, edge.y), ToRgb(kPalette[2]));
+  ASSERT_TRUE(ClickInWindow(kMargin + 8, Middle(RowFrame(kOutlineRow)).y));
+  EXPECT_TRUE(WaitForScreen([&] { return WindowPixel(edge.x, edge.y) == ToRgb(kOutline); }))
+      << Describe(WindowPixel(edge.x, edge.y));
+  EXPECT_TRUE(WaitForLog("Colour: Blue\nOutline: on\n")) << ReadAll(log_);
+
+  // Typed into the caption field, the text shows under the shape once Enter
+  // reaches the default button.
+  const BRect caption = RowFrame(kCaptionRow);
+  ASSERT_TRUE(ClickInWindow(caption.left + kLabelWidth + 30, Middle(caption).y));
+  ASSERT_TRUE(Xdotool("windowfocus --sync " + window_));
+  ASSERT_TRUE(Xdotool("type --delay 30 Hello"));
+  ASSERT_TRUE(Xdotool("key Return"));
+  EXPECT_TRUE(WaitForLog("Caption: Hello\n")) << ReadAll(log_);
+  EXPECT_TRUE(WaitForScreen([&] { return WindowInkOtherThan(ToRgb(kPaper), CaptionLine()) > 40; }));
+
+  // The grid: the major line at x = 100 sits 100 pixels into the view; one
+  // click on the right arrow moves the picture a step left.
+  const BRect grid = GridFrame();
+  const float between = grid.top + 25;  // a row between horizontal lines
+  EXPECT_EQ(WindowPixel(grid.left + 100, between), ToRgb(kMajorLine));
+  ASSERT_TRUE(ClickInWindow(grid.right - 6, grid.bottom + 8));
+  EXPECT_TRUE(WaitForScreen([&] {
+    return WindowPixel(grid.left + 100 - kScrollStep, between) == ToRgb(kMajorLine) &&
+           !(WindowPixel(grid.left + 100, between) == ToRgb(kMajorLine));
+  })) << "the picture did not move a step left";
+  // The wheel over the picture moves it up: the line at y = 100 rises.
+  const float column = grid.left + 25;
+  EXPECT_EQ(MajorLineRowAbove(column, grid.top + 100, grid.top + 1), grid.top + 100);
+  ASSERT_TRUE(ClickInWindow(Middle(grid).x, Middle(grid).y, 5));
+  EXPECT_TRUE(WaitForScreen([&] {
+    const float row = MajorLineRowAbove(column, grid.top + 100, grid.top + 1);
+    return row > grid.top && row < grid.top + 100;
+  })) << "the picture did not move up";
+
+  // The alert: "Maybe" is button 1, and its index shows in the window.
+  AnswerAlert(1);
+  EXPECT_TRUE(WaitForLog("Answer: 1 (Maybe)\n")) << ReadAll(log_);
+  EXPECT_TRUE(WaitForScreen([&] { return WindowPixels(RowFrame(kAnswerRow)) != answerBefore; },
+                            "demo-window-used.png"));
+
+  EXPECT_EQ(CloseAndWait(), 0) << "log: " << ReadAll(log_);
+}
+
+}  // namespace
+}  // namespace display_test
