@@ -112,7 +112,7 @@ class DemoControlsEndToEndTest : public DemoTest {
 };
 
 TEST_F(DemoControlsEndToEndTest, EveryControlWorksInTheRealWindow) {
-  StartDemo("demo-controls.log");
+  StartDemo("demo-controls");
   const BPoint centre = DrawingCentre();
   ASSERT_TRUE(WaitForScreen([&] { return WindowPixel(centre.x, centre.y) == ToRgb(kPalette[0]); },
                             "demo-window.png"))

@@ -60,8 +60,9 @@ void DemoTest::SetUp() {
   unsetenv("WAYLAND_DISPLAY");
 }
 
-void DemoTest::StartDemo(const std::string &logName) {
-  log_ = ArtefactPath(logName);
+void DemoTest::StartDemo(const std::string &name) {
+  log_ = ArtefactPath(name + ".log");
+  shotName_ = name + ".png";
   ASSERT_TRUE(demo_.Start(log_));
   ASSERT_TRUE(WaitUntil([&] {
     window_ = FindVisibleWindowByClass(kDemoClass);
@@ -77,7 +78,8 @@ int DemoTest::CloseAndWait() {
 
 bool DemoTest::WaitForScreen(const std::function<bool()> &condition, const std::string &png) {
   return WaitUntil([&] {
-    return shot_.Take(ArtefactPath(png), XvfbServer::kScreenWidth, XvfbServer::kScreenHeight) &&
+    return shot_.Take(ArtefactPath(png.empty() ? shotName_ : png), XvfbServer::kScreenWidth,
+                      XvfbServer::kScreenHeight) &&
            condition();
   });
 }

@@ -52,16 +52,15 @@ class DemoTest : public ::testing::Test {
   // Starts Xvfb (skips the test without it); DISPLAY points at it.
   void SetUp() override;
 
-  // Starts the demo and waits for its window; false (with a message logged
-  // by the assertion) when it does not appear.
-  void StartDemo(const std::string &logName);
+  // Starts the demo (its output in NAME.log) and waits for its window.
+  // Screenshots go to NAME.png unless a test names another file.
+  void StartDemo(const std::string &name);
   // Sends WM_DELETE_WINDOW to the demo's window; its exit status.
   int CloseAndWait();
 
-  // Screenshots into `png` until `condition` holds on one; the last one
-  // stays on file and in shot_.
-  bool WaitForScreen(const std::function<bool()> &condition,
-                     const std::string &png = "demo-e2e.png");
+  // Screenshots into `png` (empty: NAME.png) until `condition` holds on
+  // one; the last one stays on file and in shot_.
+  bool WaitForScreen(const std::function<bool()> &condition, const std::string &png = "");
   // Waits until the demo's log holds `text`.
   bool WaitForLog(const std::string &text);
 
@@ -84,6 +83,7 @@ class DemoTest : public ::testing::Test {
   XvfbServer server_;
   DemoProcess demo_;
   std::string log_;
+  std::string shotName_;
   std::string window_;  // the demo window's id
   Screenshot shot_;
 };

@@ -26,7 +26,7 @@ bool IsSaturated(const Rgb &colour) {
 class DemoEndToEndTest : public DemoTest {};
 
 TEST_F(DemoEndToEndTest, ShowsClicksPulsesAndResizingThenQuitsWhenClosed) {
-  StartDemo("demo-e2e.log");
+  StartDemo("demo-e2e");
   const std::string name = RunCommand("xprop -id " + window_ + " WM_NAME _NET_WM_ICON").output;
   EXPECT_NE(name.find("\"Platform Demo\""), std::string::npos) << name.substr(0, 200);
   EXPECT_NE(name.find("Icon (32 x 32)"), std::string::npos) << name.substr(0, 200);
