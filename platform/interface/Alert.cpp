@@ -107,7 +107,7 @@ void BAlert::PlaceOverCaller() {
   if (!over.IsValid()) return;
   BRect frame = Frame();
   float x = std::floor(over.left + (over.Width() - frame.Width()) / 2);
-  float y = std::floor(over.top + (over.Height() - frame.Height()) / 3);
+  float y = std::floor(over.top + (over.Height() - frame.Height()) / 2);
   MoveTo(std::max(0.0f, x), std::max(0.0f, y));
 }
 
@@ -128,6 +128,9 @@ int32 BAlert::Go() {
       caller->UpdateIfNeeded();
     }
   }
+  // Clicks and keys given to the waiting window meanwhile were meant for
+  // the alert's time, not for after it.
+  if (caller != NULL) caller->DiscardInputBefore(system_time());
   return outcome->index.load();
 }
 

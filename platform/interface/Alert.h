@@ -8,7 +8,8 @@
 // thread's window (or the screen), waits until a button is pressed and
 // returns the button's index; the alert then closes and deletes itself.
 // Called on a window's thread, Go() keeps that window redrawing while it
-// waits. Go(invoker) returns at once and later sends the invoker's message
+// waits, and the clicks and keys that window got meanwhile are dropped (the
+// alert is modal). Go(invoker) returns at once and later sends the invoker's message
 // with an int32 "which" (the index) to its target.
 //
 // Ownership: the alert owns itself once Go() is called; before that the

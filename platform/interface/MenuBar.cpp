@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/app/Message.h"
 #include "platform/display/Display.h"
@@ -19,6 +20,8 @@ constexpr float kRowPadding = 8;      // each side of a label in a row
 constexpr float kFieldPadding = 6;    // left of a field's label
 constexpr float kIndicatorRoom = 18;  // right of a field's label, for the indicator
 constexpr float kItemPadding = 3;     // above and below a label
+constexpr uint32 kFocusCheck = PLATFORM_FOUR_CHAR('_', 'M', 'F', 'C');
+constexpr bigtime_t kFocusGrace = 150000;  // how long the window may lose focus
 
 float ItemHeight() {
   return LineHeight(*be_plain_font) + 2 * kItemPadding;
@@ -193,6 +196,7 @@ bool BMenuBar::OpenMenu(int32 index) {
                       itemFrame.bottom + 1 + height);
   KeepOnScreen(itemFrame);
   fOpenIndex = index;
+  fOpenedAt = system_time();
   fPopUp = new MenuWindow(fPopUpFrame, fEntries, fHighlight, window, this);
   fPopUp->Show();
   // Keys go to the bar while the list is open.
@@ -203,6 +207,10 @@ bool BMenuBar::OpenMenu(int32 index) {
 }
 
 void BMenuBar::CloseMenu() {
+  fFocusCheck.Stop();
+  // A list that took the focus leaves none behind: give it back here.
+  if (fListHasFocus && Window() != NULL && !Window()->IsActive()) Window()->Activate();
+  fListHasFocus = false;
   if (fPopUp != NULL) {
     MenuWindow *popUp = fPopUp;
     fPopUp = NULL;
@@ -381,13 +389,35 @@ void BMenuBar::MessageReceived(BMessage *message) {
       message->FindInt32("index", &index);
       if (fPopUp != NULL) Pick(index);
       return;
+    case kMenuTookFocus:
+      if (fPopUp != NULL) fListHasFocus = true;
+      fFocusCheck.Stop();
+      return;
+    case kMenuKey: {
+      const char *bytes = NULL;
+      if (fPopUp != NULL && message->FindString("bytes", &bytes) == B_OK && bytes != NULL) {
+        KeyDown(bytes, static_cast<int32>(std::strlen(bytes)));
+      }
+      return;
+    }
+    case kFocusCheck:
+      fFocusCheck.Stop();
+      if (fPopUp != NULL && Window() != NULL && !Window()->IsActive()) CloseMenu();
+      return;
     default:
       BMenu::MessageReceived(message);
   }
 }
 
 void BMenuBar::WindowActivated(bool active) {
-  if (!active) CloseMenu();
+  if (active || fPopUp == NULL) return;
+  if (system_time() - fOpenedAt < kFocusGrace) {
+    // The screen focused the list as it appeared (there is no window
+    // manager to keep pop-ups from focus); the list passes its keys on.
+    fListHasFocus = true;
+  } else if (!fListHasFocus) {
+    fFocusCheck.Start(this, kFocusCheck, kFocusGrace, kFocusGrace);
+  }
 }
 
 void BMenuBar::DetachedFromWindow() {

@@ -7,11 +7,11 @@
 // edges). While it is open, the item under
 // the pointer is highlighted; a click on an entry picks it; Up and Down
 // move the highlight and Enter picks it; Escape, a click elsewhere or the
-// window losing focus closes the list. The list opens either by a click
-// (it stays open until the next one) or by pressing and dragging to an
-// entry and releasing there. Picking marks the entry in a radio-mode menu
-// (and so renames a label-from-marked field) and then invokes it. Clicking
-// an item without a submenu invokes it at once.
+// window losing focus (for longer than a moment, so that a screen which
+// briefly focuses the list itself does not close it) closes the list. The list opens either by a
+// click (it stays open until the next one) or by pressing and dragging to an entry and releasing
+// there. Picking marks the entry in a radio-mode menu (and so renames a label-from-marked field)
+// and then invokes it. Clicking an item without a submenu invokes it at once.
 //
 // A choice field is drawn as a raised box with the item's label and a
 // small pop-up indicator.
@@ -22,6 +22,7 @@
 
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuListView.h"
+#include "platform/interface/RepeatTimer.h"
 
 namespace interface_private {
 class MenuWindow;
@@ -81,7 +82,10 @@ class BMenuBar : public BMenu {
   int32 fHighlight = -1;                               // the highlighted entry of the open list
   bool fPressOpened = false;                           // the current press opened the list
   bool fHolding = false;                               // this bar holds the pointer
-  BView *fPreviousFocus = NULL;  // observed; checked before it is given focus back
+  BView *fPreviousFocus = NULL;                // observed; checked before it is given focus back
+  interface_private::RepeatTimer fFocusCheck;  // runs while the window is inactive
+  bigtime_t fOpenedAt = 0;                     // when the list was opened
+  bool fListHasFocus = false;                  // the screen gave the open list the focus
 };
 
 #endif  // PLATFORM_INTERFACE_MENU_BAR_H

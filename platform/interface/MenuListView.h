@@ -34,6 +34,8 @@ enum : uint32 {
   kMenuHover = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'V'),      // list to bar: pointer over entry
   kMenuPick = PLATFORM_FOUR_CHAR('_', 'M', 'P', 'K'),       // list to bar: entry picked
   kMenuHighlight = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'L'),  // bar to list: show entry
+  kMenuTookFocus = PLATFORM_FOUR_CHAR('_', 'M', 'T', 'F'),  // list to bar: the screen focused it
+  kMenuKey = PLATFORM_FOUR_CHAR('_', 'M', 'K', 'Y'),        // list to bar: a key typed in the list
 };
 
 // Sizes of the list, shared with the menu bar, which also finds entries

@@ -2,17 +2,36 @@
 
 #include "platform/interface/MenuWindow.h"
 
+#include "platform/app/AppDefs.h"
+
 namespace interface_private {
 
 MenuWindow::MenuWindow(BRect frame, std::vector<MenuEntry> entries, int32 highlight,
                        BLooper *ownerLooper, BHandler *owner)
-    : BWindow(frame, "_menu_", B_BORDERED_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_AVOID_FOCUS) {
+    : BWindow(frame, "_menu_", B_BORDERED_WINDOW, B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_AVOID_FOCUS),
+      fOwnerLooper(ownerLooper),
+      fOwner(owner) {
   fList = new MenuListView(Bounds(), std::move(entries), highlight, ownerLooper, owner);
   AddChild(fList);
 }
 
 MenuWindow::~MenuWindow() = default;
+
+void MenuWindow::WindowActivated(bool active) {
+  if (!active) return;
+  BMessage message(kMenuTookFocus);
+  fOwnerLooper->PostMessage(&message, fOwner);
+}
+
+void MenuWindow::DispatchMessage(BMessage *message, BHandler *target) {
+  if (message->what == B_KEY_DOWN) {
+    BMessage key(*message);
+    key.what = kMenuKey;
+    fOwnerLooper->PostMessage(&key, fOwner);
+    return;
+  }
+  BWindow::DispatchMessage(message, target);
+}
 
 void MenuWindow::MessageReceived(BMessage *message) {
   if (message->what == kMenuHighlight) {

@@ -21,9 +21,16 @@ class MenuWindow : public BWindow {
   ~MenuWindow() override;
 
   void MessageReceived(BMessage *message) override;
+  // A screen without a window manager focuses every window it shows: the
+  // list then tells its bar, and hands it the keys typed while it has the
+  // focus ("bytes" and "modifiers" as in B_KEY_DOWN).
+  void WindowActivated(bool active) override;
+  void DispatchMessage(BMessage *message, BHandler *target) override;
 
  private:
-  MenuListView *fList;  // owned through the view tree
+  MenuListView *fList;    // owned through the view tree
+  BLooper *fOwnerLooper;  // the bar's window; outlives this window
+  BHandler *fOwner;       // the bar
 };
 
 }  // namespace interface_private

@@ -452,6 +452,7 @@ void BWindow::Present() {
 
 void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
   bool forWindow = target == NULL || target == this;
+  if (forWindow && IsStaleInput(message)) return;
   switch (forWindow ? message->what : 0) {
     case kUpdateMessage:
       fUpdatePending = false;
@@ -497,6 +498,22 @@ void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
   }
   // What was drawn outside an update is shown at the end of the message.
   if (fDrawnOutsideUpdate && !fUpdatePending) RedrawInvalid();
+}
+
+bool BWindow::IsStaleInput(const BMessage *message) const {
+  if (fDiscardInputBefore <= 0) return false;
+  switch (message->what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_WHEEL_CHANGED:
+    case B_KEY_DOWN:
+    case B_KEY_UP: {
+      int64 when = 0;
+      return message->FindInt64("when", &when) == B_OK && when < fDiscardInputBefore;
+    }
+    default:
+      return false;
+  }
 }
 
 void BWindow::MessageReceived(BMessage *message) {

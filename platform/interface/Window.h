@@ -125,6 +125,10 @@ class BWindow : public BLooper {
   // On the window's thread: redraws the invalid area now (for a loop that
   // keeps the thread busy, such as a modal alert). Elsewhere: nothing.
   void UpdateIfNeeded();
+  // Mouse buttons, keys and wheel turns made before `when` (their "when"
+  // field) are dropped instead of dispatched: what the user did to this
+  // window while a modal alert kept its thread waiting.
+  void DiscardInputBefore(bigtime_t when) { fDiscardInputBefore = when; }
 
   // Drawing goes to the window's image at once; nothing to wait for.
   void Sync() const {}
@@ -181,6 +185,7 @@ class BWindow : public BLooper {
   void SetDefaultButtonView(BButton *button, BView *view);
 
   bool OnWindowThread() const;
+  bool IsStaleInput(const BMessage *message) const;
   void EnsureUpdatePosted();
   void RedrawInvalid();
   void DrawTree(BView *view, const cairo_region_t *region);
@@ -223,6 +228,7 @@ class BWindow : public BLooper {
   bool fStarted = false;
   bool fActive = false;
   bigtime_t fPulseRate = 500000;
+  bigtime_t fDiscardInputBefore = 0;
 
   BView *fFocus = NULL;
   BView *fHover = NULL;           // the view the pointer is over

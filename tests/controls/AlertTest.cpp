@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32 kAsk = PLATFORM_FOUR_CHAR('A', 's', 'k', ' ');
 constexpr const char *kTitle = "Error Message";
+constexpr uint32 kPressed = PLATFORM_FOUR_CHAR('P', 'r', 's', 's');
 
 // A view that counts its Draw() calls (read from the test thread).
 class CountingView : public BView {
@@ -45,6 +46,9 @@ TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) 
   auto *asker = new AskingWindow;
   asker->view = new CountingView(asker->Bounds());
   asker->AddChild(asker->view);
+  auto *button = new BButton(BRect(10, 10, 99, 33), "press", "Press", new BMessage(kPressed));
+  asker->view->AddChild(button);
+  asker->SetDefaultButton(button);
   display::WindowId askerId = Display().FindWindow("Asker");
   asker->Show();
   ASSERT_TRUE(Display().WaitForFrameCount(askerId, 0, kTimeout));
@@ -61,10 +65,22 @@ TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) 
   EXPECT_EQ(alert.kind, display::WindowKind::kModal);
   // Centred across the caller.
   EXPECT_NEAR(alert.x + alert.width / 2.0, caller.x + caller.width / 2.0, 2);
+  EXPECT_NEAR(alert.y + alert.height / 2.0, caller.y + caller.height / 2.0, 2);
   ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+  // A click and a key given to the waiting window are not acted on later.
+  Display().InjectMouseDown(askerId, 20, 20);
+  Display().InjectMouseUp(askerId, 20, 20);
+  Display().InjectKeyDown(askerId, display::kKeyEnter);
   Display().InjectKeyDown(alertId, display::kKeyEnter);
   ASSERT_TRUE(WaitFor([&] { return asker->result.load() == 0; }));
   EXPECT_EQ(Display().FindWindow(kTitle), 0u);
+  ASSERT_TRUE(asker->Settle());
+  EXPECT_EQ(asker->log.Count(kPressed), 0);
+  // Input given after the alert is handled as usual.
+  Display().InjectMouseDown(askerId, 20, 20);
+  Display().InjectMouseUp(askerId, 20, 20);
+  ASSERT_TRUE(asker->Settle());
+  EXPECT_EQ(asker->log.Count(kPressed), 1);
   if (asker->Lock()) asker->Quit();
 }
 

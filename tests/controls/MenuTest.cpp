@@ -183,6 +183,44 @@ TEST_F(ChoiceFieldTest, AListWithNoRoomBelowOpensAboveTheField) {
   EXPECT_LE(info.y + info.height, 768);
 }
 
+TEST_F(ChoiceFieldTest, AListTheScreenFocusesStaysOpenAndPassesItsKeysOn) {
+  OpenField();
+  Click(bar, BPoint(10, 10));
+  display::WindowId list = WaitForList();
+  ASSERT_NE(list, 0u);
+  // As a screen without a window manager does: the new window takes the focus.
+  Display().InjectActivation(list);
+  Display().InjectKeyDown(list, display::kKeyDown);
+  Display().InjectKeyDown(list, display::kKeyEnter);
+  ASSERT_TRUE(WaitFor([&] { return window->log.Count(kTypeChosen) == 1; }));
+  EXPECT_STREQ(FieldLabel(), "B_STRING_TYPE");
+  ASSERT_TRUE(WaitForListGone());
+  // Closing the list gave the focus back to the window.
+  EXPECT_TRUE(WaitFor([&] {
+    display::MemoryWindowInfo info;
+    return Display().GetWindowInfo(id, &info) && info.active;
+  }));
+}
+
+TEST_F(ChoiceFieldTest, TheWindowLosingTheFocusClosesTheList) {
+  OpenField();
+  auto *other = new TestWindow(BRect(600, 100, 699, 199), "Other");
+  display::WindowId otherId = Display().FindWindow("Other");
+  other->Show();
+  ASSERT_TRUE(Display().WaitForFrameCount(otherId, 0, kTimeout));
+  Display().InjectActivation(id);
+  ASSERT_TRUE(window->Settle());
+  Click(bar, BPoint(10, 10));
+  ASSERT_NE(WaitForList(), 0u);
+  // Past the moment in which the screen may focus the new list itself.
+  bigtime_t opened = system_time();
+  WaitFor([&] { return system_time() - opened > 300000; });
+  Display().InjectActivation(otherId);
+  EXPECT_TRUE(WaitForListGone());
+  EXPECT_EQ(window->log.Count(kTypeChosen), 0);
+  if (other->Lock()) other->Quit();
+}
+
 TEST_F(ChoiceFieldTest, AClickElsewhereClosesWithoutPicking) {
   OpenField();
   Click(bar, BPoint(10, 10));
