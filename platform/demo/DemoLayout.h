@@ -2,8 +2,8 @@
 // with. The window builds itself from these; its end-to-end test clicks and
 // reads pixels by them, so the two cannot drift apart.
 //
-// The window is laid out in its opening size: a column of controls on the
-// left, one per row (each control takes its preferred height, centred in
+// The window is laid out in its opening size: a menu bar across the top, a
+// column of controls on the left, one per row (each control takes its preferred height, centred in
 // its row), the drawing view to their right, the scrolling grid below both
 // and the status line along the bottom. When the window grows, the drawing
 // view widens, the grid takes the new room on both axes and the status line
@@ -18,11 +18,14 @@ namespace demo_layout {
 
 // The content area's size when the window opens, and its smallest size.
 constexpr float kWindowWidth = 640;
-constexpr float kWindowHeight = 500;
+constexpr float kWindowHeight = 520;
 constexpr float kMinimumWidth = 480;
 constexpr float kMinimumHeight = 400;
 
-constexpr float kMargin = 10;     // around the window's edge and between groups
+constexpr float kMargin = 10;  // around the window's edge and between groups
+// The menu bar: the plain font's line, its items' padding and the frame.
+constexpr float kMenuBarHeight = 23;
+constexpr float kContentTop = kMenuBarHeight + kMargin;
 constexpr float kRowHeight = 28;  // one control of the left column
 constexpr float kColumnWidth = 210;
 constexpr float kLabelWidth = 60;  // the labels before the choice field and the caption field
@@ -45,11 +48,16 @@ enum Row : int {
 
 // A row of the left column, in window coordinates.
 constexpr BRect RowFrame(int row) {
-  const float top = kMargin + row * kRowHeight;
+  const float top = kContentTop + row * kRowHeight;
   return BRect(kMargin, top, kMargin + kColumnWidth - 1, top + kRowHeight - 1);
 }
 
-constexpr float kColumnBottom = kMargin + static_cast<int>(kRowCount) * kRowHeight - 1;
+constexpr float kColumnBottom = kContentTop + static_cast<int>(kRowCount) * kRowHeight - 1;
+
+// The menu bar, across the window.
+constexpr BRect MenuBarFrame() {
+  return BRect(0, 0, kWindowWidth - 1, kMenuBarHeight - 1);
+}
 
 // The two buttons of the button row: "Show" (the default) and "Ask…".
 constexpr BRect ShowButtonFrame() {
@@ -63,7 +71,7 @@ constexpr BRect AskButtonFrame() {
 
 // The drawing view, right of the column and as tall as it.
 constexpr BRect DrawingFrame() {
-  return BRect(2 * kMargin + kColumnWidth, kMargin, kWindowWidth - kMargin - 1, kColumnBottom);
+  return BRect(2 * kMargin + kColumnWidth, kContentTop, kWindowWidth - kMargin - 1, kColumnBottom);
 }
 
 // The status line and, at its right end, the pulse swatch.
@@ -100,6 +108,11 @@ constexpr rgb_color kOutline = {0, 0, 0, 255};
 constexpr rgb_color kPalette[] = {{220, 40, 40, 255}, {40, 170, 60, 255}, {40, 70, 220, 255}};
 constexpr const char *kPaletteNames[] = {"Red", "Green", "Blue"};
 constexpr int kPaletteCount = 3;
+
+// The menu bar's one menu and its items.
+constexpr const char *kDemoMenuName = "Demo";
+constexpr const char *kAskItemLabel = "Ask a Question…";
+constexpr const char *kQuitItemLabel = "Quit";
 
 // The shapes, in the order of the shape menu.
 constexpr const char *kShapeNames[] = {"Circle", "Square", "Triangle"};

@@ -41,6 +41,7 @@ DemoWindow::DemoWindow() : BWindow(InitialFrame(), "Platform Demo", B_TITLED_WIN
   BView *panel = new BView(Bounds(), "Panel", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
   panel->SetViewColor(kPanelGrey);
   AddChild(panel);
+  AddMenuBar(panel);
   AddShapeField(panel);
   AddColourButtons(panel);
   AddCaptionAndButtons(panel);
@@ -48,6 +49,19 @@ DemoWindow::DemoWindow() : BWindow(InitialFrame(), "Platform Demo", B_TITLED_WIN
   panel->AddChild(fShapes);
   AddGridAndStatus(panel);
   fCaption->MakeFocus(true);
+}
+
+// A row of menus across the top: "Demo" opens the alert, as "Ask…" does,
+// or quits.
+void DemoWindow::AddMenuBar(BView *panel) {
+  BMenuBar *bar = new BMenuBar(MenuBarFrame(), "MenuBar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+                               B_ITEMS_IN_ROW, false);
+  BMenu *menu = new BMenu(kDemoMenuName);
+  menu->AddItem(new BMenuItem(kAskItemLabel, new BMessage(kAskQuestion)));
+  menu->AddSeparatorItem();
+  menu->AddItem(new BMenuItem(kQuitItemLabel, new BMessage(B_QUIT_REQUESTED)));
+  bar->AddItem(menu);
+  panel->AddChild(bar);
 }
 
 // "Shape:" and a choice field: a menu bar holding one pop-up menu in radio

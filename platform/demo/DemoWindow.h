@@ -29,6 +29,7 @@ class DemoWindow : public BWindow {
   void MessageReceived(BMessage *message) override;
 
  private:
+  void AddMenuBar(BView *panel);
   void AddShapeField(BView *panel);
   void AddColourButtons(BView *panel);
   void AddCaptionAndButtons(BView *panel);

@@ -37,7 +37,7 @@ TEST_F(DemoEndToEndTest, ShowsClicksPulsesAndResizingThenQuitsWhenClosed) {
   const Rgb red = ToRgb(kPalette[0]);
   ASSERT_TRUE(WaitForScreen([&] { return WindowPixel(centre.x, centre.y) == red; }))
       << "screen shows " << Describe(WindowPixel(centre.x, centre.y));
-  EXPECT_EQ(WindowPixel(kMargin / 2, kMargin / 2), ToRgb(kPanelGrey));
+  EXPECT_EQ(WindowPixel(kMargin / 2, kMenuBarHeight + kMargin / 2), ToRgb(kPanelGrey));
   const BRect pulse = PulseFrame();
   const Rgb firstPulse = WindowPixel(pulse.right - 4, pulse.top + 3);
   EXPECT_TRUE(IsSaturated(firstPulse)) << Describe(firstPulse);
