@@ -1,12 +1,13 @@
 // PlatformDemo's controls in a real window on a private Xvfb server, used
 // as a person would: the shape menu, the colour radio buttons, the outline
 // check box, the caption field with Enter reaching the default button, the
-// scrolling grid (an arrow and the wheel) and the three-button alert. The
-// pictures of the window, the open menu and the alert are left in the
-// build folder.
+// scrolling grid (an arrow and the wheel), the three-button alert from a
+// button and from the menu bar. The pictures of the window, the open menus
+// and the alert are left in the build folder.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "tests/display/DemoDriver.h"
 
@@ -51,11 +52,12 @@ class DemoControlsEndToEndTest : public DemoTest {
     return -1;
   }
 
-  // Opens the shape menu with a click, photographs it and clicks `entry`.
-  void PickShape(int entry) {
-    const BRect field = RowFrame(kShapeRow);
+  // Clicks `where` (window coordinates) to open a menu's list, photographs
+  // the list into `png` and clicks the point `entryY` pixels below its top.
+  // `entryY` is given the list's height, which tells the entries' height.
+  void PickFromMenu(BPoint where, const std::function<int(int)> &entryY, const std::string &png) {
     const auto openList = [&](std::string *list, std::chrono::milliseconds timeout) {
-      return ClickInWindow(field.left + kLabelWidth + 20, Middle(field).y) &&
+      return ClickInWindow(where.x, where.y) &&
              WaitUntil([&] { return !(*list = FindWindowNamed("_menu_")).empty(); }, timeout);
     };
     // Known fault on Xvfb: showing the list takes the X input focus from
@@ -64,31 +66,37 @@ class DemoControlsEndToEndTest : public DemoTest {
     // the fault stays in sight until it is mended.
     std::string list;
     if (!openList(&list, std::chrono::milliseconds(2000))) {
-      std::printf("[   NOTE   ] the first click on the shape field did not open its list\n");
-      ASSERT_TRUE(openList(&list, std::chrono::milliseconds(10000)))
-          << "the shape menu did not open";
+      std::printf("[   NOTE   ] the first click on a menu did not open its list\n");
+      ASSERT_TRUE(openList(&list, std::chrono::milliseconds(10000))) << "the menu did not open";
     }
     WindowGeometry geometry;
     ASSERT_TRUE(GetGeometry(list, &geometry));
-    // The list: a one-pixel frame around entries of equal height.
-    const float entryHeight = (geometry.height - 2) / float(kShapeCount);
     const int x = geometry.x + geometry.width / 2;
-    const int y = geometry.y + 1 + int(entryHeight * (entry + 0.5f));
+    const int y = geometry.y + entryY(geometry.height);
     EXPECT_TRUE(WaitForScreen(
         [&] {
           return !(shot_.Pixel(x, y) == Rgb{0, 0, 0});
         },
-        "demo-menu.png"))
+        png))
         << "the open menu shows nothing";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
     EXPECT_TRUE(WaitUntil([&] { return FindWindowNamed("_menu_").empty(); }))
         << "the menu stayed open";
   }
 
-  // Opens the alert, photographs it and clicks the button at `index`.
-  void AnswerAlert(int index) {
-    const BPoint ask = Middle(AskButtonFrame());
-    ASSERT_TRUE(ClickInWindow(ask.x, ask.y));
+  // Picks a shape from the shape field's list: a one-pixel frame around
+  // entries of equal height.
+  void PickShape(int entry) {
+    const BRect field = RowFrame(kShapeRow);
+    PickFromMenu(
+        BPoint(field.left + kLabelWidth + 20, Middle(field).y),
+        [&](int height) { return 1 + int((height - 2) / float(kShapeCount) * (entry + 0.5f)); },
+        "demo-menu.png");
+  }
+
+  // Waits for the alert, photographs it into `png` and clicks the button at
+  // `index`.
+  void AnswerAlert(int index, const std::string &png) {
     std::string alert;
     ASSERT_TRUE(WaitUntil([&] { return !(alert = FindWindowNamed("Demo Question")).empty(); }))
         << "no alert; log: " << ReadAll(log_);
@@ -103,7 +111,7 @@ class DemoControlsEndToEndTest : public DemoTest {
         [&] {
           return !(shot_.Pixel(x, y) == Rgb{0, 0, 0});
         },
-        "demo-alert.png"))
+        png))
         << "the alert shows nothing";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
     EXPECT_TRUE(WaitUntil([&] { return FindWindowNamed("Demo Question").empty(); }))
@@ -176,10 +184,22 @@ TEST_F(DemoControlsEndToEndTest, EveryControlWorksInTheRealWindow) {
   })) << "the picture did not move up";
 
   // The alert: "Maybe" is button 1, and its index shows in the window.
-  AnswerAlert(1);
+  const BPoint ask = Middle(AskButtonFrame());
+  ASSERT_TRUE(ClickInWindow(ask.x, ask.y));
+  AnswerAlert(1, "demo-alert.png");
   EXPECT_TRUE(WaitForLog("Answer: 1 (Maybe)\n")) << ReadAll(log_);
   EXPECT_TRUE(WaitForScreen([&] { return WindowPixels(RowFrame(kAnswerRow)) != answerBefore; },
                             "demo-window-used.png"));
+
+  // The menu bar's Demo menu asks too: its first entry, above a separator
+  // and "Quit", each entry a line of text with padding (the rest of the
+  // list's height).
+  const BRect bar = MenuBarFrame();
+  PickFromMenu(
+      BPoint(bar.left + 20, Middle(bar).y), [](int height) { return 1 + (height - 2 - 8) / 4; },
+      "demo-menubar.png");
+  AnswerAlert(2, "demo-alert-again.png");
+  EXPECT_TRUE(WaitForLog("Answer: 2 (Yes)\n")) << ReadAll(log_);
 
   EXPECT_EQ(CloseAndWait(), 0) << "log: " << ReadAll(log_);
 }
