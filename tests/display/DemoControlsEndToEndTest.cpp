@@ -4,9 +4,7 @@
 // scrolling grid (an arrow and the wheel), the three-button alert from a
 // button and from the menu bar. The pictures of the window, the open menus
 // and the alert are left in the build folder.
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "tests/display/DemoDriver.h"
@@ -56,19 +54,10 @@ class DemoControlsEndToEndTest : public DemoTest {
   // the list into `png` and clicks the point `entryY` pixels below its top.
   // `entryY` is given the list's height, which tells the entries' height.
   void PickFromMenu(BPoint where, const std::function<int(int)> &entryY, const std::string &png) {
-    const auto openList = [&](std::string *list, std::chrono::milliseconds timeout) {
-      return ClickInWindow(where.x, where.y) &&
-             WaitUntil([&] { return !(*list = FindWindowNamed("_menu_")).empty(); }, timeout);
-    };
-    // Known fault on Xvfb: showing the list takes the X input focus from
-    // the window, which then closes its list at once; a second click, on
-    // the now inactive window, opens it. Said on the test's output, so that
-    // the fault stays in sight until it is mended.
+    ASSERT_TRUE(ClickInWindow(where.x, where.y));
     std::string list;
-    if (!openList(&list, std::chrono::milliseconds(2000))) {
-      std::printf("[   NOTE   ] the first click on a menu did not open its list\n");
-      ASSERT_TRUE(openList(&list, std::chrono::milliseconds(10000))) << "the menu did not open";
-    }
+    ASSERT_TRUE(WaitUntil([&] { return !(list = FindWindowNamed("_menu_")).empty(); }))
+        << "the menu did not open";
     WindowGeometry geometry;
     ASSERT_TRUE(GetGeometry(list, &geometry));
     const int x = geometry.x + geometry.width / 2;
