@@ -15,6 +15,8 @@ namespace interface_private {
 namespace {
 
 constexpr float kTextInset = 2;  // between the field's edge and the text
+constexpr uint32 kAutoScroll = PLATFORM_FOUR_CHAR('_', 'T', 'A', 'S');
+constexpr bigtime_t kAutoScrollInterval = 50000;
 
 }  // namespace
 
@@ -26,7 +28,9 @@ TextInput::TextInput(BRect frame, BTextControl *owner)
   SetLowColor(255, 255, 255);
 }
 
-TextInput::~TextInput() = default;
+TextInput::~TextInput() {
+  fAutoScroll.Stop();
+}
 
 void TextInput::SetEnabled(bool enabled) {
   fEnabled = enabled;
@@ -144,14 +148,51 @@ void TextInput::MouseMoved(BPoint where, uint32, const BMessage *) {
   uint32 buttons = CurrentButtons(this);
   if (!(buttons & B_PRIMARY_MOUSE_BUTTON)) {
     fTracking = false;
+    fAutoScroll.Stop();
     return;
   }
   fEditing.MoveCaretTo(OffsetAt(where.x), true);
   EditingChanged();
+  BRect bounds = Bounds();
+  fDragX = where.x;
+  bool pastAnEnd = where.x < bounds.left || where.x > bounds.right;
+  if (pastAnEnd && !fAutoScroll.IsRunning()) {
+    fAutoScroll.Start(this, kAutoScroll, kAutoScrollInterval, kAutoScrollInterval);
+  } else if (!pastAnEnd) {
+    fAutoScroll.Stop();
+  }
 }
 
 void TextInput::MouseUp(BPoint) {
   fTracking = false;
+  fAutoScroll.Stop();
+}
+
+void TextInput::MessageReceived(BMessage *message) {
+  if (message->what != kAutoScroll) {
+    BView::MessageReceived(message);
+    return;
+  }
+  if (!fTracking) {
+    fAutoScroll.Stop();
+    return;
+  }
+  // Further towards the side the pointer is on: the farther past the end
+  // the pointer is, the more characters each tick.
+  BRect bounds = Bounds();
+  float distance = fDragX < bounds.left ? bounds.left - fDragX : fDragX - bounds.right;
+  int32 steps = 1 + static_cast<int32>(std::max(0.0f, distance) / 8);
+  int32 caret = fEditing.Caret();
+  for (int32 i = 0; i < steps; ++i) {
+    caret = fDragX < bounds.left ? fEditing.PreviousBoundary(caret) : fEditing.NextBoundary(caret);
+  }
+  fEditing.MoveCaretTo(caret, true);
+  EditingChanged();
+}
+
+void TextInput::DetachedFromWindow() {
+  fTracking = false;
+  fAutoScroll.Stop();
 }
 
 bool TextInput::Shortcut(char key) {
@@ -238,6 +279,7 @@ void TextInput::MakeFocus(bool focus) {
   bool was = IsFocus();
   BView::MakeFocus(focus);
   if (was == IsFocus()) return;
+  if (!IsFocus()) fAutoScroll.Stop();
   // Keyboard navigation (Tab) into the field selects its text, ready to
   // retype; focus given back by a closing menu or by a click does not.
   if (IsFocus() && ArrivedByTab()) fEditing.SelectAll();

@@ -8,13 +8,15 @@
 // copy, cut and paste through the display's clipboard, Enter invokes the
 // owning control when it has a message and is otherwise passed on (so it
 // reaches the window's default button). Typed text replaces the selection.
-// Mouse: a click places the caret, Shift+click and dragging select, a
+// Mouse: a click places the caret, Shift+click and dragging select (a drag
+// held past either end of the field keeps scrolling and selecting), a
 // double click selects a word and a triple click everything.
 //
 // Owned by its BTextControl as a child view; used with the window locked.
 #ifndef PLATFORM_INTERFACE_TEXT_INPUT_H
 #define PLATFORM_INTERFACE_TEXT_INPUT_H
 
+#include "platform/interface/RepeatTimer.h"
 #include "platform/interface/TextEditing.h"
 #include "platform/interface/View.h"
 
@@ -45,6 +47,8 @@ class TextInput : public BView {
   void Pulse() override;
   void FrameResized(float newWidth, float newHeight) override;
   void WindowActivated(bool active) override;
+  void MessageReceived(BMessage *message) override;
+  void DetachedFromWindow() override;
 
  private:
   // Width of the text up to `offset`.
@@ -64,6 +68,8 @@ class TextInput : public BView {
   bool fCaretOn = true;    // blink phase
   bool fTracking = false;  // a drag selection is under way
   bool fEnabled = true;
+  float fDragX = 0;                            // where the drag is, while it is past an end
+  interface_private::RepeatTimer fAutoScroll;  // runs while a drag is past an end
 };
 
 }  // namespace interface_private

@@ -219,6 +219,37 @@ TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
   Expect("alpha beta", 0, 8);
 }
 
+TEST_F(TextControlTest, ADragHeldPastTheEndKeepsSelecting) {
+  OpenWithField();
+  std::string text(200, 'w');
+  Locked([&] {
+    field->SetText(text.c_str());
+    field->MakeFocus(true);
+    field->Select(0, 0);
+  });
+  float divider = 0;
+  Locked([&] { divider = field->Divider(); });
+  BPoint from = InWindow(field, BPoint(divider + 5, 11));
+  BPoint past = InWindow(field, BPoint(380, 11));  // well right of the field
+  Display().InjectMouseDown(id, from.x, from.y);
+  Display().InjectMouseMoved(id, past.x, past.y, display::kButtonPrimary);
+  int32 visibleEnd = 0;
+  ASSERT_TRUE(window->Settle());
+  Locked([&] { field->GetSelection(NULL, &visibleEnd); });
+  // Held still, the selection goes on growing to the end of the text.
+  EXPECT_TRUE(WaitFor([&] {
+    int32 end = 0;
+    Locked([&] { field->GetSelection(NULL, &end); });
+    return end == static_cast<int32>(text.size());
+  }));
+  EXPECT_LT(visibleEnd, static_cast<int32>(text.size()));
+  Display().InjectMouseUp(id, past.x, past.y);
+  ASSERT_TRUE(window->Settle());
+  int32 start = -1;
+  Locked([&] { field->GetSelection(&start, NULL); });
+  EXPECT_LE(start, 1);
+}
+
 TEST_F(TextControlTest, TabFocusesNavigableFieldsOnlyAndSelectsTheirText) {
   BTextControl *disabled = nullptr;
   OpenWithField();
