@@ -1,5 +1,6 @@
 #include "platform/demo/DemoWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

@@ -1,6 +1,7 @@
 // PlatformDemo on a private Xvfb server: its window's title and icon, its
 // first frame, clicks, pulses and resizing, and its exit with 0 when the
-// window is closed; and its one-line complaint without a screen.
+// window is closed or "Quit" is picked; and its one-line complaint without
+// a screen.
 #include "tests/display/DemoDriver.h"
 
 namespace display_test {
@@ -68,6 +69,24 @@ TEST_F(DemoEndToEndTest, ShowsClicksPulsesAndResizingThenQuitsWhenClosed) {
 
   // The close box: the window asks the application to quit, which exits 0.
   EXPECT_EQ(CloseAndWait(), 0) << "log: " << ReadAll(log_);
+}
+
+TEST_F(DemoEndToEndTest, QuitInTheDemoMenuExitsWithZero) {
+  StartDemo("demo-quit");
+  const BRect bar = MenuBarFrame();
+  ASSERT_TRUE(ClickInWindow(bar.left + 20, std::floor((bar.top + bar.bottom) / 2)));
+  std::string list;
+  ASSERT_TRUE(WaitUntil([&] { return !(list = FindWindowNamed("_menu_")).empty(); }))
+      << "the Demo menu did not open";
+  WindowGeometry geometry;
+  ASSERT_TRUE(GetGeometry(list, &geometry));
+  // "Quit" is the last entry; the two entries share the list's height less
+  // its one-pixel frame and the separator.
+  const int entryHeight = (geometry.height - 2 - 8) / 2;
+  ASSERT_TRUE(Xdotool("mousemove " + std::to_string(geometry.x + geometry.width / 2) + " " +
+                      std::to_string(geometry.y + geometry.height - 1 - entryHeight / 2) +
+                      " click 1"));
+  EXPECT_EQ(demo_.WaitForExit(), 0) << "log: " << ReadAll(log_);
 }
 
 TEST(DemoWithoutScreenTest, SaysSoInOneLineAndFails) {
