@@ -179,6 +179,7 @@ TEST_F(DemoControlsEndToEndTest, EveryControlWorksInTheRealWindow) {
   EXPECT_TRUE(WaitForLog("Answer: 1 (Maybe)\n")) << ReadAll(log_);
   EXPECT_TRUE(WaitForScreen([&] { return WindowPixels(RowFrame(kAnswerRow)) != answerBefore; },
                             "demo-window-used.png"));
+  const std::string firstAnswer = WindowPixels(RowFrame(kAnswerRow));
 
   // The menu bar's Demo menu asks too: its first entry, above a separator
   // and "Quit", each entry a line of text with padding (the rest of the
@@ -189,6 +190,8 @@ TEST_F(DemoControlsEndToEndTest, EveryControlWorksInTheRealWindow) {
       "demo-menubar.png");
   AnswerAlert(2, "demo-alert-again.png");
   EXPECT_TRUE(WaitForLog("Answer: 2 (Yes)\n")) << ReadAll(log_);
+  EXPECT_TRUE(WaitForScreen([&] { return WindowPixels(RowFrame(kAnswerRow)) != firstAnswer; },
+                            "demo-window-final.png"));
 
   EXPECT_EQ(CloseAndWait(), 0) << "log: " << ReadAll(log_);
 }
