@@ -1,5 +1,6 @@
 #include "platform/demo/PulseView.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -7,7 +8,7 @@ constexpr int32 kStepsPerTurn = 12;  // a full turn of the colour wheel
 }
 
 PulseView::PulseView(BRect frame)
-    : BView(frame, "Pulse", B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM, B_WILL_DRAW | B_PULSE_NEEDED) {
+    : BView(frame, "Pulse", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_PULSE_NEEDED) {
   SetViewColor(B_TRANSPARENT_COLOR);  // Draw() covers every pixel
 }
 
@@ -40,7 +41,9 @@ void PulseView::Draw(BRect) {
   char label[32];
   std::snprintf(label, sizeof label, "pulse %d", static_cast<int>(fPulses));
   SetHighColor(0, 0, 0);
-  DrawString(label, BPoint(Bounds().left + 8, Bounds().top + 20));
+  // The baseline a little below the middle centres the digits' height.
+  DrawString(label,
+             BPoint(Bounds().left + 6, std::floor((Bounds().top + Bounds().bottom) / 2) + 5));
 }
 
 void PulseView::Pulse() {

@@ -1,5 +1,6 @@
-// Changes colour on every pulse: its hue drifts a step each time the window
-// pulses. Keeps to the window's right edge and grows with its height.
+// A swatch that changes colour on every pulse: its hue drifts a step each
+// time the window pulses, and it counts the pulses. Keeps to the window's
+// bottom-right corner.
 #ifndef PLATFORM_DEMO_PULSEVIEW_H
 #define PLATFORM_DEMO_PULSEVIEW_H
 

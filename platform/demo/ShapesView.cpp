@@ -1,39 +1,104 @@
 #include "platform/demo/ShapesView.h"
 
+#include <cmath>
+
+#include "platform/demo/DemoLayout.h"
+
+using namespace demo_layout;
+
 ShapesView::ShapesView(BRect frame)
-    : BView(frame, "Shapes", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS) {
-  SetViewColor(255, 255, 255);
+    : BView(frame, "Shapes", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | B_FRAME_EVENTS) {
+  SetViewColor(kPaper);
+}
+
+void ShapesView::SetShape(int32 shape) {
+  if (shape < 0 || shape >= kShapeCount || shape == fShape) return;
+  fShape = shape;
+  Invalidate();
+}
+
+void ShapesView::SetColour(int32 colour) {
+  if (colour < 0 || colour >= kPaletteCount || colour == fColour) return;
+  fColour = colour;
+  Invalidate();
+}
+
+void ShapesView::SetOutlined(bool outlined) {
+  if (outlined == fOutlined) return;
+  fOutlined = outlined;
+  Invalidate();
+}
+
+void ShapesView::SetCaption(const char *caption) {
+  fCaption = caption != NULL ? caption : "";
+  Invalidate();
+}
+
+BPoint ShapesView::ShapeCentre() const {
+  if (fMoved) return fCentre;
+  const BRect bounds = Bounds();
+  return BPoint(std::floor((bounds.left + bounds.right) / 2),
+                std::floor((bounds.top + bounds.bottom) / 2));
 }
 
 void ShapesView::Draw(BRect) {
   const BRect bounds = Bounds();
-  // Three boxes in the top-left corner: red, green, blue.
-  SetHighColor(220, 40, 40);
-  FillRect(BRect(10, 10, 39, 39));
-  SetHighColor(40, 170, 60);
-  FillRect(BRect(50, 10, 79, 39));
-  SetHighColor(40, 70, 220);
-  FillRect(BRect(90, 10, 119, 39));
-  SetHighColor(0, 0, 0);
-  StrokeRect(BRect(130, 10, 159, 39));
+  SetLowColor(ViewColor());
+  SetHighColor(140, 140, 140);
+  DrawString("Click to move the shape", BPoint(bounds.left + 8, bounds.top + 16));
 
-  // An ellipse and its outline.
-  SetHighColor(250, 180, 0);
-  FillEllipse(BRect(10, 50, 69, 89));
-  SetPenSize(2);
-  SetHighColor(120, 40, 160);
-  StrokeEllipse(BRect(80, 50, 139, 89));
-
-  // Diagonals from corner to corner follow the view's size.
-  SetPenSize(1);
-  SetHighColor(100, 100, 100);
-  StrokeLine(BPoint(bounds.left, bounds.bottom), BPoint(bounds.right, bounds.top));
-  MovePenTo(bounds.left, bounds.top);
-  StrokeLine(BPoint(bounds.right, bounds.bottom));
+  const BPoint centre = ShapeCentre();
+  const BRect square(centre.x - kShapeHalfSize, centre.y - kShapeHalfSize,
+                     centre.x + kShapeHalfSize - 1, centre.y + kShapeHalfSize - 1);
+  SetHighColor(kPalette[fColour]);
+  DrawShape(square, false);
+  if (fOutlined) {
+    SetHighColor(kOutline);
+    SetPenSize(kOutlineWidth);
+    DrawShape(square, true);
+    SetPenSize(1);
+  }
 
   SetHighColor(0, 0, 0);
-  SetLowColor(255, 255, 255);
-  DrawString("Boxes, lines, ellipses and text", BPoint(10, bounds.bottom - 10));
+  DrawString(fCaption.c_str(), BPoint(bounds.left + 8, bounds.bottom - 8));
+  SetHighColor(160, 160, 160);
+  StrokeRect(bounds);
+}
+
+void ShapesView::DrawShape(BRect square, bool outline) {
+  switch (fShape) {
+    case 0:
+      if (outline) {
+        StrokeEllipse(square);
+      } else {
+        FillEllipse(square);
+      }
+      break;
+    case 1:
+      if (outline) {
+        StrokeRect(square);
+      } else {
+        FillRect(square);
+      }
+      break;
+    default: {
+      const BPoint apex(std::floor((square.left + square.right) / 2), square.top);
+      const BPoint left(square.left, square.bottom);
+      const BPoint right(square.right, square.bottom);
+      if (outline) {
+        StrokeTriangle(apex, left, right);
+      } else {
+        FillTriangle(apex, left, right);
+      }
+      break;
+    }
+  }
+}
+
+void ShapesView::MouseDown(BPoint where) {
+  fMoved = true;
+  fCentre = BPoint(std::floor(where.x), std::floor(where.y));
+  Invalidate();
 }
 
 void ShapesView::FrameResized(float, float) {

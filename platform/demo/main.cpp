@@ -1,6 +1,7 @@
-// PlatformDemo: one window that shows the platform's drawing, resizing,
-// pulses, clicks and typing. Exits with 0 when its window is closed, and
-// with 1 (after one line on standard error) when there is no screen.
+// PlatformDemo: one window that shows the platform's controls, menus,
+// alerts, scrolling, drawing, resizing and pulses. Exits with 0 when its
+// window is closed, and with 1 (after one line on standard error) when
+// there is no screen. What the user does is told on standard output.
 #include <cstdio>
 #include <string>
 

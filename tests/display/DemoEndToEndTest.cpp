@@ -1,183 +1,92 @@
-// PlatformDemo on a private Xvfb server, driven like a user would: it opens
-// its window, shows clicks, typing, pulses and resizing, and exits with 0
-// when its window is closed.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+// PlatformDemo on a private Xvfb server: its window's title and icon, its
+// first frame, clicks, pulses and resizing, and its exit with 0 when the
+// window is closed or "Quit" is picked; and its one-line complaint without
+// a screen.
+#include "tests/display/DemoDriver.h"
 
-#include <fstream>
-
-#include "tests/display/Screenshot.h"
-#include "tests/display/ShellCommand.h"
-#include "tests/display/XvfbServer.h"
-
-extern char **environ;
-
+namespace display_test {
 namespace {
 
-using display_test::Rgb;
-using display_test::RunCommand;
-using display_test::Screenshot;
-using display_test::WaitUntil;
-using display_test::XvfbServer;
+using namespace demo_layout;
 
-constexpr const char *kDemoClass = "application/x-vnd.platform-demo";
-constexpr int kWindowLeft = 100, kWindowTop = 100;  // the demo window's content area
-const Rgb kWhite{255, 255, 255};
-const Rgb kDotRed{230, 0, 0};
-
-std::string ArtefactPath(const std::string &name) {
-  return std::string(DISPLAY_TEST_ARTEFACTS) + "/" + name;
+// The drawing view's centre, in window coordinates, at the window's
+// opening size (the shape sits there until it is clicked elsewhere).
+BPoint DrawingCentre(float widthGrowth = 0) {
+  const BRect frame = DrawingFrame();
+  return BPoint(frame.left + std::floor((frame.Width() + widthGrowth) / 2),
+                frame.top + std::floor(frame.Height() / 2));
 }
 
-// The demo as a child process, its output in a log file.
-class DemoProcess {
- public:
-  ~DemoProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool Start(const std::string &logPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    char *argv[] = {const_cast<char *>(PLATFORM_DEMO_PROGRAM), nullptr};
-    const int result = posix_spawn(&pid_, PLATFORM_DEMO_PROGRAM, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0;
-  }
-
-  // Waits for the process to end; its exit status, or -1 on a signal or
-  // when it does not end in time.
-  int WaitForExit() {
-    int status = 0;
-    const bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-    if (!ended) return -1;
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-std::string ReadAll(const std::string &path) {
-  std::ifstream in(path);
-  std::string text;
-  std::getline(in, text, '\0');
-  return text;
+// A colour of the pulse swatch's colour wheel: far from every grey.
+bool IsSaturated(const Rgb &colour) {
+  const int high = std::max({colour.red, colour.green, colour.blue});
+  const int low = std::min({colour.red, colour.green, colour.blue});
+  return high - low > 100;
 }
 
-class DemoEndToEndTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    std::string error;
-    ASSERT_TRUE(server_.Start(&error)) << error;
-    setenv("DISPLAY", server_.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-  }
+class DemoEndToEndTest : public DemoTest {};
 
-  // Takes screenshots until `condition` holds on one; the last stays on file.
-  bool WaitForScreen(const std::function<bool(const Screenshot &)> &condition) {
-    return WaitUntil([&] {
-      return shot_.Take(ArtefactPath("demo-e2e.png"), XvfbServer::kScreenWidth,
-                        XvfbServer::kScreenHeight) &&
-             condition(shot_);
-    });
-  }
-
-  Rgb ScreenPixel(int windowX, int windowY) const {
-    return shot_.Pixel(kWindowLeft + windowX, kWindowTop + windowY);
-  }
-
-  // Ink of the typed text: pixels other than white in the typing view's text
-  // line, inside its frame. (dx, dy): how far the view has moved.
-  int TypedInk(int dx, int dy) const {
-    return shot_.CountOtherThan(kWhite, kWindowLeft + 262 + dx, kWindowTop + 166 + dy,
-                                kWindowLeft + 388 + dx, kWindowTop + 190 + dy);
-  }
-
-  // Columns from the text's start to its last ink, in the same line.
-  int TypedWidth(int dx, int dy) const {
-    int last = -1;
-    for (int x = 262; x < 388; ++x) {
-      if (shot_.CountOtherThan(kWhite, kWindowLeft + x + dx, kWindowTop + 166 + dy,
-                               kWindowLeft + x + dx + 1, kWindowTop + 190 + dy) > 0) {
-        last = x;
-      }
-    }
-    return last < 0 ? 0 : last - 266 + 1;
-  }
-
-  bool Xdotool(const std::string &arguments) {
-    return RunCommand("xdotool " + arguments + " >/dev/null 2>&1").exitStatus == 0;
-  }
-
-  XvfbServer server_;
-  Screenshot shot_;
-};
-
-TEST_F(DemoEndToEndTest, ShowsClicksTypingPulsesAndResizingThenQuitsWhenClosed) {
-  DemoProcess demo;
-  const std::string log = ArtefactPath("demo-e2e.log");
-  ASSERT_TRUE(demo.Start(log));
-  std::string window;
-  ASSERT_TRUE(WaitUntil([&] {
-    window = display_test::FindVisibleWindowByClass(kDemoClass);
-    return !window.empty();
-  })) << "no window of class "
-      << kDemoClass << "; log: " << ReadAll(log);
-  const std::string name = RunCommand("xprop -id " + window + " WM_NAME _NET_WM_ICON").output;
+TEST_F(DemoEndToEndTest, ShowsClicksPulsesAndResizingThenQuitsWhenClosed) {
+  StartDemo("demo-e2e");
+  const std::string name = RunCommand("xprop -id " + window_ + " WM_NAME _NET_WM_ICON").output;
   EXPECT_NE(name.find("\"Platform Demo\""), std::string::npos) << name.substr(0, 200);
   EXPECT_NE(name.find("Icon (32 x 32)"), std::string::npos) << name.substr(0, 200);
 
-  // The first frame: the shapes view's red box, an empty typing view.
-  ASSERT_TRUE(WaitForScreen([&](const Screenshot &) {
-    return ScreenPixel(25, 25) == Rgb{220, 40, 40};
-  })) << "screen shows "
-      << Describe(ScreenPixel(25, 25));
-  EXPECT_EQ(TypedInk(0, 0), 0);
-  const Rgb firstPulseColour = ScreenPixel(380, 140);
+  // The first frame: a red circle in the middle of the drawing view, the
+  // panel grey around the controls.
+  const BPoint centre = DrawingCentre();
+  const Rgb red = ToRgb(kPalette[0]);
+  ASSERT_TRUE(WaitForScreen([&] { return WindowPixel(centre.x, centre.y) == red; }))
+      << "screen shows " << Describe(WindowPixel(centre.x, centre.y));
+  EXPECT_EQ(WindowPixel(kMargin / 2, kMenuBarHeight + kMargin / 2), ToRgb(kPanelGrey));
+  const BRect pulse = PulseFrame();
+  const Rgb firstPulse = WindowPixel(pulse.right - 4, pulse.top + 3);
+  EXPECT_TRUE(IsSaturated(firstPulse)) << Describe(firstPulse);
 
-  // A click in the click view puts a dot under the pointer.
-  EXPECT_NE(ScreenPixel(60, 220), kDotRed);
-  ASSERT_TRUE(Xdotool("mousemove --window " + window + " 60 220 click 1"));
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot &) { return ScreenPixel(60, 220) == kDotRed; }));
-  EXPECT_NE(ScreenPixel(60 + 10, 220), kDotRed);  // a dot, not a flood
+  // The pulse swatch changes colour by itself.
+  EXPECT_TRUE(
+      WaitForScreen([&] { return !(WindowPixel(pulse.right - 4, pulse.top + 3) == firstPulse); }));
 
-  // Typed text appears in the typing view, each letter once.
-  ASSERT_TRUE(Xdotool("windowfocus --sync " + window));
-  ASSERT_TRUE(Xdotool("type --delay 30 Hello"));
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot &) { return TypedInk(0, 0) > 40; }));
-  const int width = TypedWidth(0, 0);
-  EXPECT_GT(width, 20);
-  EXPECT_LT(width, 45) << "\"Hello\" is about 30 pixels wide";
-
-  // The pulse view changes colour by itself.
-  EXPECT_TRUE(WaitForScreen(
-      [&](const Screenshot &) { return !(ScreenPixel(380, 140) == firstPulseColour); }));
-
-  // Resized by 100 x 100, the click view keeps to the bottom, the typing view
-  // to the bottom-right corner.
-  ASSERT_TRUE(Xdotool("windowsize " + window + " 500 400"));
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot &) {
-    return ScreenPixel(60, 320) == kDotRed && TypedInk(100, 100) > 40;
+  // A click in the drawing view moves the shape under the pointer.
+  const BPoint click(DrawingFrame().left + 60, DrawingFrame().top + 70);
+  ASSERT_TRUE(ClickInWindow(click.x, click.y));
+  EXPECT_TRUE(WaitForScreen([&] {
+    return WindowPixel(click.x, click.y) == red && WindowPixel(centre.x, centre.y) == ToRgb(kPaper);
   }));
-  EXPECT_NE(ScreenPixel(60, 220), kDotRed);
-  EXPECT_EQ(ScreenPixel(25, 25), (Rgb{220, 40, 40}));  // the shapes stay at the top-left
+
+  // Resized by 100 x 100: the shape stays where it was clicked, the pulse
+  // swatch keeps to the bottom-right corner, the grid takes the new room.
+  ASSERT_TRUE(Xdotool("windowsize " + window_ + " " + std::to_string(int(kWindowWidth) + 100) +
+                      " " + std::to_string(int(kWindowHeight) + 100)));
+  const BRect scroll = ScrollFrame();
+  EXPECT_TRUE(WaitForScreen([&] {
+    return IsSaturated(WindowPixel(pulse.right + 100 - 4, pulse.top + 100 + 3)) &&
+           WindowPixel(scroll.left + 40, scroll.bottom + 60) == ToRgb(kPaper);
+  })) << "pulse swatch "
+      << Describe(WindowPixel(pulse.right + 100 - 4, pulse.top + 100 + 3)) << ", grid "
+      << Describe(WindowPixel(scroll.left + 40, scroll.bottom + 60));
+  EXPECT_EQ(WindowPixel(click.x, click.y), red);
 
   // The close box: the window asks the application to quit, which exits 0.
-  ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + window).exitStatus, 0);
-  EXPECT_EQ(demo.WaitForExit(), 0) << "log: " << ReadAll(log);
+  EXPECT_EQ(CloseAndWait(), 0) << "log: " << ReadAll(log_);
+}
+
+TEST_F(DemoEndToEndTest, QuitInTheDemoMenuExitsWithZero) {
+  StartDemo("demo-quit");
+  const BRect bar = MenuBarFrame();
+  ASSERT_TRUE(ClickInWindow(bar.left + 20, std::floor((bar.top + bar.bottom) / 2)));
+  std::string list;
+  ASSERT_TRUE(WaitUntil([&] { return !(list = FindWindowNamed("_menu_")).empty(); }))
+      << "the Demo menu did not open";
+  WindowGeometry geometry;
+  ASSERT_TRUE(GetGeometry(list, &geometry));
+  // "Quit" is the last entry; the two entries share the list's height less
+  // its one-pixel frame and the separator.
+  const int entryHeight = (geometry.height - 2 - 8) / 2;
+  ASSERT_TRUE(Xdotool("mousemove " + std::to_string(geometry.x + geometry.width / 2) + " " +
+                      std::to_string(geometry.y + geometry.height - 1 - entryHeight / 2) +
+                      " click 1"));
+  EXPECT_EQ(demo_.WaitForExit(), 0) << "log: " << ReadAll(log_);
 }
 
 TEST(DemoWithoutScreenTest, SaysSoInOneLineAndFails) {
@@ -191,3 +100,4 @@ TEST(DemoWithoutScreenTest, SaysSoInOneLineAndFails) {
 }
 
 }  // namespace
+}  // namespace display_test
