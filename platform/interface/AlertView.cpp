@@ -98,6 +98,13 @@ void AlertView::Draw(BRect) {
     DrawString(text.c_str(), BPoint(TextLeft(fType), y));
     y += line;
   }
+  // A frame of its own, so the alert stands out from the window under it
+  // even where no window manager decorates it.
+  PushState();
+  SetPenSize(1);
+  SetHighColor(tint_color(PanelColor(), B_DARKEN_4_TINT));
+  StrokeRect(bounds);
+  PopState();
 }
 
 void AlertView::DrawIcon(BRect frame) {
