@@ -157,6 +157,7 @@ bool SdlDisplay::StartSdl(std::string *error) {
     SDL_Quit();
     return false;
   }
+  if (std::strcmp(driver, "x11") == 0) InstallX11ErrorHandler();
   wakeEventType_ = SDL_RegisterEvents(1);
   if (wakeEventType_ == static_cast<Uint32>(-1)) {
     *error = kErrorPrefix + std::string("SDL has no user event left");

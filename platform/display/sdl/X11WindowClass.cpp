@@ -6,6 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
+#include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace display {
@@ -24,6 +27,31 @@ void SetX11WindowClass(SDL_Window *window, const std::string &className) {
   hint.res_class = name.data();
   XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
   XFlush(info.info.x11.display);
+}
+
+namespace {
+
+std::atomic<unsigned long> gErrorCount{0};
+
+int KeepRunningOnXError(::Display *connection, XErrorEvent *event) {
+  gErrorCount.fetch_add(1);
+  if (event->error_code == BadWindow || event->error_code == BadDrawable) return 0;
+  char text[256] = "";
+  XGetErrorText(connection, event->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
+               event->request_code, event->minor_code, event->resourceid);
+  return 0;
+}
+
+}  // namespace
+
+void InstallX11ErrorHandler() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { XSetErrorHandler(KeepRunningOnXError); });
+}
+
+unsigned long X11ErrorCount() {
+  return gErrorCount.load();
 }
 
 }  // namespace display

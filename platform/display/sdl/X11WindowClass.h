@@ -1,5 +1,6 @@
-// Sets the X11 window class of an SDL window. The only place that includes
-// Xlib: its Window and Display typedefs clash with the toolkit's names.
+// What the SDL backend does with X11 itself: the window class of its
+// windows, and an error handler. The only place that includes Xlib: its
+// Window and Display typedefs clash with the toolkit's names.
 #ifndef PLATFORM_DISPLAY_SDL_X11WINDOWCLASS_H
 #define PLATFORM_DISPLAY_SDL_X11WINDOWCLASS_H
 
@@ -14,6 +15,18 @@ namespace display {
 // when the window is not an X11 window. Call it on the display thread, before
 // the window is first shown.
 void SetX11WindowClass(SDL_Window *window, const std::string &className);
+
+// Installs, once per process, an X error handler that keeps the program
+// alive: Xlib's default handler ends the process on any protocol error.
+// Errors about windows that are already gone (BadWindow, BadDrawable) come
+// from requests racing a window's destruction and are ignored; any other
+// error is reported in one line on standard error. Call it on the display
+// thread after SDL has opened its X connection (SDL's temporary handlers
+// restore this one).
+void InstallX11ErrorHandler();
+
+// The number of X errors the handler has seen, ignored ones included.
+unsigned long X11ErrorCount();
 
 }  // namespace display
 
