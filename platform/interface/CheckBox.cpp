@@ -34,16 +34,7 @@ void BCheckBox::Draw(BRect) {
   BRect box(bounds.left + 1, top, bounds.left + kBoxSize, top + kBoxSize - 1);
   DrawWell(this, box, IsEnabled());
   if (Value() == B_CONTROL_ON) DrawCheckMark(this, box.InsetByCopy(2, 2), LabelColor(IsEnabled()));
-  PushState();
-  SetHighColor(LabelColor(IsEnabled()));
-  float x = box.right + kLabelGap;
-  float baseline = CentredBaseline(font, bounds);
-  DrawString(Label(), BPoint(x, baseline));
-  PopState();
-  if (IsFocusShown()) {
-    DrawFocusOutline(this, BRect(x - 2, baseline - 12, x + std::ceil(font.StringWidth(Label())) + 1,
-                                 baseline + 3));
-  }
+  DrawMarkLabel(this, font, Label(), box.right + kLabelGap, bounds, IsEnabled(), IsFocusShown());
 }
 
 void BCheckBox::MouseDown(BPoint) {

@@ -77,6 +77,19 @@ void DrawFocusOutline(BView *view, BRect frame) {
   view->PopState();
 }
 
+void DrawMarkLabel(BView *view, const BFont &font, const char *label, float x, BRect bounds,
+                   bool enabled, bool focused) {
+  float baseline = CentredBaseline(font, bounds);
+  view->PushState();
+  view->SetHighColor(LabelColor(enabled));
+  view->DrawString(label, BPoint(x, baseline));
+  view->PopState();
+  if (focused) {
+    DrawFocusOutline(view, BRect(x - 2, baseline - 12, x + std::ceil(font.StringWidth(label)) + 1,
+                                 baseline + 3));
+  }
+}
+
 void DrawArrow(BView *view, BRect frame, ArrowDirection direction, bool enabled) {
   float size = std::floor(std::min(frame.Width(), frame.Height()) / 3);
   if (size < 1) size = 1;

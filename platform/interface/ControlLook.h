@@ -31,6 +31,11 @@ void DrawFocusOutline(BView *view, BRect frame);
 void DrawArrow(BView *view, BRect frame, ArrowDirection direction, bool enabled);
 // A check mark fitting `frame`.
 void DrawCheckMark(BView *view, BRect frame, rgb_color color);
+// The label beside a check box's box or a radio button's circle: drawn from
+// `x` on the baseline that centres it in `bounds`, with the focus outline
+// around it when `focused`.
+void DrawMarkLabel(BView *view, const BFont &font, const char *label, float x, BRect bounds,
+                   bool enabled, bool focused);
 
 // The colours of text on a control, enabled or not.
 rgb_color LabelColor(bool enabled);

@@ -55,15 +55,8 @@ void BRadioButton::Draw(BRect) {
     SetHighColor(LabelColor(IsEnabled()));
     FillEllipse(circle.InsetByCopy(3, 3));
   }
-  SetHighColor(LabelColor(IsEnabled()));
-  float x = circle.right + kLabelGap;
-  float baseline = CentredBaseline(font, bounds);
-  DrawString(Label(), BPoint(x, baseline));
   PopState();
-  if (IsFocusShown()) {
-    DrawFocusOutline(this, BRect(x - 2, baseline - 12, x + std::ceil(font.StringWidth(Label())) + 1,
-                                 baseline + 3));
-  }
+  DrawMarkLabel(this, font, Label(), circle.right + kLabelGap, bounds, IsEnabled(), IsFocusShown());
 }
 
 void BRadioButton::MouseDown(BPoint) {
