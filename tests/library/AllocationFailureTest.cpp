@@ -9,7 +9,7 @@
 
 #include "library/AVLDupTree.h"
 #include "library/AVLDupTreeTesting.h"
-#include "tests/library/TreeInspection.h"
+#include "tests/library/TreeStructure.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
-#include "tests/library/TreeInspection.h"
+#include "tests/library/TreeStructure.h"
 
 // --- Recording the semaphore calls -------------------------------------------
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
-#include "tests/library/TreeInspection.h"
+#include "tests/library/TreeStructure.h"
 
 namespace {
 

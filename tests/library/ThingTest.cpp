@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
-#include "tests/library/TreeInspection.h"
+#include "tests/library/TreeStructure.h"
 
 namespace {
 

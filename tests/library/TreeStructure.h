@@ -1,8 +1,8 @@
 // Test-side view of the tree's records, declared the way the application
 // declares them, plus helpers that make things, describe shapes and check
 // the AVL invariants of a whole tree.
-#ifndef TESTS_LIBRARY_TREE_INSPECTION_H
-#define TESTS_LIBRARY_TREE_INSPECTION_H
+#ifndef TESTS_LIBRARY_TREE_STRUCTURE_H
+#define TESTS_LIBRARY_TREE_STRUCTURE_H
 
 #include <gtest/gtest.h>
 
@@ -130,4 +130,4 @@ struct Int32Pairs {
 
 }  // namespace inspection
 
-#endif  // TESTS_LIBRARY_TREE_INSPECTION_H
+#endif  // TESTS_LIBRARY_TREE_STRUCTURE_H
