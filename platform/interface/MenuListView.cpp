@@ -28,6 +28,7 @@ std::string ShortcutText(char shortcut, uint32 modifiers) {
   // A menu shortcut is always typed with the command key (Alt).
   std::string text = "Alt+";
   if (modifiers & B_CONTROL_KEY) text += "Ctrl+";
+  if (modifiers & B_OPTION_KEY) text += "Super+";
   if (modifiers & B_SHIFT_KEY) text += "Shift+";
   char key =
       shortcut >= 'a' && shortcut <= 'z' ? static_cast<char>(shortcut - 'a' + 'A') : shortcut;
