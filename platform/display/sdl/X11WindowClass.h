@@ -1,5 +1,6 @@
-// Sets the X11 window class of an SDL window. The only place that includes
-// Xlib: its Window and Display typedefs clash with the toolkit's names.
+// Sets the X11 window class of an SDL window. This source and
+// X11PopUpMapping.cpp are the only ones that include Xlib: its Window and
+// Display typedefs clash with the toolkit's names.
 #ifndef PLATFORM_DISPLAY_SDL_X11WINDOWCLASS_H
 #define PLATFORM_DISPLAY_SDL_X11WINDOWCLASS_H
 
