@@ -221,6 +221,7 @@ void BMenuBar::ShowList(BMenu *menu, BRect frame, int32 openedFrom) {
   list.frame = frame;
   list.entries = EntriesOf(menu);
   list.openedFrom = openedFrom;
+  list.serial = fNextSerial++;
   // The bar's own list starts on the marked entry.
   for (int32 i = 0; openedFrom < 0 && i < static_cast<int32>(list.entries.size()); ++i) {
     if (list.entries[i].marked) {
@@ -229,7 +230,7 @@ void BMenuBar::ShowList(BMenu *menu, BRect frame, int32 openedFrom) {
     }
   }
   list.window = new MenuWindow(frame, list.entries, list.highlight,
-                               static_cast<int32>(fLists.size()), Window(), this);
+                               static_cast<int32>(fLists.size()), list.serial, Window(), this);
   fLists.push_back(std::move(list));
   fLists.back().window->Show();
 }
@@ -489,10 +490,11 @@ void BMenuBar::MessageReceived(BMessage *message) {
   switch (message->what) {
     case kMenuHover:
     case kMenuPick: {
-      int32 level = -1;
+      int32 level = -1, serial = 0;
       message->FindInt32("index", &index);
       message->FindInt32("level", &level);
-      if (level < 0 || level > DeepestLevel()) return;
+      message->FindInt32("serial", &serial);
+      if (level < 0 || level > DeepestLevel() || fLists[level].serial != serial) return;
       if (message->what == kMenuHover) {
         // The list has already lit the entry itself.
         fLists[level].highlight = IsPickable(fLists[level].entries, index) ? index : -1;

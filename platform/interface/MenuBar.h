@@ -75,6 +75,7 @@ class BMenuBar : public BMenu {
     std::vector<interface_private::MenuEntry> entries;  // copies of the menu's items
     int32 highlight = -1;                               // the highlighted entry
     int32 openedFrom = -1;  // the entry of the list before that opened this one
+    int32 serial = 0;       // tells the messages of this list from a closed one's
   };
 
   float ItemWidth(const BMenuItem *item) const;
@@ -104,6 +105,7 @@ class BMenuBar : public BMenu {
 
   bool fResizeToFit;
   std::vector<OpenList> fLists;                // the open lists; empty when none is
+  int32 fNextSerial = 1;                       // the serial of the next list shown
   int32 fOpenIndex = -1;                       // the item whose list is open
   bool fPressOpened = false;                   // the current press opened the list
   bool fHolding = false;                       // this bar holds the pointer

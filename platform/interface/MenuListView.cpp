@@ -79,11 +79,12 @@ bool IsPickable(const std::vector<MenuEntry> &entries, int32 index) {
 }
 
 MenuListView::MenuListView(BRect frame, std::vector<MenuEntry> entries, int32 highlight,
-                           int32 level, BLooper *ownerLooper, BHandler *owner)
+                           int32 level, int32 serial, BLooper *ownerLooper, BHandler *owner)
     : BView(frame, "_menu_list_", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
       fEntries(std::move(entries)),
       fHighlight(highlight),
       fLevel(level),
+      fSerial(serial),
       fOwnerLooper(ownerLooper),
       fOwner(owner) {
   SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
@@ -151,6 +152,7 @@ void MenuListView::Report(uint32 what, int32 index) {
   BMessage message(what);
   message.AddInt32("index", index);
   message.AddInt32("level", fLevel);
+  message.AddInt32("serial", fSerial);
   fOwnerLooper->PostMessage(&message, fOwner);
 }
 

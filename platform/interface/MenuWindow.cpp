@@ -17,12 +17,13 @@ std::string ListTitle(int32 level) {
 }  // namespace
 
 MenuWindow::MenuWindow(BRect frame, std::vector<MenuEntry> entries, int32 highlight, int32 level,
-                       BLooper *ownerLooper, BHandler *owner)
+                       int32 serial, BLooper *ownerLooper, BHandler *owner)
     : BWindow(frame, ListTitle(level).c_str(), B_BORDERED_WINDOW,
               B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_AVOID_FOCUS),
       fOwnerLooper(ownerLooper),
       fOwner(owner) {
-  fList = new MenuListView(Bounds(), std::move(entries), highlight, level, ownerLooper, owner);
+  fList =
+      new MenuListView(Bounds(), std::move(entries), highlight, level, serial, ownerLooper, owner);
   AddChild(fList);
 }
 

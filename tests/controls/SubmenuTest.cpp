@@ -163,6 +163,27 @@ TEST_F(SubmenuTest, RightOpensLeftAndEscapeCloseBackToTheParent) {
   EXPECT_EQ(window->log.Count(kOpen), 0);
 }
 
+TEST_F(SubmenuTest, APickPostedByAListThatHasClosedIsIgnored) {
+  OpenWindow();
+  OpenFile();  // the bar's first list
+  Key(display::kKeyEscape);
+  ASSERT_TRUE(Gone("_menu_"));
+  OpenFile();  // the second, at the same level
+  auto pick = [&](int32 serial) {
+    BMessage message(interface_private::kMenuPick);
+    message.AddInt32("index", 0);
+    message.AddInt32("level", 0);
+    message.AddInt32("serial", serial);
+    window->PostMessage(&message, bar);
+    ASSERT_TRUE(window->Settle());
+  };
+  pick(1);
+  EXPECT_EQ(window->log.Count(kOpen), 0);
+  EXPECT_NE(Display().FindWindow("_menu_"), 0u);
+  pick(2);
+  EXPECT_EQ(window->log.Count(kOpen), 1);
+}
+
 TEST_F(SubmenuTest, ADisabledSubmenuDoesNotOpen) {
   OpenWindow();
   Locked([&] { recent->Superitem()->SetEnabled(false); });
