@@ -9,7 +9,7 @@
 //
 // A menu is a view: a menu bar is a menu attached to a window, and draws
 // its items; other menus are shown as pop-up lists by the bar that holds
-// them (submenus of submenus are listed but do not open). The items of a
+// them, and their submenus as lists beside them. The items of a
 // menu in a window are used with that window locked.
 #ifndef PLATFORM_INTERFACE_MENU_H
 #define PLATFORM_INTERFACE_MENU_H

@@ -165,10 +165,33 @@ void BMenuBar::DrawRowItem(const BMenuItem *item, BRect frame, bool open) {
   PopState();
 }
 
-// The open list ------------------------------------------------------------------------------
+// The open lists ------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<MenuEntry> EntriesOf(const BMenu *menu) {
+  std::vector<MenuEntry> entries;
+  for (int32 i = 0; i < menu->CountItems(); ++i) {
+    BMenuItem *entry = menu->ItemAt(i);
+    uint32 modifiers = 0;
+    char shortcut = entry->Shortcut(&modifiers);
+    entries.push_back(MenuEntry{entry->Label(), entry->IsMarked(), entry->IsEnabled(),
+                                entry->IsSeparator(), entry->Submenu() != NULL,
+                                ShortcutText(shortcut, modifiers)});
+  }
+  return entries;
+}
+
+BRect ListFrame(const std::vector<MenuEntry> &entries, BPoint leftTop, float minWidth) {
+  float width = std::max(minWidth, MenuListWidth(entries) - 1);
+  float height = std::max(0.0f, MenuListHeight(entries) - 1);
+  return BRect(leftTop.x, leftTop.y, leftTop.x + width, leftTop.y + height);
+}
+
+}  // namespace
 
 BMenuItem *BMenuBar::OpenItem() const {
-  return fPopUp != NULL ? BMenu::ItemAt(fOpenIndex) : NULL;
+  return fLists.empty() ? NULL : BMenu::ItemAt(fOpenIndex);
 }
 
 bool BMenuBar::OpenMenu(int32 index) {
@@ -178,27 +201,13 @@ bool BMenuBar::OpenMenu(int32 index) {
   if (item == NULL || item->Submenu() == NULL || window == NULL || !item->IsEnabled()) {
     return false;
   }
-  BMenu *submenu = item->Submenu();
-  fEntries.clear();
-  fHighlight = -1;
-  for (int32 i = 0; i < submenu->CountItems(); ++i) {
-    BMenuItem *entry = submenu->ItemAt(i);
-    uint32 modifiers = 0;
-    char shortcut = entry->Shortcut(&modifiers);
-    fEntries.push_back(MenuEntry{entry->Label(), entry->IsMarked(), entry->IsEnabled(),
-                                 entry->IsSeparator(), ShortcutText(shortcut, modifiers)});
-    if (entry->IsMarked() && fHighlight < 0) fHighlight = i;
-  }
   BRect itemFrame = ConvertToScreen(ItemFrame(index).InsetByCopy(-1, -1));
-  float width = std::max(itemFrame.Width(), MenuListWidth(fEntries) - 1);
-  float height = std::max(0.0f, MenuListHeight(fEntries) - 1);
-  fPopUpFrame = BRect(itemFrame.left, itemFrame.bottom + 1, itemFrame.left + width,
-                      itemFrame.bottom + 1 + height);
-  KeepOnScreen(itemFrame);
+  std::vector<MenuEntry> entries = EntriesOf(item->Submenu());
+  BRect frame = ListFrame(entries, BPoint(itemFrame.left, itemFrame.bottom + 1), itemFrame.Width());
+  KeepOnScreen(&frame, itemFrame, false);
   fOpenIndex = index;
   fOpenedAt = system_time();
-  fPopUp = new MenuWindow(fPopUpFrame, fEntries, fHighlight, window, this);
-  fPopUp->Show();
+  ShowList(item->Submenu(), frame, -1);
   // Keys go to the bar while the list is open.
   fPreviousFocus = window->CurrentFocus();
   if (fPreviousFocus != this) BView::MakeFocus(true);
@@ -206,20 +215,59 @@ bool BMenuBar::OpenMenu(int32 index) {
   return true;
 }
 
+void BMenuBar::ShowList(BMenu *menu, BRect frame, int32 openedFrom) {
+  OpenList list;
+  list.menu = menu;
+  list.frame = frame;
+  list.entries = EntriesOf(menu);
+  list.openedFrom = openedFrom;
+  list.serial = fNextSerial++;
+  // The bar's own list starts on the marked entry.
+  for (int32 i = 0; openedFrom < 0 && i < static_cast<int32>(list.entries.size()); ++i) {
+    if (list.entries[i].marked) {
+      list.highlight = i;
+      break;
+    }
+  }
+  list.window = new MenuWindow(frame, list.entries, list.highlight,
+                               static_cast<int32>(fLists.size()), list.serial, Window(), this);
+  fLists.push_back(std::move(list));
+  fLists.back().window->Show();
+}
+
+bool BMenuBar::OpenSubmenu(int32 level, int32 entry) {
+  if (level < 0 || level > DeepestLevel()) return false;
+  if (level < DeepestLevel() && fLists[level + 1].openedFrom == entry) return true;
+  CloseListsAfter(level);
+  OpenList &parent = fLists[level];
+  BMenuItem *item = parent.menu->ItemAt(entry);
+  if (item == NULL || item->Submenu() == NULL || !IsPickable(parent.entries, entry)) return false;
+  float top = parent.frame.top + MenuEntryTop(parent.entries, entry) - 1;
+  BRect entryFrame(parent.frame.left, top, parent.frame.right,
+                   top + MenuEntryHeight(parent.entries[entry]) + 1);
+  std::vector<MenuEntry> entries = EntriesOf(item->Submenu());
+  BRect frame = ListFrame(entries, BPoint(parent.frame.right + 1, top), 0);
+  KeepOnScreen(&frame, entryFrame, true);
+  ShowList(item->Submenu(), frame, entry);
+  return true;
+}
+
+void BMenuBar::CloseListsAfter(int32 level) {
+  while (DeepestLevel() > level) {
+    MenuWindow *window = fLists.back().window;
+    fLists.pop_back();
+    if (window->Lock()) window->Quit();
+  }
+}
+
 void BMenuBar::CloseMenu() {
   fFocusCheck.Stop();
   // A list that took the focus leaves none behind: give it back here.
   if (fListHasFocus && Window() != NULL && !Window()->IsActive()) Window()->Activate();
   fListHasFocus = false;
-  if (fPopUp != NULL) {
-    MenuWindow *popUp = fPopUp;
-    fPopUp = NULL;
-    if (popUp->Lock()) popUp->Quit();
-  }
+  CloseListsAfter(-1);
   if (fOpenIndex >= 0) Invalidate();
   fOpenIndex = -1;
-  fHighlight = -1;
-  fEntries.clear();
   if (fHolding) {
     fHolding = false;
     SetMouseEventMask(0);
@@ -238,74 +286,114 @@ void BMenuBar::CloseMenu() {
   fPreviousFocus = NULL;
 }
 
-void BMenuBar::KeepOnScreen(BRect itemFrame) {
+void BMenuBar::KeepOnScreen(BRect *frame, BRect itemFrame, bool beside) const {
   display::Display *screen = display::Display::Current();
   if (screen == NULL) return;
   int32_t screenWidth = 0, screenHeight = 0;
   screen->ScreenSize(&screenWidth, &screenHeight);
+  float bottomLimit = screenHeight - 1, rightLimit = screenWidth - 1;
+  if (beside) {
+    // Left of the parent list when there is no room right of it.
+    if (frame->right > rightLimit && itemFrame.left - 1 - frame->Width() >= 0) {
+      frame->OffsetTo(itemFrame.left - 1 - frame->Width(), frame->top);
+    }
+    if (frame->bottom > bottomLimit) {
+      frame->OffsetBy(0, std::max(-frame->top, bottomLimit - frame->bottom));
+    }
+    return;
+  }
   // Above the item when there is no room below it but there is above.
-  if (fPopUpFrame.bottom > screenHeight - 1 && itemFrame.top - 1 - fPopUpFrame.Height() >= 0) {
-    fPopUpFrame.OffsetTo(fPopUpFrame.left, itemFrame.top - 1 - fPopUpFrame.Height());
+  if (frame->bottom > bottomLimit && itemFrame.top - 1 - frame->Height() >= 0) {
+    frame->OffsetTo(frame->left, itemFrame.top - 1 - frame->Height());
   }
-  if (fPopUpFrame.right > screenWidth - 1) {
-    fPopUpFrame.OffsetBy(std::max(-fPopUpFrame.left, screenWidth - 1 - fPopUpFrame.right), 0);
+  if (frame->right > rightLimit) {
+    frame->OffsetBy(std::max(-frame->left, rightLimit - frame->right), 0);
   }
 }
 
-int32 BMenuBar::EntryAt(BPoint where) const {
-  if (fPopUp == NULL) return -1;
+int32 BMenuBar::EntryAt(BPoint where, int32 *level) const {
   BPoint screen = ConvertToScreen(where);
-  if (!fPopUpFrame.Contains(screen)) return -1;
-  return MenuEntryAt(fEntries, screen.y - fPopUpFrame.top);
+  for (int32 i = DeepestLevel(); i >= 0; --i) {
+    const OpenList &list = fLists[i];
+    if (!list.frame.Contains(screen)) continue;
+    *level = i;
+    return MenuEntryAt(list.entries, screen.y - list.frame.top);
+  }
+  return -1;
 }
 
-void BMenuBar::Highlight(int32 entry) {
-  if (!IsPickable(fEntries, entry)) entry = -1;
-  if (entry == fHighlight || fPopUp == NULL) return;
-  fHighlight = entry;
+void BMenuBar::Highlight(int32 level, int32 entry) {
+  if (level < 0 || level > DeepestLevel()) return;
+  OpenList &list = fLists[level];
+  if (!IsPickable(list.entries, entry)) entry = -1;
+  if (entry == list.highlight) return;
+  list.highlight = entry;
   BMessage message(kMenuHighlight);
   message.AddInt32("index", entry);
-  fPopUp->PostMessage(&message);
+  list.window->PostMessage(&message);
 }
 
 void BMenuBar::MoveHighlight(int32 direction) {
-  int32 count = static_cast<int32>(fEntries.size());
-  if (count == 0) return;
-  int32 index = fHighlight;
+  OpenList *list = Deepest();
+  if (list == NULL) return;
+  int32 count = static_cast<int32>(list->entries.size());
+  int32 index = list->highlight;
   for (int32 tries = 0; tries < count; ++tries) {
     if (index < 0) {
       index = direction > 0 ? 0 : count - 1;
     } else {
       index = (index + direction + count) % count;
     }
-    if (IsPickable(fEntries, index)) {
-      Highlight(index);
+    if (IsPickable(list->entries, index)) {
+      Highlight(DeepestLevel(), index);
       return;
     }
   }
 }
 
-void BMenuBar::Pick(int32 entry) {
-  BMenuItem *open = OpenItem();
-  BMenu *submenu = open != NULL ? open->Submenu() : NULL;
-  bool pickable = IsPickable(fEntries, entry);
+void BMenuBar::Hover(int32 level, int32 entry) {
+  if (level < 0 || level > DeepestLevel()) return;
+  if (entry < 0) {
+    // Leaving a list for its open submenu keeps the entry that opened it lit.
+    if (level < DeepestLevel()) {
+      fLists[level].highlight = -1;
+      Highlight(level, fLists[level + 1].openedFrom);
+    } else {
+      Highlight(level, -1);
+    }
+    return;
+  }
+  Highlight(level, entry);
+  if (!OpenSubmenu(level, entry)) CloseListsAfter(level);
+}
+
+void BMenuBar::Pick(int32 level, int32 entry) {
+  if (level < 0 || level > DeepestLevel()) return;
+  BMenu *menu = fLists[level].menu;
+  bool pickable = IsPickable(fLists[level].entries, entry);
+  BMenuItem *item = pickable ? menu->ItemAt(entry) : NULL;
+  if (item != NULL && item->Submenu() != NULL) {
+    // Picking a submenu's entry opens it, its first entry ready for the keys.
+    Highlight(level, entry);
+    if (OpenSubmenu(level, entry) && Deepest()->highlight < 0) MoveHighlight(1);
+    return;
+  }
   CloseMenu();
-  if (submenu == NULL || !pickable) return;
-  BMenuItem *item = submenu->ItemAt(entry);
   if (item == NULL || !item->IsEnabled() || item->IsSeparator()) return;
-  if (submenu->IsRadioMode()) item->SetMarked(true);
+  if (menu->IsRadioMode()) item->SetMarked(true);
   item->Invoke();
 }
 
 // Input -------------------------------------------------------------------------------------
 
 void BMenuBar::MouseDown(BPoint where) {
-  if (fPopUp != NULL) {
-    // A click while the list is open: on the list picks, anywhere else closes.
-    int32 entry = EntryAt(where);
+  if (!fLists.empty()) {
+    // A click while a list is open: on a list picks, anywhere else closes.
+    int32 level = -1;
+    int32 entry = EntryAt(where, &level);
     if (entry >= 0) {
-      Pick(entry);
-    } else {
+      Pick(level, entry);
+    } else if (level < 0) {
       CloseMenu();
     }
     fPressOpened = false;
@@ -326,20 +414,26 @@ void BMenuBar::MouseDown(BPoint where) {
 }
 
 void BMenuBar::MouseMoved(BPoint where, uint32, const BMessage *) {
-  if (fPopUp == NULL) return;
-  int32 entry = EntryAt(where);
-  if (entry >= 0 || fHighlight >= 0) Highlight(entry);
+  if (fLists.empty()) return;
+  int32 level = -1;
+  int32 entry = EntryAt(where, &level);
+  if (entry >= 0) {
+    Hover(level, entry);
+  } else if (level < 0 && Deepest()->highlight >= 0) {
+    Highlight(DeepestLevel(), -1);
+  }
 }
 
 void BMenuBar::MouseUp(BPoint where) {
-  if (fPopUp == NULL) {
+  if (fLists.empty()) {
     fHolding = false;
     return;
   }
-  int32 entry = EntryAt(where);
+  int32 level = -1;
+  int32 entry = EntryAt(where, &level);
   if (entry >= 0) {
-    Pick(entry);
-  } else if (fPressOpened && ItemFrame(fOpenIndex).Contains(where)) {
+    Pick(level, entry);
+  } else if (fPressOpened && (level >= 0 || ItemFrame(fOpenIndex).Contains(where))) {
     // A click on the field: the list stays open and the bar keeps the
     // pointer, so the next click anywhere in the window comes here.
     fHolding = true;
@@ -351,7 +445,8 @@ void BMenuBar::MouseUp(BPoint where) {
 }
 
 void BMenuBar::KeyDown(const char *bytes, int32 numBytes) {
-  if (fPopUp == NULL || numBytes != 1) {
+  OpenList *list = Deepest();
+  if (list == NULL || numBytes != 1) {
     BMenu::KeyDown(bytes, numBytes);
     return;
   }
@@ -362,16 +457,28 @@ void BMenuBar::KeyDown(const char *bytes, int32 numBytes) {
     case B_DOWN_ARROW:
       MoveHighlight(1);
       break;
+    case B_RIGHT_ARROW: {
+      BMenuItem *item = list->menu->ItemAt(list->highlight);
+      if (item != NULL && item->Submenu() != NULL) Pick(DeepestLevel(), list->highlight);
+      break;
+    }
+    case B_LEFT_ARROW:
+      if (DeepestLevel() > 0) CloseListsAfter(DeepestLevel() - 1);
+      break;
     case B_ENTER:
     case B_SPACE:
-      if (fHighlight >= 0) {
-        Pick(fHighlight);
+      if (list->highlight >= 0) {
+        Pick(DeepestLevel(), list->highlight);
       } else {
         CloseMenu();
       }
       break;
     case B_ESCAPE:
-      CloseMenu();
+      if (DeepestLevel() > 0) {
+        CloseListsAfter(DeepestLevel() - 1);
+      } else {
+        CloseMenu();
+      }
       break;
     default:
       break;
@@ -382,27 +489,35 @@ void BMenuBar::MessageReceived(BMessage *message) {
   int32 index = -1;
   switch (message->what) {
     case kMenuHover:
+    case kMenuPick: {
+      int32 level = -1, serial = 0;
       message->FindInt32("index", &index);
-      fHighlight = IsPickable(fEntries, index) ? index : -1;
+      message->FindInt32("level", &level);
+      message->FindInt32("serial", &serial);
+      if (level < 0 || level > DeepestLevel() || fLists[level].serial != serial) return;
+      if (message->what == kMenuHover) {
+        // The list has already lit the entry itself.
+        fLists[level].highlight = IsPickable(fLists[level].entries, index) ? index : -1;
+        Hover(level, index);
+      } else {
+        Pick(level, index);
+      }
       return;
-    case kMenuPick:
-      message->FindInt32("index", &index);
-      if (fPopUp != NULL) Pick(index);
-      return;
+    }
     case kMenuTookFocus:
-      if (fPopUp != NULL) fListHasFocus = true;
+      if (!fLists.empty()) fListHasFocus = true;
       fFocusCheck.Stop();
       return;
     case kMenuKey: {
       const char *bytes = NULL;
-      if (fPopUp != NULL && message->FindString("bytes", &bytes) == B_OK && bytes != NULL) {
+      if (!fLists.empty() && message->FindString("bytes", &bytes) == B_OK && bytes != NULL) {
         KeyDown(bytes, static_cast<int32>(std::strlen(bytes)));
       }
       return;
     }
     case kFocusCheck:
       fFocusCheck.Stop();
-      if (fPopUp != NULL && Window() != NULL && !Window()->IsActive()) CloseMenu();
+      if (!fLists.empty() && Window() != NULL && !Window()->IsActive()) CloseMenu();
       return;
     default:
       BMenu::MessageReceived(message);
@@ -410,7 +525,7 @@ void BMenuBar::MessageReceived(BMessage *message) {
 }
 
 void BMenuBar::WindowActivated(bool active) {
-  if (active || fPopUp == NULL) return;
+  if (active || fLists.empty()) return;
   if (system_time() - fOpenedAt < kFocusGrace) {
     // The screen focused the list as it appeared (there is no window
     // manager to keep pop-ups from focus); the list passes its keys on.

@@ -8,7 +8,11 @@
 // the pointer is highlighted; a click on an entry picks it; Up and Down
 // move the highlight and Enter picks it; Escape, a click elsewhere or the
 // window losing focus (for longer than a moment, so that a screen which
-// briefly focuses the list itself does not close it) closes the list. The list opens either by a
+// briefly focuses the list itself does not close it) closes the list.
+// An entry that holds a submenu shows an arrow; hovering or clicking it, or
+// Right on it, opens its list beside this one; Left or Escape closes the
+// deepest list back to the one before. Picking an entry of any list closes
+// them all. The list opens either by a
 // click (it stays open until the next one) or by pressing and dragging to an entry and releasing
 // there. Picking marks the entry in a radio-mode menu (and so renames a label-from-marked field)
 // and then invokes it. Clicking an item without a submenu invokes it at once.
@@ -62,26 +66,49 @@ class BMenuBar : public BMenu {
   void ItemsChanged() override;
 
  private:
+  // One list of the chain of open lists: the bar's item's menu first, then
+  // each submenu opened from the one before.
+  struct OpenList {
+    BMenu *menu = NULL;                                 // the menu it shows
+    interface_private::MenuWindow *window = NULL;       // its window; quit when it closes
+    BRect frame;                                        // the window's frame, screen coordinates
+    std::vector<interface_private::MenuEntry> entries;  // copies of the menu's items
+    int32 highlight = -1;                               // the highlighted entry
+    int32 openedFrom = -1;  // the entry of the list before that opened this one
+    int32 serial = 0;       // tells the messages of this list from a closed one's
+  };
+
   float ItemWidth(const BMenuItem *item) const;
   int32 ItemIndexAt(BPoint where) const;
-  // The open list's entry under a point of this view, or -1.
-  int32 EntryAt(BPoint where) const;
-  // Moves the list's frame so that it stays on the screen.
-  void KeepOnScreen(BRect itemFrame);
-  void Highlight(int32 entry);
+  // The entry of an open list under a point of this view (the deepest list
+  // first), or -1; *level is set to that list's place.
+  int32 EntryAt(BPoint where, int32 *level) const;
+  // Moves a list's frame so that it stays on the screen; `itemFrame` is what
+  // it opened from, which it flips over when there is no room.
+  void KeepOnScreen(BRect *frame, BRect itemFrame, bool beside) const;
+  void ShowList(BMenu *menu, BRect frame, int32 openedFrom);
+  // Opens the submenu of entry `entry` of list `level` beside that list; true
+  // when it is open (it may have been already).
+  bool OpenSubmenu(int32 level, int32 entry);
+  // Closes the lists after list `level`.
+  void CloseListsAfter(int32 level);
+  OpenList *Deepest() { return fLists.empty() ? NULL : &fLists.back(); }
+  int32 DeepestLevel() const { return static_cast<int32>(fLists.size()) - 1; }
+  void Highlight(int32 level, int32 entry);
   void MoveHighlight(int32 direction);
-  void Pick(int32 entry);
+  // A hover over an entry: highlights it, and opens its submenu or closes
+  // the lists after it.
+  void Hover(int32 level, int32 entry);
+  void Pick(int32 level, int32 entry);
   void DrawField(const BMenuItem *item, BRect frame, bool open);
   void DrawRowItem(const BMenuItem *item, BRect frame, bool open);
 
   bool fResizeToFit;
-  interface_private::MenuWindow *fPopUp = NULL;        // the open list's window; quit by CloseMenu
-  BRect fPopUpFrame;                                   // its frame, screen coordinates
-  std::vector<interface_private::MenuEntry> fEntries;  // what the open list shows
-  int32 fOpenIndex = -1;                               // the item whose list is open
-  int32 fHighlight = -1;                               // the highlighted entry of the open list
-  bool fPressOpened = false;                           // the current press opened the list
-  bool fHolding = false;                               // this bar holds the pointer
+  std::vector<OpenList> fLists;                // the open lists; empty when none is
+  int32 fNextSerial = 1;                       // the serial of the next list shown
+  int32 fOpenIndex = -1;                       // the item whose list is open
+  bool fPressOpened = false;                   // the current press opened the list
+  bool fHolding = false;                       // this bar holds the pointer
   BView *fPreviousFocus = NULL;                // observed; checked before it is given focus back
   interface_private::RepeatTimer fFocusCheck;  // runs while the window is inactive
   bigtime_t fOpenedAt = 0;                     // when the list was opened

@@ -16,6 +16,7 @@ constexpr float kSeparatorHeight = 8;
 constexpr float kMarkColumn = 20;  // room for the check mark left of the labels
 constexpr float kRightPadding = 16;
 constexpr float kItemPadding = 3;  // above and below a label
+constexpr float kArrowRoom = 14;   // right of the labels, for a submenu's arrow
 
 }  // namespace
 
@@ -28,6 +29,7 @@ std::string ShortcutText(char shortcut, uint32 modifiers) {
   // A menu shortcut is always typed with the command key (Alt).
   std::string text = "Alt+";
   if (modifiers & B_CONTROL_KEY) text += "Ctrl+";
+  if (modifiers & B_OPTION_KEY) text += "Super+";
   if (modifiers & B_SHIFT_KEY) text += "Shift+";
   char key =
       shortcut >= 'a' && shortcut <= 'z' ? static_cast<char>(shortcut - 'a' + 'A') : shortcut;
@@ -38,6 +40,7 @@ std::string ShortcutText(char shortcut, uint32 modifiers) {
 float MenuListWidth(const std::vector<MenuEntry> &entries) {
   float widest = 0, widestShortcut = 0;
   for (const MenuEntry &entry : entries) {
+    if (entry.submenu) widestShortcut = std::max(widestShortcut, kArrowRoom);
     widest = std::max(widest, std::ceil(be_plain_font->StringWidth(entry.label.c_str())));
     widestShortcut =
         std::max(widestShortcut, std::ceil(be_plain_font->StringWidth(entry.shortcut.c_str())));
@@ -50,6 +53,14 @@ float MenuListHeight(const std::vector<MenuEntry> &entries) {
   float height = 2;  // the frame
   for (const MenuEntry &entry : entries) height += MenuEntryHeight(entry);
   return height;
+}
+
+float MenuEntryTop(const std::vector<MenuEntry> &entries, int32 index) {
+  float top = 1;
+  for (int32 i = 0; i < index && i < static_cast<int32>(entries.size()); ++i) {
+    top += MenuEntryHeight(entries[i]);
+  }
+  return top;
 }
 
 int32 MenuEntryAt(const std::vector<MenuEntry> &entries, float y) {
@@ -68,10 +79,12 @@ bool IsPickable(const std::vector<MenuEntry> &entries, int32 index) {
 }
 
 MenuListView::MenuListView(BRect frame, std::vector<MenuEntry> entries, int32 highlight,
-                           BLooper *ownerLooper, BHandler *owner)
+                           int32 level, int32 serial, BLooper *ownerLooper, BHandler *owner)
     : BView(frame, "_menu_list_", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
       fEntries(std::move(entries)),
       fHighlight(highlight),
+      fLevel(level),
+      fSerial(serial),
       fOwnerLooper(ownerLooper),
       fOwner(owner) {
   SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
@@ -119,7 +132,10 @@ void MenuListView::Draw(BRect) {
     SetHighColor(LabelColor(entry.enabled));
     float baseline = CentredBaseline(font, row);
     DrawString(entry.label.c_str(), BPoint(row.left + kMarkColumn, baseline));
-    if (!entry.shortcut.empty()) {
+    if (entry.submenu) {
+      BRect arrow(row.right - 12, row.top + 2, row.right - 4, row.bottom - 2);
+      DrawArrow(this, arrow, ArrowDirection::kRight, entry.enabled);
+    } else if (!entry.shortcut.empty()) {
       float width = font.StringWidth(entry.shortcut.c_str());
       DrawString(entry.shortcut.c_str(), BPoint(row.right - 8 - width, baseline));
     }
@@ -135,6 +151,8 @@ void MenuListView::Draw(BRect) {
 void MenuListView::Report(uint32 what, int32 index) {
   BMessage message(what);
   message.AddInt32("index", index);
+  message.AddInt32("level", fLevel);
+  message.AddInt32("serial", fSerial);
   fOwnerLooper->PostMessage(&message, fOwner);
 }
 

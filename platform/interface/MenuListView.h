@@ -23,13 +23,18 @@ struct MenuEntry {
   bool marked = false;
   bool enabled = true;
   bool separator = false;
+  bool submenu = false;  // the item opens a submenu: drawn with an arrow
   std::string shortcut;  // how the item's shortcut is written, or empty
 };
 
 // How a shortcut is written beside its item ("Alt+Shift+S"); empty for none.
 std::string ShortcutText(char shortcut, uint32 modifiers);
 
-// Messages between the open list and its menu bar; "index" is an int32.
+// Messages between the open lists and their menu bar; "index" is an int32,
+// and "level" (int32) says which list of the chain of open submenus sent a
+// hover or pick: 0 for the bar's own list, 1 for a submenu opened from it...
+// "serial" (int32) tells that list apart from earlier lists at its level, so
+// that what a closed list posted just before it closed is ignored.
 enum : uint32 {
   kMenuHover = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'V'),      // list to bar: pointer over entry
   kMenuPick = PLATFORM_FOUR_CHAR('_', 'M', 'P', 'K'),       // list to bar: entry picked
@@ -43,15 +48,19 @@ enum : uint32 {
 float MenuEntryHeight(const MenuEntry &entry);
 float MenuListWidth(const std::vector<MenuEntry> &entries);
 float MenuListHeight(const std::vector<MenuEntry> &entries);
+// The top of entry `index` in list coordinates.
+float MenuEntryTop(const std::vector<MenuEntry> &entries, int32 index);
 // The entry at y (list coordinates), or -1.
 int32 MenuEntryAt(const std::vector<MenuEntry> &entries, float y);
 bool IsPickable(const std::vector<MenuEntry> &entries, int32 index);
 
 class MenuListView : public BView {
  public:
-  // owner: the menu bar (a handler of ownerLooper) that gets the messages.
-  MenuListView(BRect frame, std::vector<MenuEntry> entries, int32 highlight, BLooper *ownerLooper,
-               BHandler *owner);
+  // owner: the menu bar (a handler of ownerLooper) that gets the messages;
+  // level: this list's place in the chain of open lists; serial: the bar's
+  // number for this list.
+  MenuListView(BRect frame, std::vector<MenuEntry> entries, int32 highlight, int32 level,
+               int32 serial, BLooper *ownerLooper, BHandler *owner);
   ~MenuListView() override;
 
   void SetHighlight(int32 index);
@@ -66,6 +75,8 @@ class MenuListView : public BView {
 
   std::vector<MenuEntry> fEntries;
   int32 fHighlight;
+  int32 fLevel;
+  int32 fSerial;
   BLooper *fOwnerLooper;  // outlives this view: the bar closes the list first
   BHandler *fOwner;
 };

@@ -2,16 +2,28 @@
 
 #include "platform/interface/MenuWindow.h"
 
+#include <string>
+
 #include "platform/app/AppDefs.h"
 
 namespace interface_private {
 
-MenuWindow::MenuWindow(BRect frame, std::vector<MenuEntry> entries, int32 highlight,
-                       BLooper *ownerLooper, BHandler *owner)
-    : BWindow(frame, "_menu_", B_BORDERED_WINDOW, B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_AVOID_FOCUS),
+namespace {
+
+std::string ListTitle(int32 level) {
+  return level == 0 ? "_menu_" : "_menu_" + std::to_string(level);
+}
+
+}  // namespace
+
+MenuWindow::MenuWindow(BRect frame, std::vector<MenuEntry> entries, int32 highlight, int32 level,
+                       int32 serial, BLooper *ownerLooper, BHandler *owner)
+    : BWindow(frame, ListTitle(level).c_str(), B_BORDERED_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_AVOID_FOCUS),
       fOwnerLooper(ownerLooper),
       fOwner(owner) {
-  fList = new MenuListView(Bounds(), std::move(entries), highlight, ownerLooper, owner);
+  fList =
+      new MenuListView(Bounds(), std::move(entries), highlight, level, serial, ownerLooper, owner);
   AddChild(fList);
 }
 

@@ -15,9 +15,11 @@ namespace interface_private {
 
 class MenuWindow : public BWindow {
  public:
-  // frame: in screen coordinates.
-  MenuWindow(BRect frame, std::vector<MenuEntry> entries, int32 highlight, BLooper *ownerLooper,
-             BHandler *owner);
+  // frame: in screen coordinates; level: the list's place in the chain of
+  // open submenus (the bar's own list is 0, titled "_menu_"; the others
+  // "_menu_1", "_menu_2"...); serial: see MenuListView.
+  MenuWindow(BRect frame, std::vector<MenuEntry> entries, int32 highlight, int32 level,
+             int32 serial, BLooper *ownerLooper, BHandler *owner);
   ~MenuWindow() override;
 
   void MessageReceived(BMessage *message) override;

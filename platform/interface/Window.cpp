@@ -10,6 +10,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/interface/Canvas.h"
+#include "platform/interface/MenuShortcut.h"
 #include "platform/interface/Painter.h"
 #include "platform/interface/WindowEventSink.h"
 
@@ -595,6 +596,11 @@ void BWindow::HandleKey(BMessage *message) {
   int32 modifiers = 0;
   message->FindInt32("modifiers", &modifiers);
   bool down = message->what == B_KEY_DOWN;
+  // A menu item's shortcut works wherever the focus is, its menu open or not.
+  if (down && length == 1 &&
+      interface_private::InvokeMenuShortcut(this, bytes[0], static_cast<uint32>(modifiers))) {
+    return;
+  }
   if (down && length == 1 && bytes[0] == B_TAB && !(modifiers & (B_COMMAND_KEY | B_CONTROL_KEY))) {
     NavigateFocus(!(modifiers & B_SHIFT_KEY));
     return;

@@ -24,6 +24,10 @@
 // focus view; the wheel goes to the MessageReceived() of the view under the
 // pointer, which passes it on to its parents when it does not use it.
 //
+// Menu shortcuts: a key typed with the command key (Alt) invokes the first
+// enabled item of the window's menu bars (submenus included) that has it as
+// its shortcut, before navigation and the focus view see it (MenuShortcut).
+//
 // Keyboard navigation: Tab and Shift+Tab (without Command or Control) move
 // the focus through the shown B_NAVIGABLE views in tree order, before the
 // focus view sees the key. Enter: BView::KeyDown()'s default hands B_ENTER

@@ -357,6 +357,42 @@ TEST_F(SdlDisplayTest, PopUpWindowsAreMenusAboveOthers) {
   EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_POPUP_MENU"), std::string::npos) << type;
 }
 
+TEST_F(SdlDisplayTest, AShownPopUpLeavesTheFocusWithTheWindowItBelongsTo) {
+  OpenWindow(TestSpec());
+  const std::string owner = xWindow_;
+  Event event;
+  ASSERT_TRUE(recorder_.WaitForType(EventType::kActivated, &event));
+  ASSERT_TRUE(
+      WaitUntil([&] { return RunCommand("xdotool getwindowfocus").output.find(owner) == 0; }));
+
+  // A list over the window's lower half, shown twice (opened, closed, opened).
+  EventRecorder list;
+  display::WindowSpec spec = TestSpec();
+  spec.kind = display::WindowKind::kPopUp;
+  spec.x = 150;
+  spec.y = 150;
+  spec.width = 80;
+  spec.height = 60;
+  const display::WindowId popUp = display_->CreateWindow(spec, &list);
+  std::vector<uint32_t> frame = MakeFrame(80, 60, kGreen, kBlue);
+  display_->PresentFrame(popUp, frame.data(), 80, 60, 80 * 4);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("showing " + std::to_string(round + 1));
+    display_->ShowWindow(popUp, true);
+    ASSERT_TRUE(WaitForScreenPixel(150 + 40, 150 + 40, ToRgb(kGreen), "sdl-pop-up-focus.png"));
+    EXPECT_EQ(RunCommand("xdotool getwindowfocus").output.find(owner), 0u)
+        << "focus is on " << RunCommand("xdotool getwindowfocus").output;
+    display_->ShowWindow(popUp, false);
+    ASSERT_TRUE(WaitForScreenPixel(150 + 40, 150 + 40, ToRgb(kRed), "sdl-pop-up-focus.png"));
+  }
+  // A key typed now still reaches the window, which never lost the focus.
+  ASSERT_TRUE(Xdotool("key x"));
+  EXPECT_TRUE(recorder_.WaitForType(EventType::kKeyDown, &event));
+  EXPECT_TRUE(list.OfType(EventType::kActivated).empty());
+  EXPECT_TRUE(recorder_.OfType(EventType::kDeactivated).empty());
+  display_->DestroyWindow(popUp);
+}
+
 TEST_F(SdlDisplayTest, DestroyedWindowLeavesTheScreenAndItsSinkIsNotCalled) {
   const display::WindowId id = OpenWindow(TestSpec());
   display_->DestroyWindow(id);

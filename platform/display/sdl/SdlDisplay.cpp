@@ -12,6 +12,7 @@
 
 #include "platform/display/sdl/ProgramIdentity.h"
 #include "platform/display/sdl/SdlInputEvents.h"
+#include "platform/display/sdl/X11PopUpMapping.h"
 #include "platform/display/sdl/X11WindowClass.h"
 
 // Referenced through a linker option by everything that links the display
@@ -302,6 +303,7 @@ WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &spec, EventSink *sink)
   NativeWindow native;
   native.window = window;
   native.closable = spec.closable;
+  native.popUp = spec.kind == WindowKind::kPopUp;
   native.width = width;
   native.height = height;
   native.x = spec.x;
@@ -375,7 +377,7 @@ void SdlDisplay::ShowWindow(WindowId window, bool show) {
     if (show) {
       ShowIfReady(native);
     } else if (native->shown) {
-      SDL_HideWindow(native->window);
+      if (!native->popUp || !UnmapX11PopUp(native->window)) SDL_HideWindow(native->window);
       native->shown = false;
     }
   });
@@ -384,7 +386,7 @@ void SdlDisplay::ShowWindow(WindowId window, bool show) {
 void SdlDisplay::ShowIfReady(NativeWindow *native) {
   // A window appears only with its first frame, so it never shows black.
   if (!native->wantShown || native->shown || native->frame.empty()) return;
-  SDL_ShowWindow(native->window);
+  if (!native->popUp || !MapX11PopUp(native->window)) SDL_ShowWindow(native->window);
   native->shown = true;
   Repaint(native);
   if (native->activateWhenShown) Raise(native);
@@ -392,6 +394,7 @@ void SdlDisplay::ShowIfReady(NativeWindow *native) {
 
 void SdlDisplay::Raise(NativeWindow *native) {
   native->activateWhenShown = false;
+  if (native->popUp) return;  // a menu never takes the focus from its window
   SDL_RaiseWindow(native->window);
   SDL_SetWindowInputFocus(native->window);
 }

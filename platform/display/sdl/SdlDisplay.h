@@ -85,6 +85,7 @@ class SdlDisplay : public Display {
   struct NativeWindow {
     SDL_Window *window = nullptr;
     bool closable = true;
+    bool popUp = false;              // a menu: shown and hidden without taking the focus
     bool wantShown = false;          // ShowWindow(true) was asked
     bool shown = false;              // mapped on screen
     bool activateWhenShown = false;  // ActivateWindow() came before the first frame
