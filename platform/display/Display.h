@@ -52,7 +52,7 @@ enum Modifier : uint32_t {
   kModCommand = 0x00000002,  // the Alt key
   kModControl = 0x00000004,
   kModCapsLock = 0x00000008,
-  kModOption = 0x00000040,   // the Super key
+  kModOption = 0x00000040,  // the Super key
 };
 
 // Mouse buttons, the same values as B_PRIMARY_MOUSE_BUTTON and friends.
@@ -107,8 +107,8 @@ enum class WindowKind {
 
 struct WindowSpec {
   std::string title;
-  int32_t x = 0, y = 0;            // content area's top-left, screen coordinates
-  int32_t width = 1, height = 1;   // content area size in pixels
+  int32_t x = 0, y = 0;           // content area's top-left, screen coordinates
+  int32_t width = 1, height = 1;  // content area size in pixels
   WindowKind kind = WindowKind::kNormal;
   bool resizable = true;
   bool closable = true;
@@ -135,7 +135,7 @@ class Display {
 
   // Creates a hidden window. The sink must outlive the window (see above).
   // Returns 0 on failure.
-  virtual WindowId CreateWindow(const WindowSpec &spec, EventSink *sink) = 0;
+  virtual WindowId CreateWindow(const WindowSpec &windowSpec, EventSink *sink) = 0;
   virtual void DestroyWindow(WindowId window) = 0;
 
   virtual void SetWindowTitle(WindowId window, const std::string &title) = 0;
@@ -151,8 +151,8 @@ class Display {
   // Copies a frame of 32-bit native-endian ARGB pixels (cairo's ARGB32 and
   // SDL's ARGB8888 layout) to the window. strideBytes is the distance
   // between rows. The caller keeps its buffer.
-  virtual void PresentFrame(WindowId window, const uint32_t *pixels, int32_t width,
-                            int32_t height, int32_t strideBytes) = 0;
+  virtual void PresentFrame(WindowId window, const uint32_t *pixels, int32_t width, int32_t height,
+                            int32_t strideBytes) = 0;
 
   // A 32 x 32 ARGB icon (same layout as frames, stride 128).
   virtual void SetWindowIcon(WindowId window, const uint32_t *argb32x32) = 0;

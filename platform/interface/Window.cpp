@@ -82,19 +82,19 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
     std::exit(1);
   }
   if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());
-  display::WindowSpec spec;
-  spec.title = fTitle;
-  spec.x = static_cast<int32>(std::lround(fFrame.left));
-  spec.y = static_cast<int32>(std::lround(fFrame.top));
-  spec.width = fCanvas->Width();
-  spec.height = fCanvas->Height();
-  spec.kind = KindForType(type);
-  spec.resizable =
+  display::WindowSpec windowSpec;
+  windowSpec.title = fTitle;
+  windowSpec.x = static_cast<int32>(std::lround(fFrame.left));
+  windowSpec.y = static_cast<int32>(std::lround(fFrame.top));
+  windowSpec.width = fCanvas->Width();
+  windowSpec.height = fCanvas->Height();
+  windowSpec.kind = KindForType(type);
+  windowSpec.resizable =
       !(flags & B_NOT_RESIZABLE) &&
       (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
-  spec.closable = !(flags & B_NOT_CLOSABLE);
+  windowSpec.closable = !(flags & B_NOT_CLOSABLE);
   fSink = std::make_unique<interface_private::WindowEventSink>(this);
-  fDisplayWindow = fDisplay->CreateWindow(spec, fSink.get());
+  fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
   if (fDisplayWindow == 0) {
     std::fprintf(stderr, "cannot open the window \"%s\"\n", fTitle.c_str());
     std::exit(1);

@@ -62,12 +62,13 @@ class SdlDisplayTest : public ::testing::Test {
 
   // Creates a window, shows it with a red frame carrying a blue marker and
   // waits until X reports it visible. Fills xWindow_ with its X id.
-  display::WindowId OpenWindow(display::WindowSpec spec) {
-    const display::WindowId id = display_->CreateWindow(spec, &recorder_);
+  display::WindowId OpenWindow(display::WindowSpec windowSpec) {
+    const display::WindowId id = display_->CreateWindow(windowSpec, &recorder_);
     EXPECT_NE(id, 0u);
     display_->ShowWindow(id, true);
-    std::vector<uint32_t> frame = MakeFrame(spec.width, spec.height, kRed, kBlue);
-    display_->PresentFrame(id, frame.data(), spec.width, spec.height, spec.width * 4);
+    std::vector<uint32_t> frame = MakeFrame(windowSpec.width, windowSpec.height, kRed, kBlue);
+    display_->PresentFrame(id, frame.data(), windowSpec.width, windowSpec.height,
+                           windowSpec.width * 4);
     EXPECT_TRUE(WaitUntil([&] {
       xWindow_ = display_test::FindVisibleWindowByClass(kWindowClass);
       return !xWindow_.empty();
@@ -76,13 +77,13 @@ class SdlDisplayTest : public ::testing::Test {
   }
 
   static display::WindowSpec TestSpec() {
-    display::WindowSpec spec;
-    spec.title = "Display Test";
-    spec.x = 100;
-    spec.y = 80;
-    spec.width = 200;
-    spec.height = 150;
-    return spec;
+    display::WindowSpec windowSpec;
+    windowSpec.title = "Display Test";
+    windowSpec.x = 100;
+    windowSpec.y = 80;
+    windowSpec.width = 200;
+    windowSpec.height = 150;
+    return windowSpec;
   }
 
   // Waits until the screen shows `expected` at (x, y); keeps the last picture.
@@ -128,11 +129,11 @@ TEST_F(SdlDisplayTest, WindowShowsItsFrameWithTitleClassAndPosition) {
 }
 
 TEST_F(SdlDisplayTest, NonAsciiTitleArrivesAsUtf8) {
-  display::WindowSpec spec = TestSpec();
-  spec.title = "Fen\xC3\xAAtre \xE2\x82\xAC";
-  OpenWindow(spec);
+  display::WindowSpec windowSpec = TestSpec();
+  windowSpec.title = "Fen\xC3\xAAtre \xE2\x82\xAC";
+  OpenWindow(windowSpec);
   const std::string name = RunCommand("xprop -id " + xWindow_ + " _NET_WM_NAME").output;
-  EXPECT_NE(name.find(spec.title), std::string::npos) << name;
+  EXPECT_NE(name.find(windowSpec.title), std::string::npos) << name;
 }
 
 TEST_F(SdlDisplayTest, WindowAppearsOnlyWithItsFirstFrame) {
@@ -325,9 +326,9 @@ TEST_F(SdlDisplayTest, ActivatingAWindowTakesTheFocusBack) {
 
   // A second window appears and takes the focus.
   EventRecorder second;
-  display::WindowSpec spec = TestSpec();
-  spec.x = 400;
-  const display::WindowId other = display_->CreateWindow(spec, &second);
+  display::WindowSpec windowSpec = TestSpec();
+  windowSpec.x = 400;
+  const display::WindowId other = display_->CreateWindow(windowSpec, &second);
   display_->ShowWindow(other, true);
   std::vector<uint32_t> frame = MakeFrame(200, 150, kGreen, kBlue);
   display_->PresentFrame(other, frame.data(), 200, 150, 200 * 4);
@@ -341,18 +342,18 @@ TEST_F(SdlDisplayTest, ActivatingAWindowTakesTheFocusBack) {
 }
 
 TEST_F(SdlDisplayTest, FixedSizeWindowsTellTheWindowManager) {
-  display::WindowSpec spec = TestSpec();
-  spec.resizable = false;
-  OpenWindow(spec);
+  display::WindowSpec windowSpec = TestSpec();
+  windowSpec.resizable = false;
+  OpenWindow(windowSpec);
   const std::string hints = RunCommand("xprop -id " + xWindow_ + " WM_NORMAL_HINTS").output;
   EXPECT_NE(hints.find("minimum size: 200 by 150"), std::string::npos) << hints;
   EXPECT_NE(hints.find("maximum size: 200 by 150"), std::string::npos) << hints;
 }
 
 TEST_F(SdlDisplayTest, PopUpWindowsAreMenusAboveOthers) {
-  display::WindowSpec spec = TestSpec();
-  spec.kind = display::WindowKind::kPopUp;
-  OpenWindow(spec);
+  display::WindowSpec windowSpec = TestSpec();
+  windowSpec.kind = display::WindowKind::kPopUp;
+  OpenWindow(windowSpec);
   const std::string type = RunCommand("xprop -id " + xWindow_ + " _NET_WM_WINDOW_TYPE").output;
   EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_POPUP_MENU"), std::string::npos) << type;
 }
@@ -367,13 +368,13 @@ TEST_F(SdlDisplayTest, AShownPopUpLeavesTheFocusWithTheWindowItBelongsTo) {
 
   // A list over the window's lower half, shown twice (opened, closed, opened).
   EventRecorder list;
-  display::WindowSpec spec = TestSpec();
-  spec.kind = display::WindowKind::kPopUp;
-  spec.x = 150;
-  spec.y = 150;
-  spec.width = 80;
-  spec.height = 60;
-  const display::WindowId popUp = display_->CreateWindow(spec, &list);
+  display::WindowSpec windowSpec = TestSpec();
+  windowSpec.kind = display::WindowKind::kPopUp;
+  windowSpec.x = 150;
+  windowSpec.y = 150;
+  windowSpec.width = 80;
+  windowSpec.height = 60;
+  const display::WindowId popUp = display_->CreateWindow(windowSpec, &list);
   std::vector<uint32_t> frame = MakeFrame(80, 60, kGreen, kBlue);
   display_->PresentFrame(popUp, frame.data(), 80, 60, 80 * 4);
   for (int round = 0; round < 2; ++round) {

@@ -24,12 +24,12 @@ TEST(MemoryDisplayTest, WindowsFramesInputAndClipboard) {
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
   RecordingSink sink;
-  display::WindowSpec spec;
-  spec.title = "One";
-  spec.width = 4;
-  spec.height = 3;
-  spec.minWidth = 2;
-  display::WindowId id = memory.CreateWindow(spec, &sink);
+  display::WindowSpec windowSpec;
+  windowSpec.title = "One";
+  windowSpec.width = 4;
+  windowSpec.height = 3;
+  windowSpec.minWidth = 2;
+  display::WindowId id = memory.CreateWindow(windowSpec, &sink);
   ASSERT_NE(id, 0u);
   EXPECT_EQ(memory.FindWindow("One"), id);
   EXPECT_EQ(memory.FindWindow("Two"), 0u);

@@ -29,21 +29,21 @@ void MemoryDisplay::SetApplicationName(const std::string &signature) {
   fApplicationName = signature;
 }
 
-WindowId MemoryDisplay::CreateWindow(const WindowSpec &spec, EventSink *sink) {
-  if (sink == nullptr || spec.width < 1 || spec.height < 1) return 0;
+WindowId MemoryDisplay::CreateWindow(const WindowSpec &windowSpec, EventSink *sink) {
+  if (sink == nullptr || windowSpec.width < 1 || windowSpec.height < 1) return 0;
   std::lock_guard<std::mutex> lock(fMutex);
   WindowId id = fNextId++;
   WindowState &state = fWindows[id];
   state.info.id = id;
-  state.info.title = spec.title;
-  state.info.x = spec.x;
-  state.info.y = spec.y;
-  state.info.width = spec.width;
-  state.info.height = spec.height;
-  state.info.kind = spec.kind;
-  state.info.resizable = spec.resizable;
-  state.info.closable = spec.closable;
-  state.limits = spec;
+  state.info.title = windowSpec.title;
+  state.info.x = windowSpec.x;
+  state.info.y = windowSpec.y;
+  state.info.width = windowSpec.width;
+  state.info.height = windowSpec.height;
+  state.info.kind = windowSpec.kind;
+  state.info.resizable = windowSpec.resizable;
+  state.info.closable = windowSpec.closable;
+  state.limits = windowSpec;
   state.sink = sink;
   fChanged.notify_all();
   return id;

@@ -49,7 +49,7 @@ class MemoryDisplay : public Display {
 
   // Display
   void SetApplicationName(const std::string &signature) override;
-  WindowId CreateWindow(const WindowSpec &spec, EventSink *sink) override;
+  WindowId CreateWindow(const WindowSpec &windowSpec, EventSink *sink) override;
   void DestroyWindow(WindowId window) override;
   void SetWindowTitle(WindowId window, const std::string &title) override;
   void SetWindowFrame(WindowId window, int32_t x, int32_t y, int32_t width,

@@ -45,10 +45,10 @@ bool HasScreenEnvironment() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-Uint32 SdlWindowFlags(const WindowSpec &spec) {
+Uint32 SdlWindowFlags(const WindowSpec &windowSpec) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  switch (spec.kind) {
+  if (windowSpec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  switch (windowSpec.kind) {
     case WindowKind::kNormal:
       break;
     case WindowKind::kPopUp:
@@ -282,19 +282,21 @@ void SdlDisplay::SetApplicationName(const std::string &signature) {
   });
 }
 
-WindowId SdlDisplay::CreateWindow(const WindowSpec &spec, EventSink *sink) {
-  return Call<WindowId>([&] { return CreateNativeWindow(spec, sink); });
+WindowId SdlDisplay::CreateWindow(const WindowSpec &windowSpec, EventSink *sink) {
+  return Call<WindowId>([&] { return CreateNativeWindow(windowSpec, sink); });
 }
 
-WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &spec, EventSink *sink) {
-  const int32_t width = AtLeastOne(spec.width);
-  const int32_t height = AtLeastOne(spec.height);
-  SDL_Window *window =
-      SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, width, height, SdlWindowFlags(spec));
+WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &windowSpec, EventSink *sink) {
+  const int32_t width = AtLeastOne(windowSpec.width);
+  const int32_t height = AtLeastOne(windowSpec.height);
+  SDL_Window *window = SDL_CreateWindow(windowSpec.title.c_str(), windowSpec.x, windowSpec.y, width,
+                                        height, SdlWindowFlags(windowSpec));
   if (window == nullptr) return 0;
-  if (spec.resizable) {
-    SDL_SetWindowMinimumSize(window, AtLeastOne(spec.minWidth), AtLeastOne(spec.minHeight));
-    SDL_SetWindowMaximumSize(window, AtLeastOne(spec.maxWidth), AtLeastOne(spec.maxHeight));
+  if (windowSpec.resizable) {
+    SDL_SetWindowMinimumSize(window, AtLeastOne(windowSpec.minWidth),
+                             AtLeastOne(windowSpec.minHeight));
+    SDL_SetWindowMaximumSize(window, AtLeastOne(windowSpec.maxWidth),
+                             AtLeastOne(windowSpec.maxHeight));
   }
   SetX11WindowClass(window, applicationName_);
   if (!programIcon_.empty()) ApplyIcon(window, programIcon_.data());
@@ -302,12 +304,12 @@ WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &spec, EventSink *sink)
   const WindowId id = SDL_GetWindowID(window);
   NativeWindow native;
   native.window = window;
-  native.closable = spec.closable;
-  native.popUp = spec.kind == WindowKind::kPopUp;
+  native.closable = windowSpec.closable;
+  native.popUp = windowSpec.kind == WindowKind::kPopUp;
   native.width = width;
   native.height = height;
-  native.x = spec.x;
-  native.y = spec.y;
+  native.x = windowSpec.x;
+  native.y = windowSpec.y;
   windows_[id] = std::move(native);
   {
     std::lock_guard<std::mutex> lock(frameMutex_);

@@ -57,7 +57,7 @@ class SdlDisplay : public Display {
   SdlDisplay &operator=(const SdlDisplay &) = delete;
 
   void SetApplicationName(const std::string &signature) override;
-  WindowId CreateWindow(const WindowSpec &spec, EventSink *sink) override;
+  WindowId CreateWindow(const WindowSpec &windowSpec, EventSink *sink) override;
   void DestroyWindow(WindowId window) override;
   void SetWindowTitle(WindowId window, const std::string &title) override;
   void SetWindowFrame(WindowId window, int32_t x, int32_t y, int32_t width,
@@ -116,7 +116,7 @@ class SdlDisplay : public Display {
   bool OnDisplayThread() const;
 
   // Display thread helpers.
-  WindowId CreateNativeWindow(const WindowSpec &spec, EventSink *sink);
+  WindowId CreateNativeWindow(const WindowSpec &windowSpec, EventSink *sink);
   void DestroyNativeWindow(WindowId id);
   NativeWindow *FindWindow(WindowId id);
   void TakePendingFrame(WindowId id);
