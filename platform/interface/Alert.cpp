@@ -56,6 +56,9 @@ BAlert::BAlert(const char *title, const char *text, const char *button0, const c
 
 BAlert::~BAlert() {
   delete fInvoker;
+  // Quit without an answer (the application closing every window): Go()
+  // stops waiting for a press and returns -1.
+  if (fOutcome->index.load() < 0) release_sem(fOutcome->pressed);
   release_sem(fOutcome->gone);
 }
 

@@ -6,7 +6,8 @@
 // bottom right; the last button is the default (Enter presses it), and
 // Escape presses the first. Go() shows the alert centred over the calling
 // thread's window (or the screen), waits until a button is pressed and
-// returns the button's index; the alert then closes and deletes itself.
+// returns the button's index (-1 when the alert is quit unanswered); the
+// alert then closes and deletes itself.
 // Called on a window's thread, Go() keeps that window redrawing while it
 // waits, and the clicks and keys that window got meanwhile are dropped (the
 // alert is modal). Go(invoker) returns at once and later sends the invoker's message

@@ -160,5 +160,25 @@ TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheChoiceLater) {
   delete handler;
 }
 
+TEST_F(AlertTest, GoReturnsMinusOneWhenTheAlertIsQuitUnanswered) {
+  // As when the application quits every window while a thread waits in Go().
+  auto *alert = new BAlert("Dropped", "Nobody answers.", "OK");
+  std::atomic<int32> result{-2};
+  std::thread caller([&] { result = alert->Go(); });
+  display::WindowId alertId = Display().WaitForWindow("Dropped", kTimeout);
+  ASSERT_NE(alertId, 0u);
+  ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+  if (alert->Lock()) alert->Quit();
+  bool returned = WaitFor([&] { return result.load() != -2; });
+  EXPECT_TRUE(returned);
+  if (!returned) {
+    caller.detach();  // stuck for good; do not hang the suite
+    return;
+  }
+  caller.join();
+  EXPECT_EQ(result.load(), -1);
+  EXPECT_EQ(Display().FindWindow("Dropped"), 0u);
+}
+
 }  // namespace
 }  // namespace controls_test
