@@ -28,8 +28,22 @@ bool BMenu::AddItem(BMenuItem *item) {
   return AddItem(item, CountItems());
 }
 
+namespace {
+
+// True when `menu` is `start` or one of the menus above it, so that holding
+// it below `start` would close a loop.
+bool IsInChainAbove(const BMenu *menu, const BMenu *start) {
+  for (const BMenu *at = start; at != NULL; at = at->Supermenu()) {
+    if (at == menu) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool BMenu::AddItem(BMenuItem *item, int32 index) {
   if (item == NULL || item->fMenu != NULL || index < 0 || index > CountItems()) return false;
+  if (item->Submenu() != NULL && IsInChainAbove(item->Submenu(), this)) return false;
   fItems.insert(fItems.begin() + index, item);
   item->fMenu = this;
   if (item->IsMarked() && fRadioMode) UnmarkAllBut(item);

@@ -26,7 +26,8 @@ class BMenu : public BView {
   BMenu(const char *name, menu_layout layout = B_ITEMS_IN_COLUMN);
   ~BMenu() override;
 
-  // Adding fails (false) for NULL and for items already in a menu.
+  // Adding fails (false) for NULL, for items already in a menu and for an
+  // item holding this menu or one above it.
   bool AddItem(BMenuItem *item);
   bool AddItem(BMenuItem *item, int32 index);
   // Adds an item that opens `submenu`, which the item then owns.

@@ -53,6 +53,23 @@ TEST(MenuListTest, OwnsFindsAndMarksItems) {
   EXPECT_EQ(top.FindItem("B_INT64_TYPE"), menu->ItemAt(0));
 }
 
+TEST(MenuListTest, AMenuCannotHoldItselfOrAMenuAboveIt) {
+  // Such a loop would make searches and the chain to the top menu endless
+  // and have the menus delete each other twice.
+  BMenu top("top");
+  auto *middle = new BMenu("middle");
+  auto *bottom = new BMenu("bottom");
+  ASSERT_TRUE(top.AddItem(middle));
+  ASSERT_TRUE(middle->AddItem(bottom));
+  EXPECT_FALSE(top.AddItem(&top));
+  EXPECT_FALSE(bottom->AddItem(&top));
+  EXPECT_EQ(top.Superitem(), nullptr);
+  EXPECT_EQ(bottom->CountItems(), 0);
+  EXPECT_EQ(top.CountItems(), 1);
+  EXPECT_EQ(bottom->TopMenu(), &top);
+  EXPECT_EQ(top.FindItem("nowhere"), nullptr);
+}
+
 class ChoiceFieldTest : public ControlsTest {
  protected:
   void OpenField() {
