@@ -103,6 +103,14 @@ void BButton::MouseUp(BPoint where) {
   if (IsEnabled() && Bounds().Contains(where)) Invoke();
 }
 
+void BButton::DetachedFromWindow() {
+  if (fTracking) {
+    fTracking = false;
+    SetValue(B_CONTROL_OFF);
+  }
+  BControl::DetachedFromWindow();
+}
+
 void BButton::KeyDown(const char *bytes, int32 numBytes) {
   bool press = numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER);
   if (!press) {

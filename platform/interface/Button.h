@@ -31,6 +31,8 @@ class BButton : public BControl {
   void MouseMoved(BPoint where, uint32 transit, const BMessage *dragMessage) override;
   void MouseUp(BPoint where) override;
   void KeyDown(const char *bytes, int32 numBytes) override;
+  // A press under way is dropped: its release is not seen here.
+  void DetachedFromWindow() override;
 
  private:
   bool fTracking = false;  // the primary button went down on this button

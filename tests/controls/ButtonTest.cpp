@@ -52,6 +52,22 @@ TEST_F(ButtonTest, ReleaseOutsideTheButtonSendsNothing) {
   Locked([&] { EXPECT_EQ(button->Value(), B_CONTROL_OFF); });
 }
 
+TEST_F(ButtonTest, AButtonTakenOutWhilePressedComesBackUnpressed) {
+  OpenWithButton();
+  BPoint inside = InWindow(button, BPoint(50, 12));
+  Display().InjectMouseDown(id, inside.x, inside.y);
+  ASSERT_TRUE(window->Settle());
+  Locked([&] {
+    window->RemoveChild(button);
+    window->AddChild(button);
+    EXPECT_EQ(button->Value(), B_CONTROL_OFF);
+  });
+  // The release of a press made before it came back is not a click.
+  Display().InjectMouseUp(id, inside.x, inside.y);
+  ASSERT_TRUE(window->Settle());
+  EXPECT_EQ(window->log.Count(kPressed), 0);
+}
+
 TEST_F(ButtonTest, DisabledButtonIgnoresClicksAndKeys) {
   OpenWithButton();
   Locked([&] {
