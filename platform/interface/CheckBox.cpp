@@ -51,6 +51,11 @@ void BCheckBox::MouseUp(BPoint where) {
   Invoke();
 }
 
+void BCheckBox::DetachedFromWindow() {
+  fTracking = false;
+  BControl::DetachedFromWindow();
+}
+
 void BCheckBox::KeyDown(const char *bytes, int32 numBytes) {
   if (numBytes == 1 && bytes[0] == B_SPACE && IsEnabled()) {
     SetValue(Value() == B_CONTROL_ON ? B_CONTROL_OFF : B_CONTROL_ON);

@@ -17,6 +17,8 @@ class BCheckBox : public BControl {
   void MouseDown(BPoint where) override;
   void MouseUp(BPoint where) override;
   void KeyDown(const char *bytes, int32 numBytes) override;
+  // A press under way is dropped: its release is not seen here.
+  void DetachedFromWindow() override;
 
  private:
   bool fTracking = false;

@@ -73,6 +73,11 @@ void BRadioButton::MouseUp(BPoint where) {
   Invoke();
 }
 
+void BRadioButton::DetachedFromWindow() {
+  fTracking = false;
+  BControl::DetachedFromWindow();
+}
+
 void BRadioButton::KeyDown(const char *bytes, int32 numBytes) {
   if (numBytes == 1 && bytes[0] == B_SPACE && IsEnabled()) {
     SetValue(B_CONTROL_ON);

@@ -29,6 +29,39 @@ TEST_F(ToggleTest, CheckBoxTogglesOnClickAndSpace) {
   EXPECT_EQ(window->log.Count(kToggled), 2);
 }
 
+TEST_F(ToggleTest, ATogglePressedThenTakenOutIsNotToggledByTheRelease) {
+  const std::function<BControl *()> makers[] = {
+      [] {
+        return new BCheckBox(BRect(10, 10, 200, 30), "box", "Check me", new BMessage(kToggled));
+      },
+      [] {
+        return new BRadioButton(BRect(10, 10, 200, 30), "radio", "Pick me", new BMessage(kToggled));
+      },
+  };
+  for (const auto &make : makers) {
+    BControl *control = nullptr;
+    Open([&](BWindow *w) {
+      control = make();
+      w->AddChild(control);
+    });
+    SCOPED_TRACE(control->Name());
+    BPoint inside = InWindow(control, BPoint(5, 10));
+    Display().InjectMouseDown(id, inside.x, inside.y);
+    ASSERT_TRUE(window->Settle());
+    Locked([&] {
+      window->RemoveChild(control);
+      window->AddChild(control);
+    });
+    // The release of a press made before it came back is not a click.
+    Display().InjectMouseUp(id, inside.x, inside.y);
+    ASSERT_TRUE(window->Settle());
+    Locked([&] { EXPECT_EQ(control->Value(), B_CONTROL_OFF); });
+    EXPECT_EQ(window->log.Count(kToggled), 0);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(ToggleTest, RadioButtonsOfOneParentUnmarkEachOther) {
   BRadioButton *radios[3] = {};
   BRadioButton *elsewhere = nullptr;
