@@ -103,6 +103,9 @@ int32 BMenuBar::ItemIndexAt(BPoint where) const {
 }
 
 void BMenuBar::ItemsChanged() {
+  // A list left open on a changed menu would pick by entries it no longer
+  // shows, or from a menu that is being deleted.
+  if (!fLists.empty() && !OpenListsMatchTheirMenus()) CloseMenu();
   BMenu::ItemsChanged();
   if (fResizeToFit && Window() != NULL) ResizeToPreferred();
 }
@@ -182,6 +185,14 @@ std::vector<MenuEntry> EntriesOf(const BMenu *menu) {
   return entries;
 }
 
+bool SameEntries(const std::vector<MenuEntry> &a, const std::vector<MenuEntry> &b) {
+  return std::equal(
+      a.begin(), a.end(), b.begin(), b.end(), [](const MenuEntry &x, const MenuEntry &y) {
+        return x.label == y.label && x.marked == y.marked && x.enabled == y.enabled &&
+               x.separator == y.separator && x.submenu == y.submenu && x.shortcut == y.shortcut;
+      });
+}
+
 BRect ListFrame(const std::vector<MenuEntry> &entries, BPoint leftTop, float minWidth) {
   float width = std::max(minWidth, MenuListWidth(entries) - 1);
   float height = std::max(0.0f, MenuListHeight(entries) - 1);
@@ -249,6 +260,17 @@ bool BMenuBar::OpenSubmenu(int32 level, int32 entry) {
   BRect frame = ListFrame(entries, BPoint(parent.frame.right + 1, top), 0);
   KeepOnScreen(&frame, entryFrame, true);
   ShowList(item->Submenu(), frame, entry);
+  return true;
+}
+
+bool BMenuBar::OpenListsMatchTheirMenus() const {
+  for (size_t level = 0; level < fLists.size(); ++level) {
+    const OpenList &list = fLists[level];
+    BMenuItem *opener =
+        level == 0 ? BMenu::ItemAt(fOpenIndex) : fLists[level - 1].menu->ItemAt(list.openedFrom);
+    if (opener == NULL || opener->Submenu() != list.menu) return false;
+    if (!SameEntries(EntriesOf(list.menu), list.entries)) return false;
+  }
   return true;
 }
 

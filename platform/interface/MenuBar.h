@@ -12,8 +12,9 @@
 // An entry that holds a submenu shows an arrow; hovering or clicking it, or
 // Right on it, opens its list beside this one; Left or Escape closes the
 // deepest list back to the one before. Picking an entry of any list closes
-// them all. The list opens either by a
-// click (it stays open until the next one) or by pressing and dragging to an entry and releasing
+// them all. A change to the items of a menu whose list is open closes the
+// lists, so that nothing is picked by what a list no longer shows.
+// The list opens either by a click (it stays open until the next one) or by pressing and dragging to an entry and releasing
 // there. Picking marks the entry in a radio-mode menu (and so renames a label-from-marked field)
 // and then invokes it. Clicking an item without a submenu invokes it at once.
 //
@@ -92,6 +93,10 @@ class BMenuBar : public BMenu {
   bool OpenSubmenu(int32 level, int32 entry);
   // Closes the lists after list `level`.
   void CloseListsAfter(int32 level);
+  // True while every open list still shows its menu as it is: the menu is
+  // still reached from the bar through the entries that opened the lists,
+  // and its items are those the list was made from.
+  bool OpenListsMatchTheirMenus() const;
   OpenList *Deepest() { return fLists.empty() ? NULL : &fLists.back(); }
   int32 DeepestLevel() const { return static_cast<int32>(fLists.size()) - 1; }
   void Highlight(int32 level, int32 entry);

@@ -273,6 +273,38 @@ TEST_F(ChoiceFieldTest, PressDragAndReleaseOnAnEntryPicksIt) {
 namespace controls_test {
 namespace {
 
+TEST_F(ChoiceFieldTest, AnOpenListWhoseMenuChangesClosesInsteadOfPickingWhatItNoLongerShows) {
+  struct ChangeCase {
+    const char *name;
+    std::function<void(BMenuBar *, BPopUpMenu *)> change;
+  };
+  const ChangeCase cases[] = {
+      {"an item above the one clicked removed",
+       [](BMenuBar *, BPopUpMenu *m) { delete m->RemoveItem(int32(0)); }},
+      {"the menu itself deleted with its item",
+       [](BMenuBar *b, BPopUpMenu *) { delete b->RemoveItem(int32(0)); }},
+  };
+  for (const ChangeCase &test : cases) {
+    SCOPED_TRACE(test.name);
+    OpenField();
+    Click(bar, BPoint(10, 10));
+    display::WindowId list = WaitForList();
+    ASSERT_NE(list, 0u);
+    ASSERT_TRUE(Display().WaitForFrameCount(list, 0, kTimeout));
+    Locked([&] { test.change(bar, menu); });
+    // The entry the list showed as B_DOUBLE_TYPE.
+    BPoint entry = EntryPoint(3);
+    Display().InjectMouseMoved(list, entry.x, entry.y);
+    Display().InjectMouseDown(list, entry.x, entry.y);
+    Display().InjectMouseUp(list, entry.x, entry.y);
+    EXPECT_TRUE(WaitForListGone());
+    ASSERT_TRUE(window->Settle());
+    EXPECT_EQ(window->log.Count(kTypeChosen), 0);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(ChoiceFieldTest, ARowBarOpensMenusUnderTheirItemsAndInvokesPlainItems) {
   constexpr uint32 kQuit = PLATFORM_FOUR_CHAR('Q', 'u', 'i', 't');
   constexpr uint32 kAbout = PLATFORM_FOUR_CHAR('A', 'b', 'o', 't');
