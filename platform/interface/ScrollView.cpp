@@ -77,7 +77,12 @@ BView *BScrollView::Target() const {
 }
 
 BScrollBar *BScrollView::ScrollBar(orientation direction) const {
-  return direction == B_VERTICAL ? fVertical : fHorizontal;
+  BScrollBar *bar = direction == B_VERTICAL ? fVertical : fHorizontal;
+  // Compared by address: a bar taken out may be gone.
+  for (int32 i = 0; bar != NULL && i < CountChildren(); ++i) {
+    if (ChildAt(i) == bar) return bar;
+  }
+  return NULL;
 }
 
 void BScrollView::Draw(BRect) {
@@ -113,12 +118,13 @@ void BScrollView::MessageReceived(BMessage *message) {
   float dx = 0, dy = 0;
   message->FindFloat("be:wheel_delta_x", &dx);
   message->FindFloat("be:wheel_delta_y", &dy);
-  if (fVertical != NULL) {
-    if (dy != 0) fVertical->SetValue(fVertical->Value() + dy * fVertical->WheelStep());
-  } else if (fHorizontal != NULL && dx == 0) {
+  BScrollBar *vertical = ScrollBar(B_VERTICAL), *horizontal = ScrollBar(B_HORIZONTAL);
+  if (vertical != NULL) {
+    if (dy != 0) vertical->SetValue(vertical->Value() + dy * vertical->WheelStep());
+  } else if (horizontal != NULL && dx == 0) {
     dx = dy;
   }
-  if (fHorizontal != NULL && dx != 0) {
-    fHorizontal->SetValue(fHorizontal->Value() + dx * fHorizontal->WheelStep());
+  if (horizontal != NULL && dx != 0) {
+    horizontal->SetValue(horizontal->Value() + dx * horizontal->WheelStep());
   }
 }

@@ -24,7 +24,8 @@ class BScrollView : public BView {
               border_style border = B_FANCY_BORDER);
   ~BScrollView() override;
 
-  // The bar along that axis, or NULL when the view has none.
+  // The bar along that axis, or NULL when the view has none (or no longer
+  // holds it as a child).
   BScrollBar *ScrollBar(orientation direction) const;
   // The target it was made with, while it is still a child.
   BView *Target() const;

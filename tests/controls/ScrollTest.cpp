@@ -202,5 +202,24 @@ TEST_F(ScrollTest, ABarOutlivesItsDeletedTarget) {
   });
 }
 
+TEST_F(ScrollTest, AScrollViewForgetsABarTakenOutOfIt) {
+  OpenScrollView();
+  Locked([&] {
+    scroll->RemoveChild(vertical);
+    delete vertical;
+    vertical = nullptr;
+    EXPECT_EQ(scroll->ScrollBar(B_VERTICAL), nullptr);
+    EXPECT_EQ(scroll->ScrollBar(B_HORIZONTAL), horizontal);
+  });
+  // The wheel over the target, with no vertical bar left, scrolls sideways.
+  BPoint over = InWindow(target, BPoint(100, 100));
+  Display().InjectWheel(id, over.x, over.y, 0, 1);
+  ASSERT_TRUE(window->Settle());
+  Locked([&] {
+    EXPECT_EQ(target->Bounds().top, 0);
+    EXPECT_EQ(target->Bounds().left, 40);
+  });
+}
+
 }  // namespace
 }  // namespace controls_test
