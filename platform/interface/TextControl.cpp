@@ -21,7 +21,9 @@ constexpr float kMinimumFieldWidth = 40;
 
 BTextControl::BTextControl(BRect frame, const char *name, const char *label, const char *text,
                            BMessage *message, uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE), fInput(NULL) {
+    : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE),
+      fInput(NULL),
+      fFieldWantsNavigation((flags & B_NAVIGABLE) != 0) {
   fDivider = Label()[0] != '\0' ? std::ceil(be_plain_font->StringWidth(Label())) + kLabelGap : 0;
   fInput = new TextInput(BRect(0, 0, 10, 10), this);
   fInput->SetFlags(fInput->Flags() | (flags & B_NAVIGABLE));
@@ -62,7 +64,7 @@ void BTextControl::SetEnabled(bool enabled) {
   // The field, not the control, is what keyboard navigation stops at.
   SetFlags(Flags() & ~B_NAVIGABLE);
   uint32 inputFlags = fInput->Flags() & ~B_NAVIGABLE;
-  if (enabled && WantsNavigation()) inputFlags |= B_NAVIGABLE;
+  if (enabled && fFieldWantsNavigation) inputFlags |= B_NAVIGABLE;
   fInput->SetFlags(inputFlags);
   fInput->SetEnabled(enabled);
   Invalidate();

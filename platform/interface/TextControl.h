@@ -56,6 +56,9 @@ class BTextControl : public BControl {
 
   interface_private::TextInput *fInput;  // owned as a child view
   float fDivider;
+  // The flags asked for keyboard navigation: the field, not the control,
+  // takes it, whenever the control is enabled.
+  bool fFieldWantsNavigation;
 };
 
 #endif  // PLATFORM_INTERFACE_TEXT_CONTROL_H

@@ -269,6 +269,18 @@ TEST_F(TextControlTest, TabFocusesNavigableFieldsOnlyAndSelectsTheirText) {
   Expect("x", 1, 1);
 }
 
+TEST_F(TextControlTest, AFieldDisabledAndEnabledAgainTakesTheTabOnceMore) {
+  OpenWithField();
+  Locked([&] {
+    field->SetEnabled(false);
+    field->SetEnabled(true);
+  });
+  Key(display::kKeyTab);
+  Type("x");
+  ASSERT_TRUE(window->Settle());
+  Expect("x", 1, 1);
+}
+
 TEST_F(TextControlTest, EnterInvokesTheMessageOrReachesTheDefaultButton) {
   OpenWithField(new BMessage(PLATFORM_FOUR_CHAR('N', 'a', 'm', 'e')));
   BTextControl *plain = nullptr;
