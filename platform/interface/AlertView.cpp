@@ -54,21 +54,21 @@ float AlertView::WrapText(float width) {
       std::string candidate = line.empty() ? word : line + " " + word;
       if (be_plain_font->StringWidth(candidate.c_str()) <= width || line.empty()) {
         line = candidate;
-        // A single word wider than the line is cut between characters.
-        while (be_plain_font->StringWidth(line.c_str()) > width && line.size() > 1) {
-          size_t cut = 0, next = 0;
-          while (next < line.size()) {
-            size_t length = SequenceLength(static_cast<unsigned char>(line[next]));
-            if (be_plain_font->StringWidth(line.substr(0, next + length).c_str()) > width) break;
-            next += length;
-          }
-          cut = next > 0 ? next : SequenceLength(static_cast<unsigned char>(line[0]));
-          fLines.push_back(line.substr(0, cut));
-          line = line.substr(cut);
-        }
       } else {
         fLines.push_back(line);
         line = word;
+      }
+      // A single word wider than the line is cut between characters.
+      while (be_plain_font->StringWidth(line.c_str()) > width && line.size() > 1) {
+        size_t cut = 0, next = 0;
+        while (next < line.size()) {
+          size_t length = SequenceLength(static_cast<unsigned char>(line[next]));
+          if (be_plain_font->StringWidth(line.substr(0, next + length).c_str()) > width) break;
+          next += length;
+        }
+        cut = next > 0 ? next : SequenceLength(static_cast<unsigned char>(line[0]));
+        fLines.push_back(line.substr(0, cut));
+        line = line.substr(cut);
       }
       if (space == std::string::npos) break;
       at = space + 1;

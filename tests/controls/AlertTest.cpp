@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "ControlsTestSupport.h"
+#include "platform/interface/AlertView.h"
+#include "platform/interface/ControlLook.h"
 
 namespace controls_test {
 namespace {
@@ -41,6 +43,21 @@ class AskingWindow : public TestWindow {
 };
 
 class AlertTest : public ControlsTest {};
+
+TEST_F(AlertTest, AWordTooLongForALineIsCutWhereverItFalls) {
+  // A long word (a path, say) is cut into lines of the width whether it
+  // starts the text or follows a shorter word.
+  const std::string word(60, 'W');
+  const float width = 100;
+  const float line = interface_private::LineHeight(*be_plain_font);
+  auto height = [&](const std::string &text) {
+    interface_private::AlertView view(BRect(0, 0, 299, 99), B_INFO_ALERT, text);
+    return view.WrapText(width);
+  };
+  float alone = height(word);
+  ASSERT_GT(alone, 2 * line);  // it does need cutting
+  EXPECT_EQ(height("a " + word), alone + line);
+}
 
 TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) {
   auto *asker = new AskingWindow;
