@@ -38,6 +38,14 @@ std::string TextEditing::SingleLine(const std::string &text) {
   for (size_t i = 0; i < valid.size(); ++i) {
     char byte = valid[i];
     if (byte == '\r' && i + 1 < valid.size() && valid[i + 1] == '\n') continue;
+    // The C1 controls, U+0080 to U+009F, are 0xC2 then 0x80 to 0x9F; of
+    // them only NEL (U+0085) breaks a line.
+    if (byte == '\xC2' && i + 1 < valid.size() &&
+        static_cast<unsigned char>(valid[i + 1]) <= 0x9F) {
+      if (valid[i + 1] == '\x85') out += ' ';
+      ++i;
+      continue;
+    }
     if (byte == '\n' || byte == '\r' || byte == '\t') {
       out += ' ';
     } else if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7f) {

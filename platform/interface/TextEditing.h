@@ -6,8 +6,8 @@
 // The selection runs between the anchor and the caret (either may come
 // first); it is empty when they are equal. Text given to the field (typed,
 // pasted or set) is made valid UTF-8 first, and line breaks and tabs become
-// spaces, since the field holds a single line; other control characters are
-// dropped.
+// spaces (so does NEL, U+0085), since the field holds a single line; other
+// control characters, ASCII's and U+0080 to U+009F, are dropped.
 //
 // A plain value: no locking of its own.
 #ifndef PLATFORM_INTERFACE_TEXT_EDITING_H

@@ -60,6 +60,15 @@ TEST(TextEditingTest, OneLineFieldsTakeValidTextOnOneLine) {
                                     "b"),
             "a\xEF\xBF\xBD"
             "b");
+  // The control characters beyond ASCII too: NEL (U+0085) breaks a line,
+  // CSI (U+009B) is dropped; the letters around them stay.
+  EXPECT_EQ(TextEditing::SingleLine("a\xC2\x85"
+                                    "b\xC2\x9B"
+                                    "c\xC2\xA0"
+                                    "d"),
+            "a b"
+            "c\xC2\xA0"
+            "d");
   TextEditing editing;
   editing.Insert("caf\xC3");  // a sequence cut short
   EXPECT_EQ(editing.Text(), "caf\xEF\xBF\xBD");
