@@ -14,9 +14,10 @@
 // deepest list back to the one before. Picking an entry of any list closes
 // them all. A change to the items of a menu whose list is open closes the
 // lists, so that nothing is picked by what a list no longer shows.
-// The list opens either by a click (it stays open until the next one) or by pressing and dragging to an entry and releasing
-// there. Picking marks the entry in a radio-mode menu (and so renames a label-from-marked field)
-// and then invokes it. Clicking an item without a submenu invokes it at once.
+// The list opens either by a click (it stays open until the next one) or by
+// pressing and dragging to an entry and releasing there. Picking marks the
+// entry in a radio-mode menu (and so renames a label-from-marked field) and
+// then invokes it. Clicking an item without a submenu invokes it at once.
 //
 // A choice field is drawn as a raised box with the item's label and a
 // small pop-up indicator.
