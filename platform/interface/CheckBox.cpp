@@ -39,6 +39,7 @@ void BCheckBox::Draw(BRect) {
 
 void BCheckBox::MouseDown(BPoint) {
   if (!IsEnabled()) return;
+  if (!(CurrentButtons(this) & B_PRIMARY_MOUSE_BUTTON)) return;
   fTracking = true;
   SetMouseEventMask(B_POINTER_EVENTS);
 }

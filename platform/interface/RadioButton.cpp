@@ -61,6 +61,7 @@ void BRadioButton::Draw(BRect) {
 
 void BRadioButton::MouseDown(BPoint) {
   if (!IsEnabled()) return;
+  if (!(CurrentButtons(this) & B_PRIMARY_MOUSE_BUTTON)) return;
   fTracking = true;
   SetMouseEventMask(B_POINTER_EVENTS);
 }

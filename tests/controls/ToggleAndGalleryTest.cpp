@@ -62,6 +62,31 @@ TEST_F(ToggleTest, ATogglePressedThenTakenOutIsNotToggledByTheRelease) {
   }
 }
 
+TEST_F(ToggleTest, OnlyThePrimaryButtonToggles) {
+  BCheckBox *box = nullptr;
+  BRadioButton *radio = nullptr;
+  Open([&](BWindow *w) {
+    box = new BCheckBox(BRect(10, 10, 200, 30), "box", "Check me", new BMessage(kToggled));
+    radio = new BRadioButton(BRect(10, 40, 200, 60), "radio", "Pick me", new BMessage(kToggled));
+    w->AddChild(box);
+    w->AddChild(radio);
+  });
+  for (BControl *control : {static_cast<BControl *>(box), static_cast<BControl *>(radio)}) {
+    for (uint32 buttons : {uint32(display::kButtonSecondary), uint32(display::kButtonTertiary)}) {
+      BPoint at = InWindow(control, BPoint(5, 10));
+      Display().InjectMouseMoved(id, at.x, at.y);
+      Display().InjectMouseDown(id, at.x, at.y, buttons);
+      Display().InjectMouseUp(id, at.x, at.y);
+    }
+  }
+  ASSERT_TRUE(window->Settle());
+  Locked([&] {
+    EXPECT_EQ(box->Value(), B_CONTROL_OFF);
+    EXPECT_EQ(radio->Value(), B_CONTROL_OFF);
+  });
+  EXPECT_EQ(window->log.Count(kToggled), 0);
+}
+
 TEST_F(ToggleTest, RadioButtonsOfOneParentUnmarkEachOther) {
   BRadioButton *radios[3] = {};
   BRadioButton *elsewhere = nullptr;
