@@ -530,8 +530,17 @@ BPoint BWindow::LocalWhere(BMessage *message, BView *view, BPoint inWindow) {
 void BWindow::HandleMouse(BMessage *message) {
   BPoint where = fMouseWhere;
   int32 buttons = static_cast<int32>(fMouseButtons);
-  message->FindPoint("where", &where);
-  message->FindInt32("buttons", &buttons);
+  // Leaving the window says nothing of where the pointer went or of the
+  // buttons: the last known position and buttons stay.
+  bool exited = false;
+  message->FindBool("be:exited", &exited);
+  if (exited) {
+    message->ReplacePoint("where", where);
+    message->ReplaceInt32("buttons", buttons);
+  } else {
+    message->FindPoint("where", &where);
+    message->FindInt32("buttons", &buttons);
+  }
   fMouseWhere = where;
   fMouseButtons = static_cast<uint32>(buttons);
   if (message->what == B_MOUSE_MOVED) {

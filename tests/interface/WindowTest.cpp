@@ -439,5 +439,37 @@ TEST_F(WindowTest, FixedSizeWindowsRefuseUserResizingButNotTheProgram) {
   EXPECT_EQ(Display().FindWindow("Fixed"), 0u);
 }
 
+TEST_F(WindowTest, ThePointerLeavingTheWindowKeepsItsLastPositionAndButtons) {
+  class DraggingView : public BView {
+   public:
+    DraggingView() : BView(BRect(10, 10, 109, 89), "dragging", B_FOLLOW_NONE, 0) {}
+    void MouseDown(BPoint) override { SetMouseEventMask(B_POINTER_EVENTS); }
+    void MouseMoved(BPoint where, uint32 transit, const BMessage *) override {
+      moves.push_back(where);
+      transits.push_back(transit);
+    }
+    std::vector<BPoint> moves;
+    std::vector<uint32> transits;
+  };
+  TestWindow *window = new TestWindow();
+  auto *view = new DraggingView();
+  window->AddChild(view);
+  display::WindowId id = ShowAndWait(window);
+  Display().InjectMouseDown(id, 20, 20);
+  Display().InjectMouseMoved(id, 95, 60, B_PRIMARY_MOUSE_BUTTON);
+  Display().InjectMouseExited(id);
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  ASSERT_EQ(view->moves.size(), 2u);
+  EXPECT_EQ(view->transits.back(), uint32(B_EXITED_VIEW));
+  EXPECT_EQ(view->moves.back(), BPoint(85, 50)) << "the pointer did not jump to the corner";
+  BPoint where;
+  uint32 buttons = 0;
+  view->GetMouse(&where, &buttons, false);
+  EXPECT_EQ(where, BPoint(85, 50));
+  EXPECT_EQ(buttons, uint32(B_PRIMARY_MOUSE_BUTTON)) << "the button is still held";
+  window->Quit();
+}
+
 }  // namespace
 }  // namespace interface_test
