@@ -579,8 +579,10 @@ void BWindow::TrackPointer(BPoint where, BMessage *message) {
     BView *left = fHover;
     fHover = NULL;
     left->MouseMoved(LocalWhere(message, left, where), B_EXITED_VIEW, NULL);
+    // The hook may have changed the tree (even deleted `under`): look again.
+    under = exited ? NULL : FindView(where);
   }
-  if (under == NULL || under->Window() != this) return;
+  if (under == NULL) return;
   uint32 transit = under == fHover ? B_INSIDE_VIEW : B_ENTERED_VIEW;
   fHover = under;
   under->MouseMoved(LocalWhere(message, under, where), transit, NULL);

@@ -471,5 +471,38 @@ TEST_F(WindowTest, ThePointerLeavingTheWindowKeepsItsLastPositionAndButtons) {
   window->Quit();
 }
 
+TEST_F(WindowTest, AViewThatDeletesTheViewUnderThePointerWhenLeftIsSafe) {
+  // Leaving `first` for `second`: first's exit hook deletes second, which
+  // must then not be told that the pointer entered it.
+  class LeavingView : public InputView {
+   public:
+    using InputView::InputView;
+    void MouseMoved(BPoint where, uint32 transit, const BMessage *message) override {
+      InputView::MouseMoved(where, transit, message);
+      if (transit == B_EXITED_VIEW && victim != nullptr) {
+        victim->RemoveSelf();
+        delete victim;
+        victim = nullptr;
+      }
+    }
+    BView *victim = nullptr;
+  };
+  TestWindow *window = new TestWindow();
+  auto *first = new LeavingView(BRect(0, 0, 49, 49), "first");
+  auto *second = new InputView(BRect(50, 0, 99, 49), "second");
+  first->victim = second;
+  window->AddChild(first);
+  window->AddChild(second);
+  display::WindowId id = ShowAndWait(window);
+  Display().InjectMouseMoved(id, 10, 10);
+  Display().InjectMouseMoved(id, 60, 10);
+  Display().InjectMouseMoved(id, 61, 10);
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->FindView("second"), nullptr);
+  EXPECT_EQ(first->transits, (std::vector<uint32>{B_ENTERED_VIEW, B_EXITED_VIEW}));
+  window->Quit();
+}
+
 }  // namespace
 }  // namespace interface_test
