@@ -689,11 +689,20 @@ void BWindow::LoopTimerFired() {
 }
 
 void BWindow::SendPulses(BView *view) {
-  for (int32 i = 0; i < view->CountChildren(); ++i) {
-    BView *child = view->ChildAt(i);
-    if (child->IsHiddenHere()) continue;
+  // A Pulse() may add, remove or delete views: walk a copy of the children
+  // and pulse only those still attached here, in this window. The pointers
+  // of the copy are only compared until they are found among the children.
+  auto stillHere = [this, view](BView *child) {
+    const auto &current = view->fChildren;
+    return view->Window() == this &&
+           std::find(current.begin(), current.end(), child) != current.end();
+  };
+  std::vector<BView *> children = view->fChildren;
+  for (BView *child : children) {
+    if (view->Window() != this) return;  // a pulse took `view` out of the window
+    if (!stillHere(child) || child->IsHiddenHere()) continue;
     if (child->Flags() & B_PULSE_NEEDED) child->Pulse();
-    if (child == view->ChildAt(i)) SendPulses(child);
+    if (stillHere(child)) SendPulses(child);
   }
 }
 

@@ -504,5 +504,56 @@ TEST_F(WindowTest, AViewThatDeletesTheViewUnderThePointerWhenLeftIsSafe) {
   window->Quit();
 }
 
+TEST_F(WindowTest, APulseThatChangesTheTreeCostsNoOtherViewItsPulse) {
+  // In a round: `counter` pulses, `leaving` deletes itself, `next` pulses.
+  // In the group: `remover` takes the group out of the window, and
+  // `stranded`, still in the group, must not be pulsed outside the window.
+  class PulseView : public BView {
+   public:
+    PulseView(const char *name, std::function<void(PulseView *)> onPulse = nullptr)
+        : BView(BRect(0, 0, 9, 9), name, B_FOLLOW_NONE, B_PULSE_NEEDED),
+          fOnPulse(std::move(onPulse)) {}
+    void Pulse() override {
+      ++pulses;
+      if (Window() == nullptr) ++detachedPulses;
+      if (fOnPulse) fOnPulse(this);
+    }
+    int pulses = 0, detachedPulses = 0;
+
+   private:
+    std::function<void(PulseView *)> fOnPulse;
+  };
+  TestWindow *window = new TestWindow();
+  auto *counter = new PulseView("counter");
+  auto *leaving = new PulseView("leaving", [](PulseView *self) {
+    self->RemoveSelf();
+    delete self;
+  });
+  auto *next = new PulseView("next");
+  auto *group = new BView(BRect(50, 0, 99, 49), "group", B_FOLLOW_NONE, 0);
+  std::atomic<bool> removed{false};
+  auto *remover = new PulseView("remover", [&](PulseView *self) {
+    self->Parent()->RemoveSelf();
+    removed = true;
+  });
+  auto *stranded = new PulseView("stranded");
+  window->AddChild(counter);
+  window->AddChild(leaving);
+  window->AddChild(next);
+  group->AddChild(remover);
+  group->AddChild(stranded);
+  window->AddChild(group);
+  window->SetPulseRate(10000);
+  ShowAndWait(window);
+  for (bigtime_t start = system_time(); !removed && system_time() - start < kTimeout;) snooze(1000);
+  ASSERT_TRUE(removed);
+  ASSERT_TRUE(window->Lock());
+  EXPECT_GE(counter->pulses, 1);
+  EXPECT_EQ(next->pulses, counter->pulses) << "every round reaches every view";
+  EXPECT_EQ(stranded->detachedPulses, 0);
+  window->Quit();
+  delete group;
+}
+
 }  // namespace
 }  // namespace interface_test
