@@ -437,6 +437,7 @@ void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
   fUpdateView = NULL;
   fUpdateClip = NULL;
   cairo_region_destroy(clip);
+  if (view->Window() != this) return;  // its Draw() took it out of the window
   // By index: a hook may remove children while the tree is drawn.
   for (int32 i = 0; i < view->CountChildren(); ++i) DrawTree(view->ChildAt(i), region);
 }

@@ -233,5 +233,23 @@ TEST_F(DrawingTest, ShapesWithNonFiniteSizesDrawNothingAndSpoilNoLaterDrawing) {
   }
 }
 
+TEST_F(DrawingTest, AViewThatLeavesTheWindowInItsDrawTakesItsChildrenWithItUndrawn) {
+  fWindow = new TestWindow();
+  int detachedDraws = 0;
+  auto *leaving = new PaintView(BRect(0, 0, 99, 99), [&](BView *view) { view->RemoveSelf(); });
+  auto *child = new PaintView(BRect(10, 10, 49, 49), [&](BView *view) {
+    if (view->Window() == nullptr) ++detachedDraws;
+  });
+  leaving->AddChild(child);
+  fWindow->AddChild(leaving);
+  ShowAndWait(fWindow);
+  ASSERT_TRUE(fWindow->Lock());
+  EXPECT_EQ(leaving->drawCount, 1);
+  EXPECT_EQ(leaving->Window(), nullptr);
+  EXPECT_EQ(detachedDraws, 0) << "a view out of the window is not drawn";
+  fWindow->Unlock();
+  delete leaving;
+}
+
 }  // namespace
 }  // namespace interface_test
