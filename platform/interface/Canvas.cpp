@@ -37,6 +37,14 @@ bool Canvas::Resize(int32_t width, int32_t height) {
   return true;
 }
 
+cairo_t *Canvas::Context() {
+  if (fContext != nullptr && cairo_status(fContext) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(fContext);
+    fContext = cairo_create(fSurface);
+  }
+  return fContext;
+}
+
 const uint32_t *Canvas::Pixels() {
   if (fSurface == nullptr) return nullptr;
   cairo_surface_flush(fSurface);

@@ -23,7 +23,11 @@ class Canvas {
   // picture is lost. False when the image cannot be made.
   bool Resize(int32_t width, int32_t height);
 
-  cairo_t *Context() const { return fContext; }
+  // The drawing context. A cairo context that met an error (a shape with a
+  // NaN or infinite size makes a singular matrix) stays in it and ignores
+  // all later drawing; such a context is replaced here by a fresh one on
+  // the same image, so one bad call spoils only itself.
+  cairo_t *Context();
   int32_t Width() const { return fWidth; }
   int32_t Height() const { return fHeight; }
   // The pixels, after every drawing operation has been flushed.

@@ -437,6 +437,7 @@ void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
   fUpdateView = NULL;
   fUpdateClip = NULL;
   cairo_region_destroy(clip);
+  if (view->Window() != this) return;  // its Draw() took it out of the window
   // By index: a hook may remove children while the tree is drawn.
   for (int32 i = 0; i < view->CountChildren(); ++i) DrawTree(view->ChildAt(i), region);
 }
@@ -530,8 +531,17 @@ BPoint BWindow::LocalWhere(BMessage *message, BView *view, BPoint inWindow) {
 void BWindow::HandleMouse(BMessage *message) {
   BPoint where = fMouseWhere;
   int32 buttons = static_cast<int32>(fMouseButtons);
-  message->FindPoint("where", &where);
-  message->FindInt32("buttons", &buttons);
+  // Leaving the window says nothing of where the pointer went or of the
+  // buttons: the last known position and buttons stay.
+  bool exited = false;
+  message->FindBool("be:exited", &exited);
+  if (exited) {
+    message->ReplacePoint("where", where);
+    message->ReplaceInt32("buttons", buttons);
+  } else {
+    message->FindPoint("where", &where);
+    message->FindInt32("buttons", &buttons);
+  }
   fMouseWhere = where;
   fMouseButtons = static_cast<uint32>(buttons);
   if (message->what == B_MOUSE_MOVED) {
@@ -570,8 +580,10 @@ void BWindow::TrackPointer(BPoint where, BMessage *message) {
     BView *left = fHover;
     fHover = NULL;
     left->MouseMoved(LocalWhere(message, left, where), B_EXITED_VIEW, NULL);
+    // The hook may have changed the tree (even deleted `under`): look again.
+    under = exited ? NULL : FindView(where);
   }
-  if (under == NULL || under->Window() != this) return;
+  if (under == NULL) return;
   uint32 transit = under == fHover ? B_INSIDE_VIEW : B_ENTERED_VIEW;
   fHover = under;
   under->MouseMoved(LocalWhere(message, under, where), transit, NULL);
@@ -678,11 +690,20 @@ void BWindow::LoopTimerFired() {
 }
 
 void BWindow::SendPulses(BView *view) {
-  for (int32 i = 0; i < view->CountChildren(); ++i) {
-    BView *child = view->ChildAt(i);
-    if (child->IsHiddenHere()) continue;
+  // A Pulse() may add, remove or delete views: walk a copy of the children
+  // and pulse only those still attached here, in this window. The pointers
+  // of the copy are only compared until they are found among the children.
+  auto stillHere = [this, view](BView *child) {
+    const auto &current = view->fChildren;
+    return view->Window() == this &&
+           std::find(current.begin(), current.end(), child) != current.end();
+  };
+  std::vector<BView *> children = view->fChildren;
+  for (BView *child : children) {
+    if (view->Window() != this) return;  // a pulse took `view` out of the window
+    if (!stillHere(child) || child->IsHiddenHere()) continue;
     if (child->Flags() & B_PULSE_NEEDED) child->Pulse();
-    if (child == view->ChildAt(i)) SendPulses(child);
+    if (stillHere(child)) SendPulses(child);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/Display.h"
+#include "platform/display/sdl/SdlInputEvents.h"
 #include "platform/display/sdl/SdlKeyMap.h"
 
 namespace {
@@ -81,6 +82,34 @@ TEST(ButtonsFromSdlTest, MapsButtonsAndMasks) {
   EXPECT_EQ(ButtonsFromSdlMask(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK),
             kButtonPrimary | kButtonSecondary);
   EXPECT_EQ(ButtonsFromSdlMask(SDL_BUTTON_MMASK | SDL_BUTTON_X2MASK), kButtonTertiary);
+}
+
+// A press or release of a button the interface kit has no bit for (the
+// side buttons) is not reported: it would be a mouse down or up in which no
+// button changed, taken by views as a second click of the buttons held.
+TEST(TranslateInputEventTest, ButtonsWithoutABitAreNotReported) {
+  int32_t held = kButtonPrimary;
+  for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+    for (Uint8 button : {Uint8(SDL_BUTTON_X1), Uint8(SDL_BUTTON_X2)}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " button " << int(button));
+      SDL_Event sdl;
+      SDL_zero(sdl);
+      sdl.button.type = type;
+      sdl.button.button = button;
+      sdl.button.windowID = 7;
+      Event event;
+      EXPECT_FALSE(TranslateInputEvent(sdl, &held, &event));
+      EXPECT_EQ(held, kButtonPrimary);
+    }
+  }
+  SDL_Event left;
+  SDL_zero(left);
+  left.button.type = SDL_MOUSEBUTTONUP;
+  left.button.button = SDL_BUTTON_LEFT;
+  Event event;
+  ASSERT_TRUE(TranslateInputEvent(left, &held, &event));
+  EXPECT_EQ(event.type, EventType::kMouseUp);
+  EXPECT_EQ(event.buttons, 0);
 }
 
 TEST(AppendUtf8Test, EncodesEveryLengthAndSkipsInvalidCodePoints) {

@@ -52,4 +52,34 @@ TEST(X11ErrorHandler, ErrorsAboutGoneWindowsAndOthersDoNotEndTheProgram) {
   sdl.reset();
 }
 
+// SDL puts back, when it quits, the handler it found when it started: an
+// error that arrives while it closes its connections (a wake-up it sent to a
+// window destroyed meanwhile), or after, must still meet this handler, also
+// for a display opened after the first one closed.
+TEST(X11ErrorHandler, StaysInPlaceAcrossClosingAndReopeningTheDisplay) {
+  if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(&error)) << error;
+  setenv("DISPLAY", server.DisplayName().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  ::Display *connection = XOpenDisplay(server.DisplayName().c_str());
+  ASSERT_NE(connection, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::unique_ptr<display::SdlDisplay> sdl = display::SdlDisplay::Open(&error);
+    ASSERT_NE(sdl, nullptr) << error;
+    sdl.reset();
+    const unsigned long before = display::X11ErrorCount();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = kNoSuchWindow;
+    event.xclient.format = 32;
+    XSendEvent(connection, kNoSuchWindow, False, NoEventMask, &event);  // BadWindow
+    XSync(connection, False);  // Xlib's default handler would end the test here
+    EXPECT_EQ(display::X11ErrorCount(), before + 1);
+  }
+  XCloseDisplay(connection);
+}
+
 }  // namespace

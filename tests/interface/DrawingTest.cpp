@@ -1,5 +1,7 @@
 // Pixel coverage, view colours, clipping, scrolling and partial updates.
 
+#include <limits>
+
 #include "InterfaceTestSupport.h"
 
 namespace interface_test {
@@ -206,6 +208,47 @@ TEST_F(DrawingTest, HidingAViewUncoversItsParentAndShowingItRedrawsIt) {
   EXPECT_TRUE(child->IsHidden());
   ChangeAndWait(fWindow, [&] { child->Show(); });
   EXPECT_EQ(CountPixels(id, Argb(255, 0, 0)), 400);
+}
+
+TEST_F(DrawingTest, ShapesWithNonFiniteSizesDrawNothingAndSpoilNoLaterDrawing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::function<void(BView *)> bad[] = {
+      [&](BView *view) { view->FillRoundRect(BRect(0, 0, 50, 50), nan, nan); },
+      [&](BView *view) { view->StrokeRoundRect(BRect(0, 0, 50, 50), nan, 4); },
+      [&](BView *view) { view->FillEllipse(BRect(-inf, 0, inf, 50)); },
+      [&](BView *view) { view->StrokeEllipse(BRect(0, -inf, 50, inf)); },
+      [&](BView *view) { view->DrawString("x", BPoint(nan, nan)); },
+  };
+  for (size_t i = 0; i < std::size(bad); ++i) {
+    SCOPED_TRACE(i);
+    display::WindowId id = ShowPainting([&](BView *view) {
+      bad[i](view);
+      view->SetHighColor(0, 0, 0);
+      view->FillRect(BRect(100, 60, 109, 69));
+    });
+    EXPECT_EQ(Display().Pixel(id, 105, 65), kBlack) << "the window can still draw";
+    QuitWindow(fWindow);
+    fWindow = nullptr;
+  }
+}
+
+TEST_F(DrawingTest, AViewThatLeavesTheWindowInItsDrawTakesItsChildrenWithItUndrawn) {
+  fWindow = new TestWindow();
+  int detachedDraws = 0;
+  auto *leaving = new PaintView(BRect(0, 0, 99, 99), [&](BView *view) { view->RemoveSelf(); });
+  auto *child = new PaintView(BRect(10, 10, 49, 49), [&](BView *view) {
+    if (view->Window() == nullptr) ++detachedDraws;
+  });
+  leaving->AddChild(child);
+  fWindow->AddChild(leaving);
+  ShowAndWait(fWindow);
+  ASSERT_TRUE(fWindow->Lock());
+  EXPECT_EQ(leaving->drawCount, 1);
+  EXPECT_EQ(leaving->Window(), nullptr);
+  EXPECT_EQ(detachedDraws, 0) << "a view out of the window is not drawn";
+  fWindow->Unlock();
+  delete leaving;
 }
 
 }  // namespace

@@ -17,6 +17,32 @@ class RecordingSink : public display::EventSink {
   std::vector<display::Event> events;
 };
 
+TEST(MemoryDisplayTest, PopUpsShowWithoutTakingTheActivationAndHidingDeactivates) {
+  display::MemoryDisplay memory;
+  RecordingSink mainSink, popUpSink;
+  display::WindowSpec windowSpec;
+  windowSpec.title = "Main";
+  display::WindowId main = memory.CreateWindow(windowSpec, &mainSink);
+  windowSpec.title = "Menu";
+  windowSpec.kind = display::WindowKind::kPopUp;
+  display::WindowId popUp = memory.CreateWindow(windowSpec, &popUpSink);
+  memory.ShowWindow(main, true);
+  memory.ShowWindow(popUp, true);
+  display::MemoryWindowInfo info;
+  ASSERT_TRUE(memory.GetWindowInfo(popUp, &info));
+  EXPECT_TRUE(info.shown);
+  EXPECT_FALSE(info.active);
+  EXPECT_TRUE(popUpSink.events.empty());
+  ASSERT_TRUE(memory.GetWindowInfo(main, &info));
+  EXPECT_TRUE(info.active);
+  memory.ShowWindow(main, false);
+  ASSERT_TRUE(memory.GetWindowInfo(main, &info));
+  EXPECT_FALSE(info.active);
+  ASSERT_EQ(mainSink.events.size(), 2u);
+  EXPECT_EQ(mainSink.events[0].type, display::EventType::kActivated);
+  EXPECT_EQ(mainSink.events[1].type, display::EventType::kDeactivated);
+}
+
 TEST(MemoryDisplayTest, WindowsFramesInputAndClipboard) {
   display::MemoryDisplay memory(800, 600);
   int32_t width = 0, height = 0;

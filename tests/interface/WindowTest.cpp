@@ -439,5 +439,121 @@ TEST_F(WindowTest, FixedSizeWindowsRefuseUserResizingButNotTheProgram) {
   EXPECT_EQ(Display().FindWindow("Fixed"), 0u);
 }
 
+TEST_F(WindowTest, ThePointerLeavingTheWindowKeepsItsLastPositionAndButtons) {
+  class DraggingView : public BView {
+   public:
+    DraggingView() : BView(BRect(10, 10, 109, 89), "dragging", B_FOLLOW_NONE, 0) {}
+    void MouseDown(BPoint) override { SetMouseEventMask(B_POINTER_EVENTS); }
+    void MouseMoved(BPoint where, uint32 transit, const BMessage *) override {
+      moves.push_back(where);
+      transits.push_back(transit);
+    }
+    std::vector<BPoint> moves;
+    std::vector<uint32> transits;
+  };
+  TestWindow *window = new TestWindow();
+  auto *view = new DraggingView();
+  window->AddChild(view);
+  display::WindowId id = ShowAndWait(window);
+  Display().InjectMouseDown(id, 20, 20);
+  Display().InjectMouseMoved(id, 95, 60, B_PRIMARY_MOUSE_BUTTON);
+  Display().InjectMouseExited(id);
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  ASSERT_EQ(view->moves.size(), 2u);
+  EXPECT_EQ(view->transits.back(), uint32(B_EXITED_VIEW));
+  EXPECT_EQ(view->moves.back(), BPoint(85, 50)) << "the pointer did not jump to the corner";
+  BPoint where;
+  uint32 buttons = 0;
+  view->GetMouse(&where, &buttons, false);
+  EXPECT_EQ(where, BPoint(85, 50));
+  EXPECT_EQ(buttons, uint32(B_PRIMARY_MOUSE_BUTTON)) << "the button is still held";
+  window->Quit();
+}
+
+TEST_F(WindowTest, AViewThatDeletesTheViewUnderThePointerWhenLeftIsSafe) {
+  // Leaving `first` for `second`: first's exit hook deletes second, which
+  // must then not be told that the pointer entered it.
+  class LeavingView : public InputView {
+   public:
+    using InputView::InputView;
+    void MouseMoved(BPoint where, uint32 transit, const BMessage *message) override {
+      InputView::MouseMoved(where, transit, message);
+      if (transit == B_EXITED_VIEW && victim != nullptr) {
+        victim->RemoveSelf();
+        delete victim;
+        victim = nullptr;
+      }
+    }
+    BView *victim = nullptr;
+  };
+  TestWindow *window = new TestWindow();
+  auto *first = new LeavingView(BRect(0, 0, 49, 49), "first");
+  auto *second = new InputView(BRect(50, 0, 99, 49), "second");
+  first->victim = second;
+  window->AddChild(first);
+  window->AddChild(second);
+  display::WindowId id = ShowAndWait(window);
+  Display().InjectMouseMoved(id, 10, 10);
+  Display().InjectMouseMoved(id, 60, 10);
+  Display().InjectMouseMoved(id, 61, 10);
+  ASSERT_TRUE(window->Sync());
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->FindView("second"), nullptr);
+  EXPECT_EQ(first->transits, (std::vector<uint32>{B_ENTERED_VIEW, B_EXITED_VIEW}));
+  window->Quit();
+}
+
+TEST_F(WindowTest, APulseThatChangesTheTreeCostsNoOtherViewItsPulse) {
+  // In a round: `counter` pulses, `leaving` deletes itself, `next` pulses.
+  // In the group: `remover` takes the group out of the window, and
+  // `stranded`, still in the group, must not be pulsed outside the window.
+  class PulseView : public BView {
+   public:
+    PulseView(const char *name, std::function<void(PulseView *)> onPulse = nullptr)
+        : BView(BRect(0, 0, 9, 9), name, B_FOLLOW_NONE, B_PULSE_NEEDED),
+          fOnPulse(std::move(onPulse)) {}
+    void Pulse() override {
+      ++pulses;
+      if (Window() == nullptr) ++detachedPulses;
+      if (fOnPulse) fOnPulse(this);
+    }
+    int pulses = 0, detachedPulses = 0;
+
+   private:
+    std::function<void(PulseView *)> fOnPulse;
+  };
+  TestWindow *window = new TestWindow();
+  auto *counter = new PulseView("counter");
+  auto *leaving = new PulseView("leaving", [](PulseView *self) {
+    self->RemoveSelf();
+    delete self;
+  });
+  auto *next = new PulseView("next");
+  auto *group = new BView(BRect(50, 0, 99, 49), "group", B_FOLLOW_NONE, 0);
+  std::atomic<bool> removed{false};
+  auto *remover = new PulseView("remover", [&](PulseView *self) {
+    self->Parent()->RemoveSelf();
+    removed = true;
+  });
+  auto *stranded = new PulseView("stranded");
+  window->AddChild(counter);
+  window->AddChild(leaving);
+  window->AddChild(next);
+  group->AddChild(remover);
+  group->AddChild(stranded);
+  window->AddChild(group);
+  window->SetPulseRate(10000);
+  ShowAndWait(window);
+  for (bigtime_t start = system_time(); !removed && system_time() - start < kTimeout;) snooze(1000);
+  ASSERT_TRUE(removed);
+  ASSERT_TRUE(window->Lock());
+  EXPECT_GE(counter->pulses, 1);
+  EXPECT_EQ(next->pulses, counter->pulses) << "every round reaches every view";
+  EXPECT_EQ(stranded->detachedPulses, 0);
+  window->Quit();
+  delete group;
+}
+
 }  // namespace
 }  // namespace interface_test

@@ -56,7 +56,9 @@ class MemoryDisplay : public Display {
                       int32_t height) override;
   void SetWindowSizeLimits(WindowId window, int32_t minWidth, int32_t minHeight, int32_t maxWidth,
                            int32_t maxHeight) override;
-  // Showing a window also activates it, as a window manager would.
+  // Showing a window also activates it, as a window manager would; a
+  // pop-up (kPopUp) is shown without taking the activation. Hiding the
+  // active window deactivates it.
   void ShowWindow(WindowId window, bool show) override;
   // Activates the window and deactivates the previously active one; both
   // receive their kActivated / kDeactivated event.

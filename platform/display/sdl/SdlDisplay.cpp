@@ -146,6 +146,7 @@ bool SdlDisplay::StartSdl(std::string *error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetMainReady();
+  InstallX11ErrorHandler();  // what SDL keeps as the handler to pass on to and put back
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = kErrorPrefix + std::string(SDL_GetError());
     SDL_Quit();

@@ -12,6 +12,7 @@ namespace {
 bool TranslateButton(const SDL_MouseButtonEvent &button, int32_t *buttonsHeld, Event *event) {
   if (button.which == SDL_TOUCH_MOUSEID) return false;
   const int32_t bit = ButtonFromSdl(button.button);
+  if (bit == 0) return false;  // a side button: no bit of ours changes
   const bool down = button.type == SDL_MOUSEBUTTONDOWN;
   if (down) {
     *buttonsHeld |= bit;

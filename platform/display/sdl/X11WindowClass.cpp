@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 namespace display {
@@ -46,8 +45,7 @@ int KeepRunningOnXError(::Display *connection, XErrorEvent *event) {
 }  // namespace
 
 void InstallX11ErrorHandler() {
-  static std::once_flag installed;
-  std::call_once(installed, [] { XSetErrorHandler(KeepRunningOnXError); });
+  XSetErrorHandler(KeepRunningOnXError);
 }
 
 unsigned long X11ErrorCount() {

@@ -17,12 +17,15 @@ namespace display {
 // the window is first shown.
 void SetX11WindowClass(SDL_Window *window, const std::string &className);
 
-// Installs, once per process, an X error handler that keeps the program
-// alive: Xlib's default handler ends the process on any protocol error.
-// Errors about windows that are already gone (BadWindow, BadDrawable) come
-// from requests racing a window's destruction and are ignored; any other
-// error is reported in one line on standard error. Call it on the display
-// thread after SDL has opened its X connection (SDL's temporary handlers
+// Installs (again) an X error handler that keeps the program alive: Xlib's
+// default handler ends the process on any protocol error. Errors about
+// windows that are already gone (BadWindow, BadDrawable) come from requests
+// racing a window's destruction and are ignored; any other error is
+// reported in one line on standard error. The handler is process-wide.
+// Call it on the display thread before SDL_Init(), so that SDL's own
+// handler passes errors on to it and SDL_Quit() puts it back (errors read
+// while SDL closes its connections meet it), and again once SDL has opened
+// its X connection, to replace SDL's handler (SDL's temporary handlers
 // restore this one).
 void InstallX11ErrorHandler();
 
