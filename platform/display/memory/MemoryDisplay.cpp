@@ -17,6 +17,25 @@ std::chrono::steady_clock::time_point Deadline(int64_t timeoutMicroseconds) {
          std::chrono::microseconds(std::max<int64_t>(0, timeoutMicroseconds));
 }
 
+// An event of the given type for the window; the injectors fill in the rest.
+Event EventFor(EventType type, WindowId window) {
+  Event event;
+  event.type = type;
+  event.window = window;
+  return event;
+}
+
+// A key press or release with everything a key event carries.
+Event KeyEvent(EventType type, WindowId window, int32_t key, const std::string &text,
+               uint32_t modifiers, int32_t functionKey) {
+  Event event = EventFor(type, window);
+  event.key = key;
+  event.text = text;
+  event.modifiers = modifiers;
+  event.functionKey = functionKey;
+  return event;
+}
+
 }  // namespace
 
 MemoryDisplay::MemoryDisplay(int32_t screenWidth, int32_t screenHeight)
@@ -313,9 +332,7 @@ bool MemoryDisplay::Inject(const Event &event) {
 
 bool MemoryDisplay::InjectMouseDown(WindowId window, float x, float y, int32_t buttons,
                                     int32_t clicks, uint32_t modifiers) {
-  Event event;
-  event.type = EventType::kMouseDown;
-  event.window = window;
+  Event event = EventFor(EventType::kMouseDown, window);
   event.x = x;
   event.y = y;
   event.buttons = buttons;
@@ -326,9 +343,7 @@ bool MemoryDisplay::InjectMouseDown(WindowId window, float x, float y, int32_t b
 
 bool MemoryDisplay::InjectMouseUp(WindowId window, float x, float y, int32_t buttons,
                                   uint32_t modifiers) {
-  Event event;
-  event.type = EventType::kMouseUp;
-  event.window = window;
+  Event event = EventFor(EventType::kMouseUp, window);
   event.x = x;
   event.y = y;
   event.buttons = buttons;
@@ -337,9 +352,7 @@ bool MemoryDisplay::InjectMouseUp(WindowId window, float x, float y, int32_t but
 }
 
 bool MemoryDisplay::InjectMouseMoved(WindowId window, float x, float y, int32_t buttons) {
-  Event event;
-  event.type = EventType::kMouseMoved;
-  event.window = window;
+  Event event = EventFor(EventType::kMouseMoved, window);
   event.x = x;
   event.y = y;
   event.buttons = buttons;
@@ -347,16 +360,12 @@ bool MemoryDisplay::InjectMouseMoved(WindowId window, float x, float y, int32_t 
 }
 
 bool MemoryDisplay::InjectMouseExited(WindowId window) {
-  Event event;
-  event.type = EventType::kMouseExited;
-  event.window = window;
+  Event event = EventFor(EventType::kMouseExited, window);
   return Deliver(event);
 }
 
 bool MemoryDisplay::InjectWheel(WindowId window, float x, float y, float deltaX, float deltaY) {
-  Event event;
-  event.type = EventType::kMouseWheel;
-  event.window = window;
+  Event event = EventFor(EventType::kMouseWheel, window);
   event.x = x;
   event.y = y;
   event.wheelX = deltaX;
@@ -366,40 +375,22 @@ bool MemoryDisplay::InjectWheel(WindowId window, float x, float y, float deltaX,
 
 bool MemoryDisplay::InjectKeyDown(WindowId window, int32_t key, const std::string &text,
                                   uint32_t modifiers, int32_t functionKey) {
-  Event event;
-  event.type = EventType::kKeyDown;
-  event.window = window;
-  event.key = key;
-  event.text = text;
-  event.modifiers = modifiers;
-  event.functionKey = functionKey;
-  return Deliver(event);
+  return Deliver(KeyEvent(EventType::kKeyDown, window, key, text, modifiers, functionKey));
 }
 
 bool MemoryDisplay::InjectKeyUp(WindowId window, int32_t key, const std::string &text,
                                 uint32_t modifiers, int32_t functionKey) {
-  Event event;
-  event.type = EventType::kKeyUp;
-  event.window = window;
-  event.key = key;
-  event.text = text;
-  event.modifiers = modifiers;
-  event.functionKey = functionKey;
-  return Deliver(event);
+  return Deliver(KeyEvent(EventType::kKeyUp, window, key, text, modifiers, functionKey));
 }
 
 bool MemoryDisplay::InjectTextInput(WindowId window, const std::string &utf8) {
-  Event event;
-  event.type = EventType::kTextInput;
-  event.window = window;
+  Event event = EventFor(EventType::kTextInput, window);
   event.text = utf8;
   return Deliver(event);
 }
 
 bool MemoryDisplay::InjectResize(WindowId window, int32_t width, int32_t height) {
-  Event event;
-  event.type = EventType::kResized;
-  event.window = window;
+  Event event = EventFor(EventType::kResized, window);
   {
     std::lock_guard<std::mutex> lock(fMutex);
     WindowState *state = FindLocked(window);
@@ -424,18 +415,14 @@ bool MemoryDisplay::InjectMove(WindowId window, int32_t x, int32_t y) {
     state->info.x = x;
     state->info.y = y;
   }
-  Event event;
-  event.type = EventType::kMoved;
-  event.window = window;
+  Event event = EventFor(EventType::kMoved, window);
   event.x = static_cast<float>(x);
   event.y = static_cast<float>(y);
   return Deliver(event);
 }
 
 bool MemoryDisplay::InjectCloseRequest(WindowId window) {
-  Event event;
-  event.type = EventType::kCloseRequested;
-  event.window = window;
+  Event event = EventFor(EventType::kCloseRequested, window);
   return Deliver(event);
 }
 
