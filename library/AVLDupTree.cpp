@@ -12,6 +12,7 @@
 // hook of fault-injection builds is the one test-only exception).
 
 #include "library/AVLDupTree.h"
+#include "library/AVLDupTreeLayout.h"
 
 #include <cinttypes>
 #include <climits>
@@ -70,21 +71,24 @@ struct AVLDupTreeStruct {
   uint32 maxSimultaneousReaders;
 };
 
-// The record layouts other modules rely on: the n-th of the tree's first
-// seven fields lies n pointers from the start, and a node is two things
-// followed by two pointers and the height.
-static_assert(offsetof(AVLDupTreeStruct, keyType) == 1 * sizeof(void *));
-static_assert(offsetof(AVLDupTreeStruct, keyComparisonFunctionPntr) == 2 * sizeof(void *));
-static_assert(offsetof(AVLDupTreeStruct, valueType) == 3 * sizeof(void *));
-static_assert(offsetof(AVLDupTreeStruct, valueComparisonFunctionPntr) == 4 * sizeof(void *));
-static_assert(offsetof(AVLDupTreeStruct, rootPntr) == 5 * sizeof(void *));
-static_assert(offsetof(AVLDupTreeStruct, count) == 6 * sizeof(void *));
-static_assert(offsetof(AVLDupNodeStruct, value) == AVLDUP_THING_SIZE);
-static_assert(offsetof(AVLDupNodeStruct, smallerChildPntr) == 2 * AVLDUP_THING_SIZE);
-static_assert(offsetof(AVLDupNodeStruct, largerChildPntr) ==
-              2 * AVLDUP_THING_SIZE + sizeof(void *));
-static_assert(offsetof(AVLDupNodeStruct, height) == 2 * AVLDUP_THING_SIZE + 2 * sizeof(void *));
-static_assert(sizeof(AVLDupNodeStruct) == 2 * AVLDUP_THING_SIZE + 3 * sizeof(void *));
+// The record layouts other modules rely on (AVLDupTreeLayout.h): the n-th of
+// the tree's first seven fields lies n pointers from the start, and a node is
+// two things followed by two pointers and the height.
+static_assert(offsetof(AVLDupTreeStruct, indexName) == avldup_layout::kTreeIndexName);
+static_assert(offsetof(AVLDupTreeStruct, keyType) == avldup_layout::kTreeKeyType);
+static_assert(offsetof(AVLDupTreeStruct, keyComparisonFunctionPntr) ==
+              avldup_layout::kTreeKeyComparison);
+static_assert(offsetof(AVLDupTreeStruct, valueType) == avldup_layout::kTreeValueType);
+static_assert(offsetof(AVLDupTreeStruct, valueComparisonFunctionPntr) ==
+              avldup_layout::kTreeValueComparison);
+static_assert(offsetof(AVLDupTreeStruct, rootPntr) == avldup_layout::kTreeRoot);
+static_assert(offsetof(AVLDupTreeStruct, count) == avldup_layout::kTreeCount);
+static_assert(offsetof(AVLDupNodeStruct, key) == avldup_layout::kNodeKey);
+static_assert(offsetof(AVLDupNodeStruct, value) == avldup_layout::kNodeValue);
+static_assert(offsetof(AVLDupNodeStruct, smallerChildPntr) == avldup_layout::kNodeSmallerChild);
+static_assert(offsetof(AVLDupNodeStruct, largerChildPntr) == avldup_layout::kNodeLargerChild);
+static_assert(offsetof(AVLDupNodeStruct, height) == avldup_layout::kNodeHeight);
+static_assert(sizeof(AVLDupNodeStruct) == avldup_layout::kNodeSize);
 
 // The argument block that a public tree operation fills in its own stack
 // frame and hands, by address, to every level of its recursion.  Its things

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-if [ -f application/CMakeLists.txt ]; then
+if grep -q "add_executable(Main" application/CMakeLists.txt 2>/dev/null; then
   cmake --build build/release -j "$(nproc)" --target Main
   exec build/release/application/Main "$@"
 fi

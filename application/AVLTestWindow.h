@@ -1,0 +1,64 @@
+// AVLTestWindow: the main window. A strip of three rows of controls (type
+// menus and count, the five command buttons, the key and value fields) over
+// a colour-cycling background, and under it the tree picture in a scroll
+// view. Its commands run on the window's thread, one at a time.
+//
+// Ownership: the six pointer fields are plain references into the window's
+// own view tree, which the toolkit deletes with the window; the class
+// deletes none of them. Each is NULL until InitializeContents() sets it, and
+// every operation tests the ones it uses.
+//
+// Locking: the window's lock guards the views, g_TheTree, the two type
+// globals, g_KeyThing and g_ValueThing (AVLTestGlobals.h).
+#ifndef APPLICATION_AVL_TEST_WINDOW_H
+#define APPLICATION_AVL_TEST_WINDOW_H
+
+#include "platform/interface/InterfaceKit.h"
+
+class AVLTreeView;
+
+class AVLTestWindow : public BWindow {
+ public:
+  AVLTreeView *m_AVLTreeViewPntr;
+  BTextControl *m_CountViewPntr;
+  BPopUpMenu *m_KeyPopupMenuPntr;
+  BTextControl *m_KeyViewPntr;
+  BPopUpMenu *m_ValuePopupMenuPntr;
+  BTextControl *m_ValueViewPntr;
+
+  // Frame (30, 30, 600, 300), not shown yet.
+  AVLTestWindow();
+  ~AVLTestWindow() override;
+
+  void MessageReceived(BMessage *MessagePntr) override;
+  // Asks the application to quit and lets the window close.
+  bool QuitRequested() override;
+
+  // Builds every view from the measured metrics. The caller holds no lock;
+  // this takes the window's lock itself. False after showing why.
+  bool InitializeContents();
+
+  // Brings the picture and the count field up to date with g_TheTree.
+  // The caller holds the window's lock.
+  void TreeHasChanged();
+  // Marks, in both type menus, the items of the current global types.
+  void CopyGlobalTypesToPopupMenus();
+
+  void AddNewKeyAndValue();
+  void DeleteKeyAndValue();
+  // Fills g_KeyThing and g_ValueThing from the text fields (left empty when
+  // a field is missing or does not convert) and writes their canonical text
+  // back into the fields.
+  void GetKeyAndValueFromUser();
+  // Empties g_KeyThing and g_ValueThing.
+  void FreeKeyAndValue();
+
+  // The self tests; each replaces the window's tree with one of its own.
+  void TestFunctionality();
+  void TestSpeed();
+};
+
+// The "TypeCode" field of a type menu's message; 0 when it is missing.
+type_code GetThingTypeFromMessage(BMessage *MessagePntr);
+
+#endif  // APPLICATION_AVL_TEST_WINDOW_H

@@ -1,0 +1,75 @@
+// AVLTreeView: the picture of g_TheTree, one row of boxes per tree level,
+// inside the main window's scroll view.
+//
+// Drawing never walks the tree: TreeHasChanged() builds a layout first, one
+// list of items per level, each item holding a node, the top-left corner of
+// its box and the point on the parent's box where its link line ends; Draw()
+// walks only those lists. Every level is spread evenly over the picture's
+// full width, independently of the others; the most crowded level sets the
+// width.
+//
+// Ownership: the view owns its level items; the nodes they point to are
+// borrowed from the tree and valid only until the tree next changes, so
+// whoever changes, frees or replaces g_TheTree calls TreeHasChanged() before
+// the window can draw again. The scroll view is borrowed too.
+//
+// Locking: every member runs with the window locked. The view never takes
+// the tree's own lock and never writes to the tree.
+#ifndef APPLICATION_AVL_TREE_VIEW_H
+#define APPLICATION_AVL_TREE_VIEW_H
+
+#include "application/AVLDupTreeRecords.h"
+#include "platform/interface/InterfaceKit.h"
+
+// One node of one level.
+typedef struct LevelItemStruct {
+  AVLDupNodeStruct *nodePntr;       // borrowed from the tree
+  BPoint location;                  // top-left corner of the node's box
+  BPoint parentAttachPoint;         // far end of the link line
+  struct LevelItemStruct *next;     // next item of the level, NULL for the last
+} LevelItemRecord, *LevelItemPointer;
+
+// The items of one level, left to right.
+typedef struct LevelListStruct {
+  LevelItemStruct *head;           // NULL when empty
+  LevelItemStruct *tail;           // NULL when empty; new items go here
+  int32 count;                     // nodes on this level (counting pass)
+  float gapBetweenBoxesPixelSize;  // space between neighbouring boxes
+  int32 currentIndex;              // placement pass: index of the next node
+} LevelListRecord, *LevelListPointer;
+
+class AVLTreeView : public BView {
+ public:
+  float m_BoxPixelHeight;           // H: g_LineOfTextHeight * 3 + 4
+  float m_BoxPixelWidth;            // W: width of "MMValue: 123456789MM"
+  float m_BoxVerticalGapPixelSize;  // G: 15
+  BScrollView *m_ScrollViewPntr;    // borrowed; NULL until targeted
+  float m_TreePixelHeight;          // TH: 400 until a tree is laid out
+  float m_TreePixelWidth;           // TW: 600 until a tree is laid out
+
+  static const int MAX_LEVELS = 50;  // levels 0 (the root) to 49 are drawn
+  LevelListStruct m_LevelLists[MAX_LEVELS];
+  int32 m_NumberOfLevels;  // levels in use, 0 .. MAX_LEVELS
+
+  explicit AVLTreeView(BRect NewBounds);
+  ~AVLTreeView() override;
+
+  void Draw(BRect UpdateRect) override;
+  void FrameResized(float Width, float Height) override;
+  void TargetedByScrollView(BScrollView *ScrollViewPntr) override;
+
+  // Sets both scroll bars from the picture size and the visible size.
+  void ResizeScrollBars();
+
+  // The one entry after any change or replacement of the tree: rebuilds
+  // the layout, sets the scroll bars and invalidates the view.
+  void TreeHasChanged();
+  void BuildLevelLists();
+  void DeallocateLevelLists();
+  void RecursivelyCountNodesForLevelList(AVLDupNodeStruct *CurrentNodePntr, int CurrentLevel);
+  // False when allocating an item failed; nothing further is placed then.
+  bool RecursivelyPositionLevelListItems(AVLDupNodeStruct *CurrentNodePntr, int CurrentLevel,
+                                         BPoint ParentAttachmentPoint);
+};
+
+#endif  // APPLICATION_AVL_TREE_VIEW_H

@@ -1,0 +1,22 @@
+// The command codes the main window's controls send, and the name of the
+// field that carries a type code in the type menus' messages.
+#ifndef APPLICATION_MESSAGE_CODES_H
+#define APPLICATION_MESSAGE_CODES_H
+
+#include "platform/kernel/KernelKit.h"
+
+// Four characters each, the first in the most significant byte.
+typedef enum MessageCodesEnum : uint32 {
+  MSG_KEY_TYPE = PLATFORM_FOUR_CHAR('K', 'e', 'y', 'T'),            // a key type menu item
+  MSG_VALUE_TYPE = PLATFORM_FOUR_CHAR('V', 'a', 'l', 'T'),          // a value type menu item
+  MSG_ADD = PLATFORM_FOUR_CHAR('A', 'd', 'd', ' '),                 // "Add"
+  MSG_DELETE = PLATFORM_FOUR_CHAR('D', 'e', 'l', 'e'),              // "Delete"
+  MSG_ADD_LOTS = PLATFORM_FOUR_CHAR('A', 'l', 'o', 't'),            // "Add Lots", to the application
+  MSG_TEST_SPEED = PLATFORM_FOUR_CHAR('S', 'p', 'e', 'd'),          // "Test Speed"
+  MSG_TEST_FUNCTIONALITY = PLATFORM_FOUR_CHAR('T', 'e', 's', 't'),  // "Functionality"
+} MessageCodes;
+
+// The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.
+extern const char *const TypeCodeMsgIDString;
+
+#endif  // APPLICATION_MESSAGE_CODES_H

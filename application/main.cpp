@@ -1,0 +1,29 @@
+// Main: the AVL duplicates tree demonstration. Opens the main window, runs
+// until it is closed, then frees the global tree. Without a screen it says
+// so in one line on standard error and exits with status 1.
+#include <cstdio>
+#include <string>
+
+#include "application/AVLTestApp.h"
+#include "application/AVLTestGlobals.h"
+#include "platform/display/Display.h"
+
+int main(int, char **) {
+  std::string Error;
+  if (display::Display::OpenDefault(&Error) == NULL) {
+    std::fprintf(stderr, "Main: %s\n", Error.c_str());
+    return 1;
+  }
+  {
+    AVLTestApp Application;
+    Application.Run();
+    // Every window has quit and its thread has ended: nothing reads the
+    // tree any more.
+    if (g_TheTree != NULL) {
+      AVLDupFreeTree(g_TheTree);
+      g_TheTree = NULL;
+    }
+  }
+  display::Display::Reset();
+  return 0;
+}
