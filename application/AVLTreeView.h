@@ -70,6 +70,10 @@ class AVLTreeView : public BView {
   // False when allocating an item failed; nothing further is placed then.
   bool RecursivelyPositionLevelListItems(AVLDupNodeStruct *CurrentNodePntr, int CurrentLevel,
                                          BPoint ParentAttachmentPoint);
+
+  // Where level items come from: std::malloc unless a test puts a function
+  // here that fails on purpose. Items are released with std::free.
+  static void *(*LevelItemAllocatorPntr)(size_t Size);
 };
 
 #endif  // APPLICATION_AVL_TREE_VIEW_H

@@ -1,0 +1,230 @@
+#include "application/AVLTreeView.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "application/AVLTestGlobals.h"
+#include "application/DisplayErrorMessage.h"
+
+void *(*AVLTreeView::LevelItemAllocatorPntr)(size_t Size) = std::malloc;
+
+AVLTreeView::AVLTreeView(BRect NewBounds)
+    : BView(NewBounds, "AVLTreeView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS) {
+  m_TreePixelHeight = 400;
+  m_TreePixelWidth = 600;
+  m_BoxPixelHeight = g_LineOfTextHeight * 3 + 4;
+  m_BoxPixelWidth = be_plain_font->StringWidth("MMValue: 123456789MM");
+  m_BoxVerticalGapPixelSize = 15;
+  m_ScrollViewPntr = NULL;
+  SetViewColor(230, 230, 255, 255);
+  std::memset(m_LevelLists, 0, sizeof(m_LevelLists));
+  m_NumberOfLevels = 0;
+}
+
+AVLTreeView::~AVLTreeView() { DeallocateLevelLists(); }
+
+// ---------------------------------------------------------------------------
+// Layout.
+// ---------------------------------------------------------------------------
+
+void AVLTreeView::TreeHasChanged() {
+  BuildLevelLists();
+  ResizeScrollBars();
+  Invalidate();
+}
+
+void AVLTreeView::DeallocateLevelLists() {
+  m_NumberOfLevels = 0;
+  for (int Level = 0; Level < MAX_LEVELS; Level++) {
+    LevelListStruct &List = m_LevelLists[Level];
+    LevelItemStruct *ItemPntr = List.head;
+    while (ItemPntr != NULL) {
+      LevelItemStruct *NextPntr = ItemPntr->next;
+      std::memset(static_cast<void *>(ItemPntr), 0, sizeof(LevelItemStruct));
+      std::free(ItemPntr);
+      ItemPntr = NextPntr;
+    }
+    List.head = NULL;
+    List.tail = NULL;
+    List.count = 0;
+    List.gapBetweenBoxesPixelSize = 0;
+    List.currentIndex = 0;
+  }
+}
+
+// Two passes over the tree: the first counts the nodes of every level, which
+// fixes the picture's size and each level's gap; the second gives every node
+// its box and its link line's far end.
+void AVLTreeView::BuildLevelLists() {
+  DeallocateLevelLists();
+  if (g_TheTree == NULL) return;  // the picture keeps its previous size
+
+  RecursivelyCountNodesForLevelList(g_TheTree->rootPntr, 0);
+
+  int32 LargestCount = 0;
+  for (int Level = 0; Level < m_NumberOfLevels; Level++) {
+    if (m_LevelLists[Level].count > LargestCount) LargestCount = m_LevelLists[Level].count;
+  }
+
+  m_TreePixelHeight = m_NumberOfLevels * (m_BoxPixelHeight + m_BoxVerticalGapPixelSize);
+  if (m_TreePixelHeight < 1) m_TreePixelHeight = 1;
+  m_TreePixelWidth = LargestCount * (m_BoxPixelWidth + 10);
+  if (m_TreePixelWidth < 1) m_TreePixelWidth = 1;
+
+  // Each box is centred in one of `count` equal cells spanning the width;
+  // the most crowded level gets a gap of exactly 10.
+  for (int Level = 0; Level < m_NumberOfLevels; Level++) {
+    LevelListStruct &List = m_LevelLists[Level];
+    List.gapBetweenBoxesPixelSize =
+        (m_TreePixelWidth - List.count * m_BoxPixelWidth) / List.count;
+  }
+
+  BPoint RootAttachPoint(m_TreePixelWidth / 2, 0);
+  if (!RecursivelyPositionLevelListItems(g_TheTree->rootPntr, 0, RootAttachPoint)) {
+    // The items placed so far stay, at their places in the full picture.
+    DisplayErrorMessage("Ran out of memory while preparing to display tree!", 0, NULL);
+  }
+}
+
+// In order (smaller, node, larger), stopping at level MAX_LEVELS: deeper
+// nodes are left out of the picture.
+void AVLTreeView::RecursivelyCountNodesForLevelList(AVLDupNodeStruct *CurrentNodePntr,
+                                                    int CurrentLevel) {
+  if (CurrentNodePntr == NULL || CurrentLevel >= MAX_LEVELS) return;
+  RecursivelyCountNodesForLevelList(CurrentNodePntr->smallerChildPntr, CurrentLevel + 1);
+  m_LevelLists[CurrentLevel].count++;
+  if (m_NumberOfLevels <= CurrentLevel) m_NumberOfLevels = CurrentLevel + 1;
+  RecursivelyCountNodesForLevelList(CurrentNodePntr->largerChildPntr, CurrentLevel + 1);
+}
+
+// The node's index on its level is taken before its smaller subtree is
+// visited, which for the nodes of one level gives the tree's order; its item
+// is appended after that subtree's items. The children's attach points lie
+// on this box's bottom edge at one and two thirds of its width, reached by
+// adding W / 3 twice, exactly as Draw() places the dots they end on.
+bool AVLTreeView::RecursivelyPositionLevelListItems(AVLDupNodeStruct *CurrentNodePntr,
+                                                    int CurrentLevel,
+                                                    BPoint ParentAttachmentPoint) {
+  if (CurrentNodePntr == NULL || CurrentLevel >= MAX_LEVELS) return true;
+
+  LevelListStruct &List = m_LevelLists[CurrentLevel];
+  float Gap = List.gapBetweenBoxesPixelSize;
+  BPoint CurrentLocation(Gap / 2 + List.currentIndex * (m_BoxPixelWidth + Gap),
+                         m_BoxVerticalGapPixelSize / 2 +
+                             CurrentLevel * (m_BoxPixelHeight + m_BoxVerticalGapPixelSize));
+  List.currentIndex++;
+
+  BPoint AttachLocation(CurrentLocation.x + m_BoxPixelWidth / 3,
+                        CurrentLocation.y + m_BoxPixelHeight);
+  if (!RecursivelyPositionLevelListItems(CurrentNodePntr->smallerChildPntr, CurrentLevel + 1,
+                                         AttachLocation)) {
+    return false;
+  }
+
+  LevelItemStruct *ItemPntr =
+      static_cast<LevelItemStruct *>(LevelItemAllocatorPntr(sizeof(LevelItemStruct)));
+  if (ItemPntr == NULL) return false;
+  ItemPntr->nodePntr = CurrentNodePntr;
+  ItemPntr->next = NULL;
+  ItemPntr->location = CurrentLocation;
+  ItemPntr->parentAttachPoint = ParentAttachmentPoint;
+  if (List.head == NULL) {
+    List.head = ItemPntr;
+    List.tail = ItemPntr;
+  } else {
+    List.tail->next = ItemPntr;
+    List.tail = ItemPntr;
+  }
+
+  AttachLocation.x = AttachLocation.x + m_BoxPixelWidth / 3;
+  return RecursivelyPositionLevelListItems(CurrentNodePntr->largerChildPntr, CurrentLevel + 1,
+                                           AttachLocation);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing and scrolling.
+// ---------------------------------------------------------------------------
+
+// Draws every laid-out box, whatever the update area: levels from the root
+// down, each left to right, so a later box covers lines drawn before it.
+void AVLTreeView::Draw(BRect) {
+  char TempString[1024];
+  const float W = m_BoxPixelWidth;
+  const float H = m_BoxPixelHeight;
+  const float LineHeight = g_LineOfTextHeight;
+
+  SetLowColor(255, 255, 0, 255);
+  SetPenSize(2);
+  for (int Level = 0; Level < m_NumberOfLevels; Level++) {
+    for (LevelItemStruct *ItemPntr = m_LevelLists[Level].head; ItemPntr != NULL;
+         ItemPntr = ItemPntr->next) {
+      const float X = ItemPntr->location.x;
+      const float Y = ItemPntr->location.y;
+      const AVLDupNodeStruct *NodePntr = ItemPntr->nodePntr;
+
+      BRect BoxRect(X, Y, X + W, Y + H);
+      FillRect(BoxRect, B_SOLID_LOW);
+      StrokeRect(BoxRect, B_SOLID_HIGH);
+
+      FillEllipse(BPoint(X + W / 2, Y), 2, 2, B_SOLID_HIGH);
+      float DotX = X + W / 3;
+      FillEllipse(BPoint(DotX, Y + H), 2, 2, B_SOLID_HIGH);
+      DotX = DotX + W / 3;
+      FillEllipse(BPoint(DotX, Y + H), 2, 2, B_SOLID_HIGH);
+
+      MovePenTo(X + W / 2, Y);
+      StrokeLine(ItemPntr->parentAttachPoint, B_SOLID_HIGH);
+
+      // A conversion that fails writes nothing: the label stands alone.
+      MovePenTo(X + 5, Y + LineHeight);
+      std::strcpy(TempString, "Key: ");
+      size_t Length = std::strlen(TempString);
+      AVLDupConvertThingToString(&NodePntr->key, g_TypeForKeys, TempString + Length,
+                                 sizeof(TempString) - Length);
+      DrawString(TempString);
+
+      MovePenTo(X + 5, Y + 2 * LineHeight);
+      std::strcpy(TempString, "Value: ");
+      Length = std::strlen(TempString);
+      AVLDupConvertThingToString(&NodePntr->value, g_TypeForValues, TempString + Length,
+                                 sizeof(TempString) - Length);
+      DrawString(TempString);
+
+      MovePenTo(X + 5, Y + 3 * LineHeight);
+      std::snprintf(TempString, sizeof(TempString), "Height: %d",
+                    static_cast<int>(NodePntr->height));
+      DrawString(TempString);
+    }
+  }
+}
+
+void AVLTreeView::FrameResized(float, float) { ResizeScrollBars(); }
+
+void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
+  m_ScrollViewPntr = ScrollViewPntr;
+}
+
+// A picture smaller than the visible area gets the range 0..0 alone (the
+// proportion and steps stay as they were); otherwise the range covers the
+// hidden part, the proportion the visible share, the steps 1 pixel and half
+// a page.
+static void SetScrollBarForPicture(BScrollBar *ScrollBarPntr, float PictureSize,
+                                   float VisibleSize) {
+  if (ScrollBarPntr == NULL) return;
+  if (PictureSize < VisibleSize) {
+    ScrollBarPntr->SetRange(0, 0);
+    return;
+  }
+  ScrollBarPntr->SetRange(0, PictureSize - VisibleSize);
+  ScrollBarPntr->SetProportion(VisibleSize / PictureSize);
+  ScrollBarPntr->SetSteps(1, VisibleSize / 2);
+}
+
+void AVLTreeView::ResizeScrollBars() {
+  const float Width = Bounds().Width();
+  const float Height = Bounds().Height();
+  if (m_ScrollViewPntr == NULL) return;
+  SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_HORIZONTAL), m_TreePixelWidth, Width);
+  SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_VERTICAL), m_TreePixelHeight, Height);
+}
