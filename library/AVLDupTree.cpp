@@ -8,8 +8,8 @@
 //
 // Every heap block goes through AVLDupAllocateMemory() and
 // AVLDupReleaseMemory(); the latter clears a block to zero bytes just before
-// it is released.  The library keeps no global state (the allocation-failure
-// hook of fault-injection builds is the one test-only exception).
+// it is released.  The library keeps no global state (the two hooks of
+// fault-injection builds are the one test-only exception).
 
 #include "library/AVLDupTree.h"
 #include "library/AVLDupTreeLayout.h"
@@ -135,13 +135,30 @@ extern "C" long AVLDupTestGetAllocationCount(void) {
   return g_AllocationCount.load();
 }
 
+// Counts the countdown down by one unless it is 0; true when it reached 0
+// from 1, that is for the event the hook picked.
+static bool AVLDupCountdownReachesZero(std::atomic<int> *CountdownPntr) {
+  int Remaining = CountdownPntr->load();
+  while (Remaining > 0 && !CountdownPntr->compare_exchange_weak(Remaining, Remaining - 1)) {
+  }
+  return Remaining == 1;
+}
+
 // True when this allocation is the one the hook makes fail.
 static bool AVLDupAllocationShouldFail() {
   g_AllocationCount.fetch_add(1);
-  int Remaining = g_AllocationCountdown.load();
-  while (Remaining > 0 && !g_AllocationCountdown.compare_exchange_weak(Remaining, Remaining - 1)) {
-  }
-  return Remaining == 1;
+  return AVLDupCountdownReachesZero(&g_AllocationCountdown);
+}
+
+static std::atomic<int> g_LostAddCountdown{0};
+
+extern "C" void AVLDupTestSetLostAddCountdown(int Countdown) {
+  g_LostAddCountdown.store(Countdown < 0 ? 0 : Countdown);
+}
+
+// True when this add is the one the hook makes lose its pair.
+static bool AVLDupAddShouldBeLost() {
+  return AVLDupCountdownReachesZero(&g_LostAddCountdown);
 }
 #endif
 
@@ -671,6 +688,9 @@ static void UseStoredFormOfNullString(AVLDupThingPointer ThingPntr, type_code Th
 extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
                           AVLDupThingConstPointer Value) {
   if (TreePntr == NULL || Key == NULL || Value == NULL) return false;
+#ifdef AVL_FAULT_INJECTION
+  if (AVLDupAddShouldBeLost()) return true;
+#endif
   TreeLockRecord Lock;
   if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
   NonRecursiveArgumentsStruct Arguments;
@@ -763,6 +783,9 @@ static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPnt
 extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
                              AVLDupThingConstPointer Value) {
   if (TreePntr == NULL || Key == NULL || Value == NULL) return false;
+#ifdef AVL_FAULT_INJECTION
+  if (AVLDupAddShouldBeLost()) return true;
+#endif
   TreeLockRecord Lock;
   if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
   NonRecursiveArgumentsStruct Arguments;

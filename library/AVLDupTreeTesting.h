@@ -6,7 +6,8 @@
  *
  * Every heap allocation of the library (tree record, name copy, node, long
  * string copy) goes through one internal function, which the hook can make
- * fail on purpose.
+ * fail on purpose.  A second hook makes one AVLDupAdd() lose its pair, so
+ * that tests of the library's callers can show they notice a wrong result.
  */
 #ifndef LIBRARY_AVL_DUP_TREE_TESTING_H
 #define LIBRARY_AVL_DUP_TREE_TESTING_H
@@ -25,6 +26,12 @@ void AVLDupTestSetAllocationCountdown(int Countdown);
 /* The number of allocations the library has attempted since the process
  * started, failed ones included. */
 long AVLDupTestGetAllocationCount(void);
+
+/* Makes the Countdown-th next AVLDupAdd() that gets a tree and both things
+ * (1: the very next one) return true without storing its pair or changing
+ * the tree in any way; the adds after it work again.  0 disarms the hook.
+ * Process-wide and thread-safe. */
+void AVLDupTestSetLostAddCountdown(int Countdown);
 
 #ifdef __cplusplus
 }
