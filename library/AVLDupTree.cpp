@@ -783,9 +783,6 @@ static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPnt
 extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
                              AVLDupThingConstPointer Value) {
   if (TreePntr == NULL || Key == NULL || Value == NULL) return false;
-#ifdef AVL_FAULT_INJECTION
-  if (AVLDupAddShouldBeLost()) return true;
-#endif
   TreeLockRecord Lock;
   if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
   NonRecursiveArgumentsStruct Arguments;

@@ -57,6 +57,19 @@ TEST_F(LostAdd, RefusedAddsDoNotUseUpTheCountdown) {
   AVLDupFreeTree(Tree);
 }
 
+TEST_F(LostAdd, DeletesNeitherTriggerNorUseUpTheLoss) {
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "lossy", 0);
+  ASSERT_NE(Tree, nullptr);
+  AVLDupThingUnion One = inspection::Int32Thing(1), Two = inspection::Int32Thing(2);
+  ASSERT_TRUE(AVLDupAdd(Tree, &One, &One));
+  AVLDupTestSetLostAddCountdown(1);
+  EXPECT_TRUE(AVLDupDelete(Tree, &One, &One));
+  EXPECT_EQ(AVLDupGetTreeCount(Tree), 0u);
+  EXPECT_TRUE(AVLDupAdd(Tree, &Two, &Two));
+  EXPECT_EQ(AVLDupGetTreeCount(Tree), 0u);
+  AVLDupFreeTree(Tree);
+}
+
 #else
 
 TEST(LostAdd, NeedsTheFaultInjectionBuild) {
