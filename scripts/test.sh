@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=N limits the parallel compile and test jobs
 run_build() {  # name, sanitizer, ctest arguments...
   local name=$1 sanitize=$2
   shift 2
