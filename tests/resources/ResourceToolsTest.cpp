@@ -1,4 +1,5 @@
-// The command-line tools: rsrc lists and dumps, rsrc-compile reports errors.
+// The command-line tools: rsrc lists and dumps, rsrc-compile reports errors,
+// rsrc-icon-png writes icons as PNG files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/resources/SystemColourMap.h"
+#include "tests/resources/PngPixels.h"
 #include "tests/resources/SampleResources.h"
 
 namespace {
@@ -37,6 +40,7 @@ ToolRun RunTool(const std::string &arguments) {
 
 const std::string kTool = RSRC_TOOL;
 const std::string kSample = RESOURCE_SAMPLE_PROGRAM;
+const std::string kIconTool = RSRC_ICON_PNG_TOOL;
 
 TEST(ResourceToolTest, ListsEveryResource) {
   const ToolRun run = RunTool(kTool + " list " + kSample);
@@ -85,6 +89,59 @@ TEST(ResourceToolTest, FailuresHaveExitStatusAndMessage) {
     const ToolRun run = RunTool(kTool + " " + c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+  }
+}
+
+TEST(IconPngToolTest, WritesEveryPixelWithItsColourAndTransparency) {
+  const std::string png = std::string(RESOURCES_TEST_OUTPUT) + "/sample-micn.png";
+  std::remove(png.c_str());
+  const ToolRun run = RunTool(kIconTool + " " + kSample + " MICN 101 4 2 " + png);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  resources_test::PngPixels pixels;
+  ASSERT_TRUE(resources_test::ReadPng(png, &pixels));
+  ASSERT_EQ(pixels.width, 4);
+  ASSERT_EQ(pixels.height, 2);
+  const uint8_t indexes[8] = {0xff, 0xff, 0x23, 0x23, 0x2f, 0x2f, 0xff, 0xff};
+  for (size_t pixel = 0; pixel < 8; ++pixel) {
+    SCOPED_TRACE(pixel);
+    EXPECT_EQ(pixels.argb[pixel], resources::SystemColour(indexes[pixel]));
+  }
+  EXPECT_EQ(pixels.argb[0] >> 24, 0u);     // index 255: transparent
+  EXPECT_EQ(pixels.argb[2] >> 24, 0xffu);  // any other: opaque
+}
+
+TEST(IconPngToolTest, FailuresHaveExitStatusAndMessageAndWriteNothing) {
+  const std::string png = std::string(RESOURCES_TEST_OUTPUT) + "/failed-icon.png";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"", 2, "usage: rsrc-icon-png FILE TYPE ID WIDTH HEIGHT OUTPUT\n"},
+      {kSample + " MICN 101 4 2", 2, "usage: rsrc-icon-png"},
+      {kSample + " MIC 101 4 2 " + png, 2,
+       "rsrc-icon-png: not a type code (four characters): MIC\n"},
+      {kSample + " MICN 1o1 4 2 " + png, 2, "rsrc-icon-png: not a resource id: 1o1\n"},
+      {kSample + " MICN 101 0 2 " + png, 2, "rsrc-icon-png: not an icon size: 0 x 2\n"},
+      {kSample + " MICN 101 4 1025 " + png, 2, "rsrc-icon-png: not an icon size: 4 x 1025\n"},
+      {kSample + " MICN 101 4 -2 " + png, 2, "rsrc-icon-png: not an icon size: 4 x -2\n"},
+      {"/nonexistent MICN 101 4 2 " + png, 1,
+       "rsrc-icon-png: /nonexistent: No such file or directory\n"},
+      {"/etc/hostname MICN 101 4 2 " + png, 1, "rsrc-icon-png: /etc/hostname: not an ELF file\n"},
+      {kSample + " ICON 101 4 2 " + png, 3, "rsrc-icon-png: no resource 'ICON' 101\n"},
+      {kSample + " MICN 101 2 2 " + png, 1, "rsrc-icon-png: 'MICN' 101 has 8 bytes, not 2 x 2\n"},
+      {kSample + " MICN 101 2 4 /nonexistent/icon.png", 1,
+       "rsrc-icon-png: cannot write /nonexistent/icon.png: "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::remove(png.c_str());
+    const ToolRun run = RunTool(kIconTool + " " + c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_FALSE(std::ifstream(png).good());
   }
 }
 

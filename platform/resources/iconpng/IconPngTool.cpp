@@ -1,0 +1,120 @@
+// rsrc-icon-png: writes an icon stored in an executable's resources (one
+// byte per pixel indexing the system colour map, 255 transparent) as a PNG
+// file with an alpha channel.
+//
+//   rsrc-icon-png FILE TYPE ID WIDTH HEIGHT OUTPUT
+//
+// Exit status: 0 done, 1 the file cannot be read or is corrupt, the icon
+// has not WIDTH * HEIGHT bytes or the PNG cannot be written, 2 bad usage,
+// 3 no such resource.
+#include <cairo.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/resources/ResourcesKit.h"
+
+namespace {
+
+constexpr int kExitBadFile = 1, kExitUsage = 2, kExitNoResource = 3;
+constexpr long kMaxSide = 1024;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: rsrc-icon-png FILE TYPE ID WIDTH HEIGHT OUTPUT\n"
+               "TYPE is four characters, such as ICON; ID is a number; WIDTH and HEIGHT\n"
+               "are the icon's size in pixels (1 to %ld); OUTPUT is the PNG file to write.\n",
+               kMaxSide);
+  return kExitUsage;
+}
+
+// Reads a whole decimal number in [low, high]; false otherwise.
+bool ParseNumber(const std::string &text, long low, long high, long *number) {
+  char *end = nullptr;
+  errno = 0;
+  *number = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && errno == 0 && *number >= low && *number <= high;
+}
+
+// Cairo's image surfaces hold premultiplied colours; the colour map's are
+// straight.
+uint32_t Premultiplied(uint32_t argb) {
+  const uint32_t alpha = argb >> 24;
+  uint32_t result = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t channel = (argb >> shift) & 0xff;
+    result |= ((channel * alpha + 127) / 255) << shift;
+  }
+  return result;
+}
+
+// Writes width * height ARGB pixels as a PNG file. False with *error set on
+// failure.
+bool WritePng(std::vector<uint32_t> &argb, int width, int height, const std::string &path,
+              std::string *error) {
+  for (uint32_t &pixel : argb) pixel = Premultiplied(pixel);
+  cairo_surface_t *surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(argb.data()),
+                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  cairo_surface_mark_dirty(surface);
+  cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) *error = cairo_status_to_string(status);
+  return status == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() != 6) return Usage();
+  const std::string &path = args[0], &typeText = args[1], &output = args[5];
+
+  type_code type = 0;
+  if (!resources::ParseTypeCode(typeText, &type)) {
+    std::fprintf(stderr, "rsrc-icon-png: not a type code (four characters): %s\n",
+                 typeText.c_str());
+    return kExitUsage;
+  }
+  long id = 0, width = 0, height = 0;
+  if (!ParseNumber(args[2], INT32_MIN, INT32_MAX, &id)) {
+    std::fprintf(stderr, "rsrc-icon-png: not a resource id: %s\n", args[2].c_str());
+    return kExitUsage;
+  }
+  if (!ParseNumber(args[3], 1, kMaxSide, &width) || !ParseNumber(args[4], 1, kMaxSide, &height)) {
+    std::fprintf(stderr, "rsrc-icon-png: not an icon size: %s x %s\n", args[3].c_str(),
+                 args[4].c_str());
+    return kExitUsage;
+  }
+
+  BResources file;
+  if (file.SetTo(path.c_str()) != B_OK) {
+    std::fprintf(stderr, "rsrc-icon-png: %s\n", file.ErrorText().c_str());
+    return kExitBadFile;
+  }
+  size_t length = 0;
+  const void *indexes = file.LoadResource(type, static_cast<int32>(id), &length);
+  if (indexes == nullptr) {
+    std::fprintf(stderr, "rsrc-icon-png: no resource '%s' %ld\n", typeText.c_str(), id);
+    return kExitNoResource;
+  }
+  const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (length != pixelCount) {
+    std::fprintf(stderr, "rsrc-icon-png: '%s' %ld has %zu bytes, not %ld x %ld\n", typeText.c_str(),
+                 id, length, width, height);
+    return kExitBadFile;
+  }
+
+  std::vector<uint32_t> argb(pixelCount);
+  resources::ConvertIndexedIcon(static_cast<const uint8_t *>(indexes), width, height, argb.data());
+  std::string error;
+  if (!WritePng(argb, static_cast<int>(width), static_cast<int>(height), output, &error)) {
+    std::fprintf(stderr, "rsrc-icon-png: cannot write %s: %s\n", output.c_str(), error.c_str());
+    return kExitBadFile;
+  }
+  return 0;
+}
