@@ -1,16 +1,9 @@
 #include "tests/display/DemoDriver.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
-
-extern char **environ;
 
 namespace display_test {
 
@@ -25,33 +18,6 @@ std::string ReadAll(const std::string &path) {
   return text;
 }
 
-DemoProcess::~DemoProcess() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-}
-
-bool DemoProcess::Start(const std::string &logPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  char *argv[] = {const_cast<char *>(PLATFORM_DEMO_PROGRAM), nullptr};
-  const int result = posix_spawn(&pid_, PLATFORM_DEMO_PROGRAM, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return result == 0;
-}
-
-int DemoProcess::WaitForExit() {
-  int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-  if (!ended) return -1;
-  pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void DemoTest::SetUp() {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   std::string error;
@@ -63,7 +29,7 @@ void DemoTest::SetUp() {
 void DemoTest::StartDemo(const std::string &name) {
   log_ = ArtefactPath(name + ".log");
   shotName_ = name + ".png";
-  ASSERT_TRUE(demo_.Start(log_));
+  ASSERT_TRUE(demo_.Start(PLATFORM_DEMO_PROGRAM, log_));
   ASSERT_TRUE(WaitUntil([&] {
     window_ = FindVisibleWindowByClass(kDemoClass);
     return !window_.empty();

@@ -6,12 +6,12 @@
 #define TESTS_DISPLAY_DEMODRIVER_H
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
 
 #include <functional>
 #include <string>
 
 #include "platform/demo/DemoLayout.h"
+#include "tests/display/ChildProcess.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
 #include "tests/display/XvfbServer.h"
@@ -21,23 +21,6 @@ namespace display_test {
 // A path in the build folder, where the tests leave their pictures and logs.
 std::string ArtefactPath(const std::string &name);
 std::string ReadAll(const std::string &path);
-
-// The demo as a child process, its standard output and error in a log file.
-class DemoProcess {
- public:
-  DemoProcess() = default;
-  ~DemoProcess();
-  DemoProcess(const DemoProcess &) = delete;
-  DemoProcess &operator=(const DemoProcess &) = delete;
-
-  bool Start(const std::string &logPath);
-  // Waits for the process to end; its exit status, or -1 on a signal or
-  // when it does not end in time.
-  int WaitForExit();
-
- private:
-  pid_t pid_ = -1;
-};
 
 // A window's place and size on the screen.
 struct WindowGeometry {
@@ -81,7 +64,7 @@ class DemoTest : public ::testing::Test {
   static Rgb ToRgb(rgb_color colour) { return Rgb{colour.red, colour.green, colour.blue}; }
 
   XvfbServer server_;
-  DemoProcess demo_;
+  ChildProcess demo_;
   std::string log_;
   std::string shotName_;
   std::string window_;  // the demo window's id

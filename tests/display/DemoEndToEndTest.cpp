@@ -92,9 +92,9 @@ TEST_F(DemoEndToEndTest, QuitInTheDemoMenuExitsWithZero) {
 TEST(DemoWithoutScreenTest, SaysSoInOneLineAndFails) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  DemoProcess demo;
+  ChildProcess demo;
   const std::string log = ArtefactPath("demo-no-screen.log");
-  ASSERT_TRUE(demo.Start(log));
+  ASSERT_TRUE(demo.Start(PLATFORM_DEMO_PROGRAM, log));
   EXPECT_EQ(demo.WaitForExit(), 1);
   EXPECT_EQ(ReadAll(log), "PlatformDemo: cannot open a display: DISPLAY is not set\n");
 }

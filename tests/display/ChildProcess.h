@@ -1,0 +1,32 @@
+// A program started as a child process for an end-to-end test, its
+// standard output and error in a log file. Killed if still running when the
+// object goes away.
+#ifndef TESTS_DISPLAY_CHILDPROCESS_H
+#define TESTS_DISPLAY_CHILDPROCESS_H
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace display_test {
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(const ChildProcess &) = delete;
+  ChildProcess &operator=(const ChildProcess &) = delete;
+
+  // Starts `program` with no arguments and the test's environment.
+  bool Start(const std::string &program, const std::string &logPath);
+  // Waits for the process to end; its exit status, or -1 on a signal or
+  // when it does not end in time.
+  int WaitForExit();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace display_test
+
+#endif  // TESTS_DISPLAY_CHILDPROCESS_H
