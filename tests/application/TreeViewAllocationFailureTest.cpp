@@ -1,0 +1,200 @@
+// The tree view when memory for its layout runs out: one alert per build,
+// the boxes placed before the failure drawn where the full picture has
+// them, and the next change building everything again.
+
+#include <cstdlib>
+#include <thread>
+
+#include "TreeViewTestSupport.h"
+
+namespace treeview_test {
+namespace {
+
+// Level items come from here during these tests: the allocation numbered
+// gFailAt (counting from 1) fails, every other one succeeds.
+std::atomic<int> gAllocations{0};
+std::atomic<int> gFailAt{0};
+
+void *FailingAllocator(size_t size) {
+  int number = ++gAllocations;
+  return number == gFailAt.load() ? NULL : std::malloc(size);
+}
+
+class TreeViewAllocationFailureTest : public TreeViewTest {
+ protected:
+  void SetUp() override {
+    TreeViewTest::SetUp();
+    fSavedAllocator = AVLTreeView::LevelItemAllocatorPntr;
+    AVLTreeView::LevelItemAllocatorPntr = FailingAllocator;
+    gAllocations = 0;
+    gFailAt = 0;
+  }
+  void TearDown() override {
+    TreeViewTest::TearDown();
+    AVLTreeView::LevelItemAllocatorPntr = fSavedAllocator;
+  }
+
+  // Posts a rebuild to the window, answers the alert it shows and waits
+  // for the rebuild to end. Returns the texts of the alerts answered.
+  std::vector<std::string> RebuildAnsweringAlerts() {
+    std::vector<std::string> texts;
+    int done = window->rebuildsDone.load();
+    EXPECT_EQ(window->PostMessage(kRebuild), B_OK);
+    auto finished = [&] { return window->rebuildsDone.load() > done; };
+    std::string text;
+    while (WaitFor([&] { return finished() || Display().FindWindow(kAlertTitle) != 0; }) &&
+           !finished()) {
+      if (!AnswerAlert(&text)) break;
+      texts.push_back(text);
+    }
+    EXPECT_TRUE(WaitFor(finished));
+    EXPECT_TRUE(window->Settle());
+    EXPECT_EQ(Display().FindWindow(kAlertTitle), 0u);
+    return texts;
+  }
+
+  // Whether the far (text-free) part of an item's box shows yellow.
+  bool BoxDrawn(const PlacedItem &item, float boxWidth) {
+    const float border = BScrollView::BorderSize(B_FANCY_BORDER);
+    return Display().Pixel(id, border + item.location.x + 0.85f * boxWidth,
+                           border + item.location.y + 5) == kYellow;
+  }
+
+ private:
+  void *(*fSavedAllocator)(size_t) = nullptr;
+};
+
+TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces) {
+  // Seven pairs, keys 1 to 7: 4 at the root, 2 and 6 below it, the odd keys
+  // at the bottom. Items are allocated in key order, so the allocation
+  // numbered k fails while placing key k, and keys 1 to k - 1 are placed.
+  LibraryTree tree(LibraryTree::Ascending(7));
+  ASSERT_EQ(tree.Count(), 7u);
+  g_TheTree = tree.Record();
+
+  // The full layout, for comparison.
+  AVLTreeView reference(BRect(0, 0, 399, 299));
+  reference.TreeHasChanged();
+  ExpectCompleteLayout(reference);
+  ASSERT_EQ(gAllocations.load(), 7);
+  std::vector<PlacedItem> full;
+  for (const auto &level : PlacedItems(reference))
+    full.insert(full.end(), level.begin(), level.end());
+  const float boxWidth = reference.m_BoxPixelWidth;
+
+  const struct {
+    const char *name;
+    int failAt;
+  } cases[] = {
+      {"the first item: nothing is placed", 1},
+      {"the root's: its smaller subtree alone is placed", 4},
+      {"the last item", 7},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.name);
+    const float border = BScrollView::BorderSize(B_FANCY_BORDER);
+    Open(BRect(50, 50, 749, 349),
+         BRect(0, 0, 699 - 2 * border - B_V_SCROLL_BAR_WIDTH,
+               299 - 2 * border - B_H_SCROLL_BAR_HEIGHT),
+         true);
+    gAllocations = 0;
+    gFailAt = test.failAt;
+    auto alerts = RebuildAnsweringAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "Ran out of memory while preparing to display tree!");
+    EXPECT_EQ(gAllocations.load(), test.failAt);  // nothing tried after the failure
+
+    std::vector<std::vector<PlacedItem>> partial;
+    float pictureWidth = 0, pictureHeight = 0, horizontalMax = -1, visibleWidth = 0;
+    Locked([&] {
+      AVLTreeView &view = *window->view;
+      partial = PlacedItems(view);
+      pictureWidth = view.m_TreePixelWidth;
+      pictureHeight = view.m_TreePixelHeight;
+      EXPECT_EQ(view.m_NumberOfLevels, reference.m_NumberOfLevels);
+      for (int level = 0; level < kMaxLevels; ++level) {
+        EXPECT_EQ(view.m_LevelLists[level].count, reference.m_LevelLists[level].count);
+        EXPECT_EQ(view.m_LevelLists[level].gapBetweenBoxesPixelSize,
+                  reference.m_LevelLists[level].gapBetweenBoxesPixelSize);
+      }
+      float min;
+      window->scrollView->ScrollBar(B_HORIZONTAL)->GetRange(&min, &horizontalMax);
+      visibleWidth = view.Bounds().Width();
+    });
+    EXPECT_EQ(pictureWidth, reference.m_TreePixelWidth);
+    EXPECT_EQ(pictureHeight, reference.m_TreePixelHeight);
+    // The bars were still set from the picture's size after the alert.
+    EXPECT_FLOAT_EQ(horizontalMax,
+                    pictureWidth < visibleWidth ? 0 : pictureWidth - visibleWidth);
+
+    // Keys 1 to failAt - 1 are placed, each where the full layout has it,
+    // and drawn; the others are neither.
+    int placedCount = 0;
+    for (const auto &level : partial) {
+      for (const PlacedItem &item : level) {
+        ++placedCount;
+        EXPECT_LT(KeyOf(item.node), test.failAt);
+      }
+    }
+    EXPECT_EQ(placedCount, test.failAt - 1);
+    for (const PlacedItem &expected : full) {
+      SCOPED_TRACE("key " + std::to_string(KeyOf(expected.node)));
+      const PlacedItem *found = nullptr;
+      for (const auto &level : partial)
+        for (const PlacedItem &item : level)
+          if (item.node == expected.node) found = &item;
+      bool placed = KeyOf(expected.node) < test.failAt;
+      EXPECT_EQ(found != nullptr, placed);
+      if (found != nullptr) {
+        EXPECT_EQ(found->location, expected.location);
+        EXPECT_EQ(found->attach, expected.attach);
+      }
+      EXPECT_EQ(BoxDrawn(expected, boxWidth), placed);
+    }
+
+    // The next change rebuilds the whole picture, without an alert.
+    gFailAt = 0;
+    gAllocations = 0;
+    EXPECT_TRUE(RebuildAnsweringAlerts().empty());
+    EXPECT_EQ(gAllocations.load(), 7);
+    Locked([&] { ExpectCompleteLayout(*window->view); });
+    for (const PlacedItem &expected : full) EXPECT_TRUE(BoxDrawn(expected, boxWidth));
+
+    ASSERT_TRUE(window->Lock());
+    window->Quit();
+    window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return Display().FindWindow("Tree View Test") == 0; }));
+  }
+}
+
+TEST_F(TreeViewAllocationFailureTest, AFailureOnTheApplicationsThreadIsAnsweredTheSameWay) {
+  // As during automatic growth: the rebuild runs on another thread that
+  // holds the window's lock, and waits in the alert until it is answered.
+  LibraryTree tree(LibraryTree::Ascending(3));
+  g_TheTree = tree.Record();
+  Open(BRect(50, 50, 449, 249), BRect(0, 0, 399, 199));
+  gFailAt = 2;
+  std::atomic<bool> returned{false};
+  std::thread growth([&] {
+    if (window->Lock()) {
+      window->view->TreeHasChanged();
+      window->Unlock();
+    }
+    returned = true;
+  });
+  std::string text;
+  EXPECT_TRUE(AnswerAlert(&text));
+  EXPECT_EQ(text, "Ran out of memory while preparing to display tree!");
+  growth.join();
+  EXPECT_TRUE(returned.load());
+  EXPECT_EQ(gAllocations.load(), 2);
+  Locked([&] {
+    auto placed = PlacedItems(*window->view);
+    ASSERT_EQ(placed[1].size(), 1u);
+    EXPECT_EQ(KeyOf(placed[1][0].node), 1);
+    EXPECT_TRUE(placed[0].empty());
+  });
+}
+
+}  // namespace
+}  // namespace treeview_test
