@@ -160,10 +160,7 @@ TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces)
     Locked([&] { ExpectCompleteLayout(*window->view); });
     for (const PlacedItem &expected : full) EXPECT_TRUE(BoxDrawn(expected, boxWidth));
 
-    ASSERT_TRUE(window->Lock());
-    window->Quit();
-    window = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return Display().FindWindow("Tree View Test") == 0; }));
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
   }
 }
 
@@ -194,6 +191,9 @@ TEST_F(TreeViewAllocationFailureTest, AFailureOnTheApplicationsThreadIsAnsweredT
     EXPECT_EQ(KeyOf(placed[1][0].node), 1);
     EXPECT_TRUE(placed[0].empty());
   });
+  // The rebuild invalidated the view: the window may draw the tree's nodes
+  // until it is gone.
+  CloseWindow();
 }
 
 }  // namespace

@@ -128,10 +128,7 @@ TEST_F(TreeViewDrawingTest, WithoutAnyNodeOnlyTheViewColourIsShown) {
     }
     Picture picture = Capture(id);
     EXPECT_EQ(picture.Count(kViewColour), int64_t(picture.width) * picture.height);
-    ASSERT_TRUE(window->Lock());
-    window->Quit();
-    window = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return Display().FindWindow("Tree View Test") == 0; }));
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
   }
 }
 
@@ -143,6 +140,7 @@ TEST_F(TreeViewDrawingTest, OneNodeIsAYellowBoxWithItsOutlineDotsLineAndText) {
   RebuildAndWait();
   Picture picture = Capture(id);
   const float w = BoxWidth(), h = BoxHeight();
+  CloseWindow();  // before the tree goes; the picture is copied
   const float x = 5, y = 7.5;  // the box's corner
   const float right = x + w + 1, bottom = y + h + 1;  // its far pixel edges
 
@@ -235,6 +233,7 @@ TEST_F(TreeViewDrawingTest, AStringKeyLongerThanTheBoxRunsPastItsRightEdge) {
   RebuildAndWait();
   Picture picture = Capture(id);
   const float w = BoxWidth();
+  CloseWindow();
   const float x = 5, y = 7.5, lineHeight = g_LineOfTextHeight;
   const int pastBox = FirstInside(x + w + 1) + 2;
   // Right of the box, the key's line has ink on the view colour; the value's
@@ -263,6 +262,7 @@ TEST_F(TreeViewDrawingTest, EachChildsLineRunsFromItsTopDotToItsParentsDot) {
   Locked([&] { children = PlacedItems(*window->view)[1]; });
   ASSERT_EQ(children.size(), 2u);
   const float w = BoxWidth();
+  CloseWindow();
   for (const PlacedItem &child : children) {
     SCOPED_TRACE("key " + std::to_string(KeyOf(child.node)));
     // Half way along the line, in the gap between the rows and far from

@@ -194,6 +194,7 @@ TEST_F(TreeViewScrollBarTest, ResizingTheWindowResetsTheBarsForTheSamePicture) {
   EXPECT_FLOAT_EQ(vertical.max, pictureHeight - bounds.Height());
   EXPECT_FLOAT_EQ(vertical.smallStep, 1);
   EXPECT_FLOAT_EQ(horizontal.largeStep, bounds.Width() / 2);
+  CloseWindow();
 }
 
 TEST_F(TreeViewScrollBarTest, ScrollingShowsTheRestOfThePictureInPictureCoordinates) {
@@ -226,6 +227,7 @@ TEST_F(TreeViewScrollBarTest, ScrollingShowsTheRestOfThePictureInPictureCoordina
                     border + last.location.y + 5);
     return Display().Pixel(id, inWindow.x, inWindow.y) == kYellow;
   }));
+  CloseWindow();
 }
 
 }  // namespace

@@ -293,6 +293,17 @@ class TreeViewTest : public ::testing::Test {
     ASSERT_TRUE(window->Settle());
   }
 
+  // Quits the window and waits until it is gone. A test whose window shows
+  // a tree calls this before the tree is freed: the window may still be
+  // drawing the nodes its view's layout points to.
+  void CloseWindow() {
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Lock());
+    window->Quit();
+    window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return fDisplay->FindWindow("Tree View Test") == 0; }));
+  }
+
   // Rebuilds on the window's thread and waits until the picture is shown.
   void RebuildAndWait() {
     int done = window->rebuildsDone.load();
