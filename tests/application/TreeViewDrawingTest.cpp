@@ -106,6 +106,32 @@ class TreeViewDrawingTest : public TreeViewTest {
   }
   float BoxWidth() { return window->view->m_BoxPixelWidth; }
   float BoxHeight() { return window->view->m_BoxPixelHeight; }
+
+  // Expects the inside of the box of W by H at (x, y) in `picture` to show
+  // the three lines of text, 5 to the right of the box's left edge, on
+  // baselines 1, 2 and 3 lines below its top edge, exactly as the toolkit
+  // draws them on yellow.
+  void ExpectBoxText(const Picture &picture, float x, float y, float w, float h,
+                     const std::vector<std::string> &lines) {
+    auto *reference = new TextWindow("Reference", BPoint(x + 5, y), g_LineOfTextHeight, lines);
+    display::WindowId referenceId = Display().FindWindow("Reference");
+    reference->Show();
+    ASSERT_TRUE(Display().WaitForFrameCount(referenceId, 0, kTimeout));
+    Picture expected = Capture(referenceId);
+    ASSERT_TRUE(reference->Lock());
+    reference->Quit();
+    ASSERT_TRUE(WaitFor([&] { return Display().FindWindow("Reference") == 0; }));
+    const float right = x + w + 1, bottom = y + h + 1;
+    int inkPixels = 0, differences = 0;
+    for (int row = FirstInside(y + 3); row <= LastInside(bottom - 3); ++row) {
+      for (int column = FirstInside(x + 2); column <= LastInside(right - 2); ++column) {
+        inkPixels += expected.Dark(column, row);
+        differences += picture.At(column, row) != expected.At(column, row);
+      }
+    }
+    EXPECT_GT(inkPixels, 50);  // the reference does hold text
+    EXPECT_EQ(differences, 0);
+  }
 };
 
 TEST_F(TreeViewDrawingTest, WithoutAnyNodeOnlyTheViewColourIsShown) {
@@ -202,25 +228,46 @@ TEST_F(TreeViewDrawingTest, OneNodeIsAYellowBoxWithItsOutlineDotsLineAndText) {
     }
   }
 
-  // The text: the three lines, 5 to the right of the box's left edge, on
-  // baselines 1, 2 and 3 lines below its top edge, exactly as the toolkit
-  // draws them on yellow.
-  auto *reference = new TextWindow("Reference", BPoint(x + 5, y), g_LineOfTextHeight,
-                                   {"Key: 12345", "Value: 13345", "Height: 1"});
-  display::WindowId referenceId = Display().FindWindow("Reference");
-  reference->Show();
-  ASSERT_TRUE(Display().WaitForFrameCount(referenceId, 0, kTimeout));
-  Picture expected = Capture(referenceId);
-  if (reference->Lock()) reference->Quit();
-  int inkPixels = 0, differences = 0;
-  for (int row = FirstInside(y + 3); row <= LastInside(bottom - 3); ++row) {
-    for (int column = FirstInside(x + 2); column <= LastInside(right - 2); ++column) {
-      inkPixels += expected.Dark(column, row);
-      differences += picture.At(column, row) != expected.At(column, row);
-    }
+  // The text: the three lines.
+  ExpectBoxText(picture, x, y, w, h, {"Key: 12345", "Value: 13345", "Height: 1"});
+}
+
+TEST_F(TreeViewDrawingTest, TheLinesShowKeyAndValueInTheGlobalTypesOrTheirLabelsAlone) {
+  // A lone node's text, for keys and values of different types, for a type
+  // the library cannot write out, and for a key longer than the buffer the
+  // line is composed in (the start shows; a sanitizer build also catches a
+  // write past the buffer).
+  const std::string longKey(3000, 'W');
+  struct Case {
+    const char *name;
+    type_code keyType, valueType;  // g_TypeForKeys and g_TypeForValues
+    std::vector<std::string> stringKeys;  // a library tree of these keys, value 7
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a string key and an integer value", B_STRING_TYPE, B_INT32_TYPE, {"apple"},
+       {"Key: apple", "Value: 7", "Height: 1"}},
+      {"a value type the library cannot write: the label alone", B_STRING_TYPE, B_BOOL_TYPE,
+       {"pear"}, {"Key: pear", "Value: ", "Height: 1"}},
+      {"a key type the library cannot write: the label alone", B_BOOL_TYPE, B_INT32_TYPE,
+       {"plum"}, {"Key: ", "Value: 7", "Height: 1"}},
+      {"a key longer than the line's buffer", B_STRING_TYPE, B_INT32_TYPE, {longKey},
+       {"Key: " + longKey.substr(0, 200), "Value: 7", "Height: 1"}},
+  };
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.name);
+    LibraryTree tree(test.stringKeys, 7);
+    ASSERT_EQ(tree.Count(), 1u);
+    g_TheTree = tree.Record();
+    g_TypeForKeys = test.keyType;
+    g_TypeForValues = test.valueType;
+    Open(kWindowFrame, kViewFrame);
+    RebuildAndWait();
+    Picture picture = Capture(id);
+    const float w = BoxWidth(), h = BoxHeight();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    ExpectBoxText(picture, 5, 7.5, w, h, test.lines);
   }
-  EXPECT_GT(inkPixels, 50);  // the reference does hold text
-  EXPECT_EQ(differences, 0);
 }
 
 TEST_F(TreeViewDrawingTest, AStringKeyLongerThanTheBoxRunsPastItsRightEdge) {
