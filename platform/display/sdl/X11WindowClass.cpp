@@ -2,7 +2,6 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -10,13 +9,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/display/sdl/X11Handles.h"
+
 namespace display {
 
 void SetX11WindowClass(SDL_Window *window, const std::string &className) {
   if (window == nullptr || className.empty()) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  ::Display *connection = nullptr;
+  ::Window xWindow = 0;
+  if (!X11Handles(window, &connection, &xWindow)) return;
 
   // XClassHint takes writable strings; Xlib copies them into the property.
   std::vector<char> name(className.begin(), className.end());
@@ -24,8 +25,8 @@ void SetX11WindowClass(SDL_Window *window, const std::string &className) {
   XClassHint hint;
   hint.res_name = name.data();
   hint.res_class = name.data();
-  XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
-  XFlush(info.info.x11.display);
+  XSetClassHint(connection, xWindow, &hint);
+  XFlush(connection);
 }
 
 namespace {

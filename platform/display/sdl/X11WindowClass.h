@@ -1,7 +1,7 @@
 // What the SDL backend does with X11 itself: the window class of its
-// windows, and an error handler. This source and X11PopUpMapping.cpp are the
-// only ones that include Xlib: its Window and Display typedefs clash with the
-// toolkit's names.
+// windows, and an error handler. This source and the other X11*.cpp sources
+// are the only ones that include Xlib: its Window and Display typedefs clash
+// with the toolkit's names.
 #ifndef PLATFORM_DISPLAY_SDL_X11WINDOWCLASS_H
 #define PLATFORM_DISPLAY_SDL_X11WINDOWCLASS_H
 
