@@ -102,7 +102,8 @@ class EventSink {
 enum class WindowKind {
   kNormal,  // a titled, decorated window
   kPopUp,   // borderless, above every other window, takes no focus (menus)
-  kModal,   // a titled window that stays above the application's others (alerts)
+  kModal,   // a dialog (alerts): stays above its parent, see SetModalParent(); its
+            // close box reports the Escape key (a key down and up), as it means cancel
 };
 
 struct WindowSpec {
@@ -147,6 +148,11 @@ class Display {
   // A shown window appears once its first frame has been presented.
   virtual void ShowWindow(WindowId window, bool show) = 0;
   virtual void ActivateWindow(WindowId window) = 0;
+  // Makes a kModal window the dialog of `parent` (0: of no window). While
+  // the dialog is shown it stays above its parent, and a click in the parent
+  // or the parent's activation raises and activates the dialog instead.
+  // Call it before the dialog is first shown.
+  virtual void SetModalParent(WindowId window, WindowId parent) = 0;
 
   // Copies a frame of 32-bit native-endian ARGB pixels (cairo's ARGB32 and
   // SDL's ARGB8888 layout) to the window. strideBytes is the distance

@@ -129,7 +129,15 @@ void BWindow::Show() {
       fStarted = true;
       Run();
     }
-    if (fDisplayWindow != 0) fDisplay->ShowWindow(fDisplayWindow, true);
+    if (fDisplayWindow != 0) {
+      // A modal window is the dialog of the window whose thread shows it.
+      if (fType == B_MODAL_WINDOW) {
+        auto *owner = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
+        fDisplay->SetModalParent(fDisplayWindow,
+                                 owner != NULL && owner != this ? owner->fDisplayWindow : 0);
+      }
+      fDisplay->ShowWindow(fDisplayWindow, true);
+    }
     InvalidateWindowRect(Bounds());
   }
   Unlock();

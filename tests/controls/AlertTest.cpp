@@ -80,6 +80,9 @@ TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) 
   ASSERT_TRUE(Display().GetWindowInfo(alertId, &alert));
   ASSERT_TRUE(Display().GetWindowInfo(askerId, &caller));
   EXPECT_EQ(alert.kind, display::WindowKind::kModal);
+  // The dialog of the calling window, which itself belongs to no window.
+  EXPECT_EQ(alert.modalParent, askerId);
+  EXPECT_EQ(caller.modalParent, 0u);
   // Centred across the caller.
   EXPECT_NEAR(alert.x + alert.width / 2.0, caller.x + caller.width / 2.0, 2);
   EXPECT_NEAR(alert.y + alert.height / 2.0, caller.y + caller.height / 2.0, 2);

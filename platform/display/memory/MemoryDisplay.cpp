@@ -169,6 +169,11 @@ void MemoryDisplay::ActivateWindow(WindowId window) {
   DeliverAll(events);
 }
 
+void MemoryDisplay::SetModalParent(WindowId window, WindowId parent) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  if (WindowState *state = FindLocked(window)) state->info.modalParent = parent;
+}
+
 void MemoryDisplay::PresentFrame(WindowId window, const uint32_t *pixels, int32_t width,
                                  int32_t height, int32_t strideBytes) {
   if (pixels == nullptr || width < 1 || height < 1 || strideBytes < width * 4) return;

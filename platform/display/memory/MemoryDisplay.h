@@ -36,6 +36,7 @@ struct MemoryWindowInfo {
   bool closable = true;
   bool shown = false;
   bool active = false;
+  WindowId modalParent = 0;  // see SetModalParent()
   int64_t framesPresented = 0;
 };
 
@@ -63,6 +64,9 @@ class MemoryDisplay : public Display {
   // Activates the window and deactivates the previously active one; both
   // receive their kActivated / kDeactivated event.
   void ActivateWindow(WindowId window) override;
+  // Only records the parent (MemoryWindowInfo::modalParent): clicks and
+  // activation are injected by the test as it means them.
+  void SetModalParent(WindowId window, WindowId parent) override;
   void PresentFrame(WindowId window, const uint32_t *pixels, int32_t width, int32_t height,
                     int32_t strideBytes) override;
   void SetWindowIcon(WindowId window, const uint32_t *argb32x32) override;

@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/display/sdl/SdlInputEvents.h"
 #include "platform/display/sdl/X11PopUpMapping.h"
 #include "platform/display/sdl/X11WindowClass.h"
+#include "platform/display/sdl/X11WindowRoles.h"
 
 // Referenced through a linker option by everything that links the display
 // library, so that this file (and with it OpenSdlDisplay, which the display
@@ -193,6 +195,7 @@ void SdlDisplay::HandleSdlEvent(const SDL_Event &sdlEvent) {
     HandleWindowEvent(sdlEvent.window);
     return;
   }
+  if (sdlEvent.type == SDL_MOUSEBUTTONDOWN) HandleClick(sdlEvent.button.windowID);
   Event event;
   if (TranslateInputEvent(sdlEvent, &buttonsHeld_, &event)) Deliver(event);
 }
@@ -224,12 +227,13 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent &windowEvent) {
       event.y = static_cast<float>(native->y);
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      if (!native->closable) return;
-      event.type = EventType::kCloseRequested;
-      break;
+      DeliverCloseRequest(*native, windowEvent.windowID);
+      return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       event.type = EventType::kActivated;
-      break;
+      Deliver(event);
+      HandleFocusGained(windowEvent.windowID);
+      return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       event.type = EventType::kDeactivated;
       break;
@@ -239,6 +243,24 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent &windowEvent) {
     default:
       return;
   }
+  Deliver(event);
+}
+
+void SdlDisplay::DeliverCloseRequest(const NativeWindow &native, WindowId id) {
+  Event event;
+  event.window = id;
+  if (native.modal) {
+    // A dialog's close box cancels it, as Escape does.
+    event.key = kKeyEscape;
+    event.text = std::string(1, static_cast<char>(kKeyEscape));
+    event.type = EventType::kKeyDown;
+    Deliver(event);
+    event.type = EventType::kKeyUp;
+    Deliver(event);
+    return;
+  }
+  if (!native.closable) return;
+  event.type = EventType::kCloseRequested;
   Deliver(event);
 }
 
@@ -301,12 +323,18 @@ WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &windowSpec, EventSink 
   }
   SetX11WindowClass(window, applicationName_);
   if (!programIcon_.empty()) ApplyIcon(window, programIcon_.data());
+  if (windowSpec.kind == WindowKind::kModal) {
+    MarkX11Dialog(window, nullptr);
+  } else if (windowSpec.kind == WindowKind::kNormal) {
+    ClearX11TransientFor(window);
+  }
 
   const WindowId id = SDL_GetWindowID(window);
   NativeWindow native;
   native.window = window;
   native.closable = windowSpec.closable;
   native.popUp = windowSpec.kind == WindowKind::kPopUp;
+  native.modal = windowSpec.kind == WindowKind::kModal;
   native.width = width;
   native.height = height;
   native.x = windowSpec.x;
@@ -337,8 +365,12 @@ void SdlDisplay::DestroyWindow(WindowId window) {
 void SdlDisplay::DestroyNativeWindow(WindowId id) {
   NativeWindow *native = FindWindow(id);
   if (native == nullptr) return;
+  const bool hadFocusToGive = native->shown && !native->popUp;
+  const WindowId parent = native->modalParent;
   SDL_DestroyWindow(native->window);
   windows_.erase(id);
+  ForgetFocus(id);
+  if (hadFocusToGive) ReturnFocus(parent);
 }
 
 void SdlDisplay::SetWindowTitle(WindowId window, const std::string &title) {
@@ -382,6 +414,10 @@ void SdlDisplay::ShowWindow(WindowId window, bool show) {
     } else if (native->shown) {
       if (!native->popUp || !UnmapX11PopUp(native->window)) SDL_HideWindow(native->window);
       native->shown = false;
+      if (!native->popUp) {
+        ForgetFocus(window);
+        ReturnFocus(native->modalParent);
+      }
     }
   });
 }
@@ -412,6 +448,76 @@ void SdlDisplay::ActivateWindow(WindowId window) {
       native->activateWhenShown = true;  // X refuses focus to unmapped windows
     }
   });
+}
+
+void SdlDisplay::SetModalParent(WindowId window, WindowId parent) {
+  Post([this, window, parent] {
+    NativeWindow *native = FindWindow(window);
+    if (native == nullptr || !native->modal || parent == window) return;
+    NativeWindow *parentNative = FindWindow(parent);
+    native->modalParent = parentNative != nullptr ? parent : 0;
+    MarkX11Dialog(native->window, parentNative != nullptr ? parentNative->window : nullptr);
+  });
+}
+
+SdlDisplay::NativeWindow *SdlDisplay::FrontDialogOf(WindowId id) {
+  NativeWindow *front = nullptr;
+  // Each step goes one dialog further; a chain is at most as long as the
+  // table, which also ends a cycle of parents.
+  for (size_t step = 0; step < windows_.size(); ++step) {
+    NativeWindow *dialog = nullptr;
+    for (auto &entry : windows_) {
+      if (entry.second.modal && entry.second.shown && entry.second.modalParent == id) {
+        dialog = &entry.second;
+        id = entry.first;
+        break;
+      }
+    }
+    if (dialog == nullptr) break;
+    front = dialog;
+  }
+  return front;
+}
+
+void SdlDisplay::HandleClick(WindowId id) {
+  NativeWindow *native = FindWindow(id);
+  if (native == nullptr || native->popUp) return;
+  if (NativeWindow *dialog = FrontDialogOf(id)) {
+    Raise(dialog);
+  } else if (!X11WindowManagerRunning(native->window)) {
+    FocusX11Window(native->window);
+  }
+}
+
+void SdlDisplay::HandleFocusGained(WindowId id) {
+  ForgetFocus(id);
+  focusOrder_.push_back(id);
+  if (NativeWindow *dialog = FrontDialogOf(id)) Raise(dialog);
+}
+
+void SdlDisplay::ForgetFocus(WindowId id) {
+  focusOrder_.erase(std::remove(focusOrder_.begin(), focusOrder_.end(), id), focusOrder_.end());
+}
+
+void SdlDisplay::ReturnFocus(WindowId preferred) {
+  NativeWindow *target = FindWindow(preferred);
+  if (target == nullptr || !target->shown) {
+    target = nullptr;
+    for (auto last = focusOrder_.rbegin(); last != focusOrder_.rend() && target == nullptr;
+         ++last) {
+      NativeWindow *candidate = FindWindow(*last);
+      if (candidate != nullptr && candidate->shown && !candidate->popUp) {
+        target = candidate;
+        preferred = *last;
+      }
+    }
+  }
+  if (target == nullptr) return;
+  if (NativeWindow *dialog = FrontDialogOf(preferred)) target = dialog;
+  // A window manager gives the focus on by itself; and a focus that went
+  // to some window (of this program or another) stays there.
+  if (X11WindowManagerRunning(target->window) || !X11FocusUnowned(target->window)) return;
+  FocusX11Window(target->window);
 }
 
 void SdlDisplay::PresentFrame(WindowId window, const uint32_t *pixels, int32_t width,

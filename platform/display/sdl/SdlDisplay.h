@@ -21,6 +21,14 @@
 // display thread keeps the last frame it showed to repaint exposed windows
 // without asking the window's thread.
 //
+// Dialogs and focus: a kModal window is marked as a dialog for window
+// managers (X11WindowRoles.h). While a dialog of a window is shown, a click
+// in that window or its activation raises and activates the dialog. Where no
+// window manager runs, the backend hands out the keyboard focus itself: a
+// click gives it to the window clicked, and when a window goes away leaving
+// the focus with no window, it goes to that window's parent (a dialog's) or
+// else to the window that had it last.
+//
 // Only one SdlDisplay exists at a time in a process (SDL is process-wide).
 #ifndef PLATFORM_DISPLAY_SDL_SDLDISPLAY_H
 #define PLATFORM_DISPLAY_SDL_SDLDISPLAY_H
@@ -66,6 +74,7 @@ class SdlDisplay : public Display {
                            int32_t maxHeight) override;
   void ShowWindow(WindowId window, bool show) override;
   void ActivateWindow(WindowId window) override;
+  void SetModalParent(WindowId window, WindowId parent) override;
   void PresentFrame(WindowId window, const uint32_t *pixels, int32_t width, int32_t height,
                     int32_t strideBytes) override;
   void SetWindowIcon(WindowId window, const uint32_t *argb32x32) override;
@@ -86,6 +95,8 @@ class SdlDisplay : public Display {
     SDL_Window *window = nullptr;
     bool closable = true;
     bool popUp = false;              // a menu: shown and hidden without taking the focus
+    bool modal = false;              // a dialog (WindowKind::kModal)
+    WindowId modalParent = 0;        // the window a dialog belongs to, or 0
     bool wantShown = false;          // ShowWindow(true) was asked
     bool shown = false;              // mapped on screen
     bool activateWhenShown = false;  // ActivateWindow() came before the first frame
@@ -122,6 +133,15 @@ class SdlDisplay : public Display {
   void TakePendingFrame(WindowId id);
   void ShowIfReady(NativeWindow *native);
   void Raise(NativeWindow *native);
+  void HandleClick(WindowId id);
+  void HandleFocusGained(WindowId id);
+  // The shown dialog that stands in front of a window (a dialog's own
+  // dialog before the dialog), or nullptr when none does.
+  NativeWindow *FrontDialogOf(WindowId id);
+  // After a window has gone: see "Dialogs and focus" above.
+  void ReturnFocus(WindowId preferred);
+  void ForgetFocus(WindowId id);
+  void DeliverCloseRequest(const NativeWindow &native, WindowId id);
   void Repaint(NativeWindow *native);
   static void ApplyIcon(SDL_Window *window, const uint32_t *argb32x32);
 
@@ -135,6 +155,7 @@ class SdlDisplay : public Display {
   std::vector<uint32_t> programIcon_;         // 32 x 32 ARGB or empty; set before the thread starts
   std::map<WindowId, NativeWindow> windows_;  // display thread only
   int32_t buttonsHeld_ = 0;                   // display thread only
+  std::vector<WindowId> focusOrder_;          // display thread only; last focused at the back
 
   // Held while a sink runs. Recursive: a sink may destroy its own window
   // on the display thread. Lock order: a running sink may take frameMutex_
