@@ -15,6 +15,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # desktop end-to-end tests
   xvfb xdotool imagemagick x11-utils libx11-dev
+  # a window manager for the end-to-end tests of dialogs
+  openbox
 )
 
 missing=()

@@ -20,13 +20,22 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::string &program, const std::string &logPath) {
+  return StartCommand({program}, logPath);
+}
+
+bool ChildProcess::StartCommand(const std::vector<std::string> &argv, const std::string &logPath) {
+  if (argv.empty() || pid_ > 0) return false;
+  std::vector<char *> arguments;
+  for (const std::string &argument : argv)
+    arguments.push_back(const_cast<char *>(argument.c_str()));
+  arguments.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-  const int result = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+  const int result =
+      posix_spawnp(&pid_, arguments[0], &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (result != 0) pid_ = -1;
   return result == 0;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace display_test {
 
@@ -19,6 +20,9 @@ class ChildProcess {
 
   // Starts `program` with no arguments and the test's environment.
   bool Start(const std::string &program, const std::string &logPath);
+  // Starts argv[0] with the arguments that follow; argv[0] is looked up on
+  // PATH unless it holds a slash.
+  bool StartCommand(const std::vector<std::string> &argv, const std::string &logPath);
   // Waits for the process to end; its exit status, or -1 on a signal or
   // when it does not end in time.
   int WaitForExit();

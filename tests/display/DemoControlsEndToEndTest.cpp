@@ -15,10 +15,6 @@ namespace {
 using namespace demo_layout;
 
 // Window coordinates of places the test looks at or clicks.
-BPoint Middle(BRect rect) {
-  return BPoint(std::floor((rect.left + rect.right) / 2), std::floor((rect.top + rect.bottom) / 2));
-}
-
 BPoint DrawingCentre() {
   const BRect frame = DrawingFrame();
   return BPoint(frame.left + std::floor(frame.Width() / 2),

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,10 @@ std::string ReadAll(const std::string &path) {
   std::string text;
   std::getline(in, text, '\0');
   return text;
+}
+
+BPoint Middle(BRect rect) {
+  return BPoint(std::floor((rect.left + rect.right) / 2), std::floor((rect.top + rect.bottom) / 2));
 }
 
 void DemoTest::SetUp() {
@@ -40,6 +45,19 @@ void DemoTest::StartDemo(const std::string &name) {
 int DemoTest::CloseAndWait() {
   if (RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + window_).exitStatus != 0) return -1;
   return demo_.WaitForExit();
+}
+
+std::string DemoTest::StartWindowManager(const std::string &name) {
+  if (!ProgramOnPath("openbox")) return "openbox is not installed";
+  const std::string log = ArtefactPath(name + ".log");
+  if (!windowManager_.StartCommand({"openbox", "--sm-disable"}, log))
+    return "openbox does not start";
+  // A manager announces itself with a check window named on the root.
+  const bool running = WaitUntil([] {
+    return RunCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+               .output.find("window id") != std::string::npos;
+  });
+  return running ? std::string() : "openbox did not take the screen; its log: " + ReadAll(log);
 }
 
 bool DemoTest::WaitForScreen(const std::function<bool()> &condition, const std::string &png) {

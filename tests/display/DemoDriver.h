@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/demo/DemoLayout.h"
 #include "tests/display/ChildProcess.h"
@@ -21,6 +22,9 @@ namespace display_test {
 // A path in the build folder, where the tests leave their pictures and logs.
 std::string ArtefactPath(const std::string &name);
 std::string ReadAll(const std::string &path);
+
+// The middle pixel of a rectangle, for clicks into it.
+BPoint Middle(BRect rect);
 
 // A window's place and size on the screen.
 struct WindowGeometry {
@@ -40,6 +44,9 @@ class DemoTest : public ::testing::Test {
   void StartDemo(const std::string &name);
   // Sends WM_DELETE_WINDOW to the demo's window; its exit status.
   int CloseAndWait();
+  // Starts openbox (its output in NAME.log) and waits until it manages the
+  // screen. Returns why it could not, or "" once it runs.
+  std::string StartWindowManager(const std::string &name);
 
   // Screenshots into `png` (empty: NAME.png) until `condition` holds on
   // one; the last one stays on file and in shot_.
@@ -65,6 +72,7 @@ class DemoTest : public ::testing::Test {
 
   XvfbServer server_;
   ChildProcess demo_;
+  ChildProcess windowManager_;
   std::string log_;
   std::string shotName_;
   std::string window_;  // the demo window's id
