@@ -1,215 +1,254 @@
-// The speed test's workload on the tree library and on
-// std::set<std::pair<int32_t, int32_t>>, side by side in one process.
+// The tree library's benchmark: the speed test's workload (1,048,576 pairs
+// (key, 1) of int32 keys and values, added, walked, looked up exactly and
+// deleted; descending keys as the program's speed test adds them, and the
+// same keys shuffled) on AVLDupTree, std::set, Boost.Intrusive avl_multiset
+// and abseil's btree_multiset (see Contenders.h), and readers at once on one
+// tree against std::set behind a std::shared_mutex (see ReaderScaling.h).
 //
-// 1,048,576 pairs (i, 1): added, walked once in full, looked up one by one as
-// an exact search (for the library an inclusive [pair, pair] iteration, for
-// std::set the equal range of the pair), and deleted.  Each phase runs twice:
-// with the keys in descending order (i from 1,048,576 down to 1, as the
-// program's speed test does) and in one fixed shuffled order (fixed seed).
-// Printed per phase: nanoseconds per operation for both and the ratio
-// library / std::set.  The walk's figure is per pair visited.
+// Every measurement runs in a fresh process (this program started again
+// with a worker option), so no run inherits another's heap or caches; the
+// runs of the contenders are interleaved, round after round, and the table
+// shows the median of each figure, so that one noisy run does not decide.
 //
-// Memory: bytes per pair are the growth of the heap in use while the pairs
-// are added, read from glibc's mallinfo2() (uordblks: the bytes of every
-// allocated chunk, malloc's own chunk header included), divided by the
-// number of pairs.  The same method is used for both containers, so the
-// figures compare what each one really costs the heap.  For std::set a
-// counting allocator also reports the bytes it requested, without malloc's
-// overhead.
-#include <malloc.h>
+//   tree_bench [--runs N] [--pairs N] [--no-readers]   the tables
+//   tree_bench --phases CONTENDER ORDER [--pairs N]    one worker run
+//   tree_bench --readers [--pairs N]                   one reader-scaling run
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <numeric>
-#include <random>
-#include <set>
-#include <utility>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "library/AVLDupTree.h"
+#include "bench/PhaseRun.h"
+#include "bench/ReaderScaling.h"
 
 namespace {
 
-constexpr int32_t kPairs = 1 << 20;
-constexpr unsigned kShuffleSeed = 20260101;
+using bench::kContenderCount;
+using bench::kContenderNames;
+using bench::kPhaseCount;
+using bench::kPhaseNames;
+using bench::RunFigures;
 
-size_t HeapInUse() {
-  return mallinfo2().uordblks;
-}
+const char *const kOrders[] = {"descending", "shuffled"};
+constexpr int kOrderCount = 2;
+constexpr int kReaderRuns = 3;
 
-// std::allocator that counts the bytes it has requested and not yet freed.
-size_t g_RequestedBytes = 0;
-template <typename T>
-struct CountingAllocator {
-  using value_type = T;
-  CountingAllocator() = default;
-  template <typename U>
-  CountingAllocator(const CountingAllocator<U> &) {}
-  T *allocate(size_t Count) {
-    g_RequestedBytes += Count * sizeof(T);
-    return std::allocator<T>().allocate(Count);
-  }
-  void deallocate(T *Pointer, size_t Count) {
-    g_RequestedBytes -= Count * sizeof(T);
-    std::allocator<T>().deallocate(Pointer, Count);
-  }
-  template <typename U>
-  bool operator==(const CountingAllocator<U> &) const {
-    return true;
-  }
+struct Options {
+  int runs = 7;
+  int32_t pairs = 1 << 20;
+  bool readers = true;
+  std::string workerContender, workerOrder;
+  bool phasesWorker = false, readersWorker = false;
 };
 
-using Pair = std::pair<int32_t, int32_t>;
-using PairSet = std::set<Pair, std::less<Pair>, CountingAllocator<Pair>>;
-
-using Clock = std::chrono::steady_clock;
-
-double NanosecondsPer(Clock::time_point Start, Clock::time_point End, int64_t Operations) {
-  return std::chrono::duration<double, std::nano>(End - Start).count() /
-         static_cast<double>(Operations);
-}
-
-struct PhaseResult {
-  double libraryNs = 0, setNs = 0;
-  int64_t libraryCount = 0, setCount = 0;  // pairs seen or operations that succeeded
-};
-
-struct OrderResult {
-  PhaseResult add, walk, search, remove;
-  double libraryBytesPerPair = 0, setBytesPerPair = 0, setRequestedBytesPerPair = 0;
-};
-
-bool CountCallback(AVLDupThingConstPointer, AVLDupThingConstPointer, void *ExtraData) {
-  ++*static_cast<int64_t *>(ExtraData);
-  return true;
-}
-
-AVLDupThingUnion Int32Thing(int32_t Number) {
-  AVLDupThingUnion Thing = {};
-  Thing.int32Thing = Number;
-  return Thing;
-}
-
-void RunLibrary(const std::vector<int32_t> &Keys, OrderResult *ResultPntr) {
-  AVLDupTreePointer Tree = AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "Test Tree", 0);
-  const AVLDupThingUnion Value = Int32Thing(1);
-  const size_t HeapBefore = HeapInUse();
-
-  auto Start = Clock::now();
-  for (int32_t K : Keys) {
-    AVLDupThingUnion Key = Int32Thing(K);
-    ResultPntr->add.libraryCount += AVLDupAdd(Tree, &Key, &Value);
-  }
-  auto End = Clock::now();
-  ResultPntr->add.libraryNs = NanosecondsPer(Start, End, kPairs);
-  ResultPntr->libraryBytesPerPair =
-      static_cast<double>(HeapInUse() - HeapBefore) / static_cast<double>(kPairs);
-
-  Start = Clock::now();
-  AVLDupIterate(Tree, nullptr, nullptr, false, nullptr, nullptr, false, CountCallback,
-                &ResultPntr->walk.libraryCount);
-  End = Clock::now();
-  ResultPntr->walk.libraryNs = NanosecondsPer(Start, End, kPairs);
-
-  Start = Clock::now();
-  for (int32_t K : Keys) {
-    AVLDupThingUnion Key = Int32Thing(K);
-    AVLDupIterate(Tree, &Key, &Value, true, &Key, &Value, true, CountCallback,
-                  &ResultPntr->search.libraryCount);
-  }
-  End = Clock::now();
-  ResultPntr->search.libraryNs = NanosecondsPer(Start, End, kPairs);
-
-  Start = Clock::now();
-  for (int32_t K : Keys) {
-    AVLDupThingUnion Key = Int32Thing(K);
-    ResultPntr->remove.libraryCount += AVLDupDelete(Tree, &Key, &Value);
-  }
-  End = Clock::now();
-  ResultPntr->remove.libraryNs = NanosecondsPer(Start, End, kPairs);
-  AVLDupFreeTree(Tree);
-}
-
-void RunSet(const std::vector<int32_t> &Keys, OrderResult *ResultPntr) {
-  PairSet Set;
-  const size_t HeapBefore = HeapInUse();
-  const size_t RequestedBefore = g_RequestedBytes;
-
-  auto Start = Clock::now();
-  for (int32_t K : Keys) ResultPntr->add.setCount += Set.insert(Pair(K, 1)).second;
-  auto End = Clock::now();
-  ResultPntr->add.setNs = NanosecondsPer(Start, End, kPairs);
-  ResultPntr->setBytesPerPair =
-      static_cast<double>(HeapInUse() - HeapBefore) / static_cast<double>(kPairs);
-  ResultPntr->setRequestedBytesPerPair =
-      static_cast<double>(g_RequestedBytes - RequestedBefore) / static_cast<double>(kPairs);
-
-  Start = Clock::now();
-  for (const Pair &P : Set) ResultPntr->walk.setCount += P.second;
-  End = Clock::now();
-  ResultPntr->walk.setNs = NanosecondsPer(Start, End, kPairs);
-
-  Start = Clock::now();
-  for (int32_t K : Keys) {
-    const Pair P(K, 1);
-    for (auto It = Set.lower_bound(P), Last = Set.upper_bound(P); It != Last; ++It) {
-      ResultPntr->search.setCount += It->second;
+bool ParseOptions(int argc, char **argv, Options *O) {
+  for (int i = 1; i < argc; i++) {
+    const std::string Arg = argv[i];
+    if (Arg == "--runs" && i + 1 < argc) {
+      O->runs = std::atoi(argv[++i]);
+    } else if (Arg == "--pairs" && i + 1 < argc) {
+      O->pairs = std::atoi(argv[++i]);
+    } else if (Arg == "--no-readers") {
+      O->readers = false;
+    } else if (Arg == "--phases" && i + 2 < argc) {
+      O->phasesWorker = true;
+      O->workerContender = argv[++i];
+      O->workerOrder = argv[++i];
+    } else if (Arg == "--readers") {
+      O->readersWorker = true;
+    } else {
+      return false;
     }
   }
-  End = Clock::now();
-  ResultPntr->search.setNs = NanosecondsPer(Start, End, kPairs);
-
-  Start = Clock::now();
-  for (int32_t K : Keys) ResultPntr->remove.setCount += static_cast<int64_t>(Set.erase(Pair(K, 1)));
-  End = Clock::now();
-  ResultPntr->remove.setNs = NanosecondsPer(Start, End, kPairs);
+  return O->runs > 0 && O->pairs > 0;
 }
 
-void PrintPhase(const char *Order, const char *Phase, const PhaseResult &Result) {
-  std::printf("%-11s %-8s %14.1f %14.1f %9.2f %10lld %10lld\n", Order, Phase, Result.libraryNs,
-              Result.setNs, Result.libraryNs / Result.setNs,
-              static_cast<long long>(Result.libraryCount), static_cast<long long>(Result.setCount));
+// ---- workers: print their figures as one line of numbers per record ----
+
+int PhasesWorker(const Options &O) {
+  const std::vector<int32_t> Keys = bench::KeysInOrder(O.workerOrder, O.pairs);
+  RunFigures F;
+  if (Keys.empty() || !bench::RunContender(O.workerContender, Keys, &F)) {
+    std::fprintf(stderr, "unknown contender or order\n");
+    return 2;
+  }
+  for (int p = 0; p < kPhaseCount; p++) std::printf("%.3f ", F.nanosecondsPerOperation[p]);
+  for (int p = 0; p < kPhaseCount; p++) std::printf("%lld ", static_cast<long long>(F.counts[p]));
+  std::printf("%.3f\n", F.bytesPerPair);
+  return 0;
+}
+
+int ReadersWorker(const Options &O) {
+  for (const bench::ReaderScalingFigures &F :
+       bench::MeasureReaderScaling(bench::KeysInOrder("shuffled", O.pairs))) {
+    std::printf("%d %.0f %.0f %.3f %.3f %.3f %.3f\n", F.threads, F.libraryPairsPerSecond,
+                F.setPairsPerSecond, F.libraryWriterWaitMedianMs, F.libraryWriterWaitLongestMs,
+                F.setWriterWaitMedianMs, F.setWriterWaitLongestMs);
+  }
+  return 0;
+}
+
+// ---- the driver ----
+
+std::string OwnPath() {
+  char Path[4096];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof(Path) - 1);
+  if (Length <= 0) return "tree_bench";
+  Path[Length] = '\0';
+  return Path;
+}
+
+// Runs this program with the worker arguments; returns its output lines.
+std::vector<std::string> RunWorker(const std::string &Arguments) {
+  std::string Command = "'";
+  Command += OwnPath();
+  Command += "' ";
+  Command += Arguments;
+  std::vector<std::string> Lines;
+  FILE *Pipe = popen(Command.c_str(), "r");
+  if (Pipe == nullptr) return Lines;
+  char Line[1024];
+  while (std::fgets(Line, sizeof(Line), Pipe) != nullptr) Lines.emplace_back(Line);
+  if (pclose(Pipe) != 0) Lines.clear();
+  return Lines;
+}
+
+double Median(std::vector<double> Values) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  const size_t Middle = Values.size() / 2;
+  return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+}
+
+// Figures of every run, by order and contender.
+struct Samples {
+  std::vector<double> ns[kPhaseCount], bytes;
+  bool countsRight = true;
+};
+
+void CollectPhaseRuns(const Options &O, std::map<std::string, Samples> Results[kOrderCount]) {
+  for (int Run = 0; Run < O.runs; Run++) {
+    for (int Order = 0; Order < kOrderCount; Order++) {
+      for (int i = 0; i < kContenderCount; i++) {
+        // Each round starts with another contender.
+        const char *Name = kContenderNames[(i + Run) % kContenderCount];
+        std::fprintf(stderr, "\rrun %d/%d  %-10s %-12s", Run + 1, O.runs, kOrders[Order], Name);
+        const std::vector<std::string> Lines =
+            RunWorker(std::string("--phases '") + Name + "' " + kOrders[Order] + " --pairs " +
+                      std::to_string(O.pairs));
+        Samples &S = Results[Order][Name];
+        double Ns[kPhaseCount], Bytes;
+        long long Counts[kPhaseCount];
+        if (Lines.size() != 1 ||
+            std::sscanf(Lines[0].c_str(), "%lf %lf %lf %lf %lld %lld %lld %lld %lf", &Ns[0],
+                        &Ns[1], &Ns[2], &Ns[3], &Counts[0], &Counts[1], &Counts[2], &Counts[3],
+                        &Bytes) != 9) {
+          S.countsRight = false;
+          continue;
+        }
+        for (int p = 0; p < kPhaseCount; p++) {
+          S.ns[p].push_back(Ns[p]);
+          if (Counts[p] != O.pairs) S.countsRight = false;
+        }
+        S.bytes.push_back(Bytes);
+      }
+    }
+  }
+  std::fprintf(stderr, "\r%60s\r", "");
+}
+
+void PrintPhaseTable(const Options &O, std::map<std::string, Samples> Results[kOrderCount]) {
+  std::printf("%d pairs (key, 1), int32 keys and values; AVLDupTree without a lock.\n", O.pairs);
+  std::printf("Median of %d runs, each in a fresh process, contenders interleaved.\n", O.runs);
+  std::printf("ns/op: nanoseconds per operation (walk: per pair visited); search: the\n");
+  std::printf("AVLDupTree as the program searches, an inclusive [pair, pair] iteration;\n");
+  std::printf("the others find().  Ratios: the first name's time over the second's.\n\n");
+  std::printf("%-11s %-7s", "order", "phase");
+  for (int i = 0; i < kContenderCount; i++) std::printf(" %13s", kContenderNames[i]);
+  std::printf(" %9s %9s %9s %9s\n", "AVL/set", "AVL/Boost", "Boost/set", "btree/set");
+  for (int Order = 0; Order < kOrderCount; Order++) {
+    for (int p = 0; p < kPhaseCount; p++) {
+      double Ns[8];
+      std::printf("%-11s %-7s", kOrders[Order], kPhaseNames[p]);
+      for (int i = 0; i < kContenderCount; i++) {
+        Ns[i] = Median(Results[Order][kContenderNames[i]].ns[p]);
+        std::printf(" %13.1f", Ns[i]);
+      }
+      std::printf(" %9.2f %9.2f %9.2f %9.2f\n", Ns[0] / Ns[1], Ns[0] / Ns[2], Ns[2] / Ns[1],
+                  Ns[3] / Ns[1]);
+    }
+  }
+  std::printf("\nBytes per pair (heap in use with every pair added; malloc's overhead included):\n");
+  for (int Order = 0; Order < kOrderCount; Order++) {
+    std::printf("%-11s %-7s", kOrders[Order], "bytes");
+    for (int i = 0; i < kContenderCount; i++) {
+      std::printf(" %13.2f", Median(Results[Order][kContenderNames[i]].bytes));
+    }
+    std::printf("\n");
+  }
+  for (int Order = 0; Order < kOrderCount; Order++) {
+    for (int i = 0; i < kContenderCount; i++) {
+      if (!Results[Order][kContenderNames[i]].countsRight) {
+        std::printf("WARNING: %s (%s) failed a run or did not add, walk, find and delete every "
+                    "pair\n",
+                    kContenderNames[i], kOrders[Order]);
+      }
+    }
+  }
+}
+
+void PrintReaderScaling(const Options &O) {
+  // Per thread count, the samples of the six figures.
+  std::map<int, std::vector<double>[6]> Samples;
+  for (int Run = 0; Run < kReaderRuns; Run++) {
+    std::fprintf(stderr, "\rreaders run %d/%d", Run + 1, kReaderRuns);
+    for (const std::string &Line : RunWorker("--readers --pairs " + std::to_string(O.pairs))) {
+      int Threads;
+      double V[6];
+      if (std::sscanf(Line.c_str(), "%d %lf %lf %lf %lf %lf %lf", &Threads, &V[0], &V[1], &V[2],
+                      &V[3], &V[4], &V[5]) != 7) {
+        continue;
+      }
+      for (int f = 0; f < 6; f++) Samples[Threads][f].push_back(V[f]);
+    }
+  }
+  std::fprintf(stderr, "\r%40s\r", "");
+  std::printf("\nReaders at once: T threads walk the whole tree over and over; AVLDupTree made\n");
+  std::printf("with T reader units, std::set behind a std::shared_mutex.  Median of %d runs.\n",
+              kReaderRuns);
+  std::printf("Writer's wait: an add while the readers walk (median / longest, ms).\n\n");
+  std::printf("%7s %16s %16s %7s   %22s %22s\n", "threads", "AVLDupTree pairs/s",
+              "std::set pairs/s", "ratio", "AVLDupTree writer ms", "std::set writer ms");
+  for (auto &[Threads, V] : Samples) {
+    const double Library = Median(V[0]), Set = Median(V[1]);
+    std::printf("%7d %16.3g %16.3g %7.2f   %10.2f / %9.2f %10.2f / %9.2f\n", Threads, Library,
+                Set, Library / Set, Median(V[2]), Median(V[3]), Median(V[4]), Median(V[5]));
+  }
 }
 
 }  // namespace
 
-int main() {
-  std::vector<int32_t> Descending(kPairs);
-  std::iota(Descending.rbegin(), Descending.rend(), 1);  // kPairs down to 1
-  std::vector<int32_t> Shuffled = Descending;
-  std::shuffle(Shuffled.begin(), Shuffled.end(), std::mt19937(kShuffleSeed));
-
-  std::printf("%d pairs (i, 1) with int32 keys and values; tree without a lock.\n", kPairs);
-  std::printf(
-      "ns/op: nanoseconds per operation (walk: per pair visited). ratio: AVLDupTree / "
-      "std::set.\n");
-  std::printf("counts: successful adds / pairs walked / pairs found / successful deletes.\n\n");
-  std::printf("%-11s %-8s %14s %14s %9s %10s %10s\n", "order", "phase", "AVLDupTree ns",
-              "std::set ns", "ratio", "tree count", "set count");
-
-  const struct {
-    const char *name;
-    const std::vector<int32_t> *keys;
-  } Orders[] = {{"descending", &Descending}, {"shuffled", &Shuffled}};
-  OrderResult Results[2];
-  for (int i = 0; i < 2; i++) {
-    RunLibrary(*Orders[i].keys, &Results[i]);
-    RunSet(*Orders[i].keys, &Results[i]);
-    PrintPhase(Orders[i].name, "add", Results[i].add);
-    PrintPhase(Orders[i].name, "walk", Results[i].walk);
-    PrintPhase(Orders[i].name, "search", Results[i].search);
-    PrintPhase(Orders[i].name, "delete", Results[i].remove);
+int main(int argc, char **argv) {
+  Options O;
+  if (!ParseOptions(argc, argv, &O)) {
+    std::fprintf(stderr,
+                 "usage: %s [--runs N] [--pairs N] [--no-readers]\n"
+                 "       %s --phases CONTENDER ORDER [--pairs N]\n"
+                 "       %s --readers [--pairs N]\n",
+                 argv[0], argv[0], argv[0]);
+    return 2;
   }
+  if (O.phasesWorker) return PhasesWorker(O);
+  if (O.readersWorker) return ReadersWorker(O);
 
-  std::printf(
-      "\nBytes per pair (heap in use after adding, mallinfo2, malloc overhead included):\n");
-  for (int i = 0; i < 2; i++) {
-    std::printf("%-11s AVLDupTree %6.1f   std::set %6.1f (requested %5.1f)   ratio %5.2f\n",
-                Orders[i].name, Results[i].libraryBytesPerPair, Results[i].setBytesPerPair,
-                Results[i].setRequestedBytesPerPair,
-                Results[i].libraryBytesPerPair / Results[i].setBytesPerPair);
-  }
+  std::map<std::string, Samples> Results[kOrderCount];
+  CollectPhaseRuns(O, Results);
+  PrintPhaseTable(O, Results);
+  if (O.readers) PrintReaderScaling(O);
   return 0;
 }

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)" --target tree_bench
+cmake --build build/release -j "${JOBS:-$(nproc)}" --target tree_bench  # JOBS=N limits the compile jobs
 exec build/release/bench/tree_bench "$@"

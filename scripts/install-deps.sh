@@ -13,6 +13,8 @@ packages=(
   libcairo2-dev libfontconfig-dev fontconfig fonts-dejavu-core
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the benchmark's contenders: Boost.Intrusive and abseil's B-tree
+  libboost-dev libabsl-dev
   # desktop end-to-end tests
   xvfb xdotool imagemagick x11-utils libx11-dev
   # a window manager for the end-to-end tests of dialogs
