@@ -8,8 +8,10 @@
 //
 // Every heap block goes through AVLDupAllocateMemory() and
 // AVLDupReleaseMemory(); the latter clears a block to zero bytes just before
-// it is released.  The library keeps no global state (the two hooks of
-// fault-injection builds are the one test-only exception).
+// it is released.  Node records live in slots of the tree's node pool, which
+// clears each one to zero bytes when it is given back.  The library keeps no
+// global state (the two hooks of fault-injection builds are the one test-only
+// exception).
 
 #include "library/AVLDupTree.h"
 #include "library/AVLDupTreeLayout.h"
@@ -50,15 +52,45 @@ struct AVLDupNodeStruct {
 typedef AVLDupNodeStruct AVLDupNodeRecord;
 typedef AVLDupNodeStruct *AVLDupNodePointer;
 
+// The tree's node pool.  Node records come from slabs of node-sized slots,
+// each slab one heap block of AVLDUP_POOL_SLAB_BYTES (with malloc's own
+// header one 64 KiB chunk: a slab per node would cost malloc's 8-byte header
+// and 64-byte rounding per pair, and spread the nodes a descent meets over
+// the heap).  Slots are handed out from the newest slab in address order,
+// and slots given back are reused first.
+//
+// Every slot is one node record.  A slot given back is cleared to zero bytes
+// first; while free, its smallerChildPntr links it to the next free slot.
+// The pool holds no memory while its tree holds no pair: the slabs are
+// cleared and released when the last pair is deleted (or an add into an
+// empty tree fails), and when the tree is released.
+#define AVLDUP_POOL_SLAB_BYTES (65536 - 8)
+#define AVLDUP_POOL_SLOTS_PER_SLAB \
+  ((AVLDUP_POOL_SLAB_BYTES - sizeof(void *)) / sizeof(AVLDupNodeStruct))
+
+struct AVLDupPoolSlabStruct {
+  AVLDupPoolSlabStruct *nextSlabPntr;  // the slab made before this one, or NULL
+  AVLDupNodeStruct slots[AVLDUP_POOL_SLOTS_PER_SLAB];
+};
+static_assert(sizeof(AVLDupPoolSlabStruct) <= AVLDUP_POOL_SLAB_BYTES);
+
+struct AVLDupNodePoolStruct {
+  AVLDupPoolSlabStruct *newestSlabPntr;  // slabs, newest first; NULL: no memory held
+  AVLDupNodeStruct *freeSlotPntr;        // slots given back, linked by smallerChildPntr
+  uint32 unusedSlotsInNewestSlab;        // slots at the newest slab's end never handed out
+};
+
 // The tree record.  The application reads rootPntr and count through its own
-// copy of the first seven fields, so those keep their order and types.
+// copy of the first seven fields, so those keep their order and types; the
+// fields after them are the library's own.
 // Invariants of a tree that AVLDupAllocTree() returned:
 //  - both types are supported and both comparison pointers are non-NULL;
 //  - count is the number of nodes reachable from rootPntr (NULL exactly when
 //    count is 0);
 //  - accessSemaphoreID is a live semaphore exactly when
 //    maxSimultaneousReaders is not 0 (else it is negative);
-//  - the tree owns indexName, every node and the things in them.
+//  - the tree owns indexName, every node and the things in them, and the
+//    pool the nodes live in (which holds no slab while count is 0).
 struct AVLDupTreeStruct {
   char *indexName;
   type_code keyType;
@@ -69,6 +101,7 @@ struct AVLDupTreeStruct {
   uint32 count;
   sem_id accessSemaphoreID;
   uint32 maxSimultaneousReaders;
+  AVLDupNodePoolStruct nodePool;
 };
 
 // The record layouts other modules rely on (AVLDupTreeLayout.h): the n-th of
@@ -110,6 +143,7 @@ struct NonRecursiveArgumentsStruct {
   bool includeThingEqualToEnd;
   AVLDupIterationCallbackFunctionPointer iterationCallback;
   void *extraUserData;
+  AVLDupNodePoolStruct *nodePoolPntr;  // add, delete: where nodes come from and go back to
 };
 typedef NonRecursiveArgumentsStruct *NonRecursiveArgumentsPointer;
 
@@ -174,6 +208,52 @@ static void AVLDupReleaseMemory(void *BlockPntr, size_t Size) {
   if (BlockPntr == NULL) return;
   memset(BlockPntr, 0, Size);
   free(BlockPntr);
+}
+
+// ---------------------------------------------------------------------------
+// The node pool (see AVLDupNodePoolStruct).
+// ---------------------------------------------------------------------------
+
+// A node record from the pool, all zero bytes; NULL when a new slab was
+// needed and could not be allocated (the pool is then as it was).
+static inline AVLDupNodePointer TakeNodeSlot(AVLDupNodePoolStruct *PoolPntr) {
+  AVLDupNodePointer SlotPntr = PoolPntr->freeSlotPntr;
+  if (SlotPntr != NULL) {
+    PoolPntr->freeSlotPntr = SlotPntr->smallerChildPntr;
+    SlotPntr->smallerChildPntr = NULL;
+    return SlotPntr;
+  }
+  if (PoolPntr->unusedSlotsInNewestSlab == 0) {
+    AVLDupPoolSlabStruct *SlabPntr =
+        static_cast<AVLDupPoolSlabStruct *>(AVLDupAllocateMemory(AVLDUP_POOL_SLAB_BYTES));
+    if (SlabPntr == NULL) return NULL;
+    SlabPntr->nextSlabPntr = PoolPntr->newestSlabPntr;
+    PoolPntr->newestSlabPntr = SlabPntr;
+    PoolPntr->unusedSlotsInNewestSlab = AVLDUP_POOL_SLOTS_PER_SLAB;
+  }
+  SlotPntr = &PoolPntr->newestSlabPntr
+                  ->slots[AVLDUP_POOL_SLOTS_PER_SLAB - PoolPntr->unusedSlotsInNewestSlab];
+  PoolPntr->unusedSlotsInNewestSlab--;
+  memset(SlotPntr, 0, sizeof(AVLDupNodeRecord));
+  return SlotPntr;
+}
+
+// Clears the node record to zero bytes and gives its slot back to the pool.
+static inline void GiveBackNodeSlot(AVLDupNodePoolStruct *PoolPntr, AVLDupNodePointer SlotPntr) {
+  memset(SlotPntr, 0, sizeof(AVLDupNodeRecord));
+  SlotPntr->smallerChildPntr = PoolPntr->freeSlotPntr;
+  PoolPntr->freeSlotPntr = SlotPntr;
+}
+
+// Clears and releases every slab.  Only when no slot is in use.
+static void ReleaseNodePool(AVLDupNodePoolStruct *PoolPntr) {
+  AVLDupPoolSlabStruct *SlabPntr = PoolPntr->newestSlabPntr;
+  while (SlabPntr != NULL) {
+    AVLDupPoolSlabStruct *NextPntr = SlabPntr->nextSlabPntr;
+    AVLDupReleaseMemory(SlabPntr, AVLDUP_POOL_SLAB_BYTES);
+    SlabPntr = NextPntr;
+  }
+  memset(PoolPntr, 0, sizeof(AVLDupNodePoolStruct));
 }
 
 // ---------------------------------------------------------------------------
@@ -424,7 +504,8 @@ static void ReleaseTreeLock(const TreeLockRecord *LockPntr) {
 // ---------------------------------------------------------------------------
 
 // Releases a subtree in post-order: both subtrees, then the node's things,
-// then the node record.
+// then the node record (cleared, back to the pool, which the caller then
+// releases as a whole).
 static void AVLDupRecursiveDeallocateNodes(AVLDupTreePointer TreePntr,
                                            AVLDupNodePointer CurrentNode) {
   if (CurrentNode == NULL) return;
@@ -432,7 +513,7 @@ static void AVLDupRecursiveDeallocateNodes(AVLDupTreePointer TreePntr,
   AVLDupRecursiveDeallocateNodes(TreePntr, CurrentNode->largerChildPntr);
   AVLDupFreeThingArray(&CurrentNode->key, TreePntr->keyType, 1);
   AVLDupFreeThingArray(&CurrentNode->value, TreePntr->valueType, 1);
-  AVLDupReleaseMemory(CurrentNode, sizeof(AVLDupNodeRecord));
+  GiveBackNodeSlot(&TreePntr->nodePool, CurrentNode);
 }
 
 extern "C" AVLDupTreePointer AVLDupAllocTree(type_code KeyType, type_code ValueType,
@@ -484,6 +565,7 @@ extern "C" void AVLDupFreeTree(AVLDupTreePointer TreePntr) {
     delete_sem(TreePntr->accessSemaphoreID);
   }
   if (TreePntr->rootPntr != NULL) AVLDupRecursiveDeallocateNodes(TreePntr, TreePntr->rootPntr);
+  ReleaseNodePool(&TreePntr->nodePool);
   if (TreePntr->indexName != NULL) {
     AVLDupReleaseMemory(TreePntr->indexName, strlen(TreePntr->indexName) + 1);
   }
@@ -497,6 +579,21 @@ extern "C" uint32 AVLDupGetTreeCount(AVLDupTreePointer TreePntr) {
 extern "C" const char *AVLDupGetTreeName(AVLDupTreePointer TreePntr) {
   return TreePntr == NULL ? NULL : TreePntr->indexName;
 }
+
+#ifdef AVL_FAULT_INJECTION
+extern "C" int AVLDupTestGetNodesPerPoolSlab(void) {
+  return static_cast<int>(AVLDUP_POOL_SLOTS_PER_SLAB);
+}
+
+extern "C" int AVLDupTestGetPoolSlabCount(AVLDupTreePointer TreePntr) {
+  int Count = 0;
+  for (const AVLDupPoolSlabStruct *SlabPntr = TreePntr->nodePool.newestSlabPntr; SlabPntr != NULL;
+       SlabPntr = SlabPntr->nextSlabPntr) {
+    Count++;
+  }
+  return Count;
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // Heights and rotations.
@@ -628,21 +725,17 @@ static int ComparePairWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
 // it in the empty link.  On failure nothing is linked and nothing leaks.
 static RecursiveAddNodeReturnCodesEnum MakeNewNode(NonRecursiveArgumentsPointer ArgsPntr,
                                                    AVLDupNodePointer *ParentsChildPntrPntr) {
-  AVLDupNodePointer NodePntr =
-      static_cast<AVLDupNodePointer>(AVLDupAllocateMemory(sizeof(AVLDupNodeRecord)));
+  AVLDupNodePointer NodePntr = TakeNodeSlot(ArgsPntr->nodePoolPntr);  // all zero: no children
   if (NodePntr == NULL) return RAN_OUT_OF_MEMORY;
-  memset(NodePntr, 0, sizeof(AVLDupNodeRecord));
   if (!AVLDupCopyThingArray(&NodePntr->key, &ArgsPntr->userKey1, ArgsPntr->keyType, 1)) {
-    AVLDupReleaseMemory(NodePntr, sizeof(AVLDupNodeRecord));
+    GiveBackNodeSlot(ArgsPntr->nodePoolPntr, NodePntr);
     return RAN_OUT_OF_MEMORY;
   }
   if (!AVLDupCopyThingArray(&NodePntr->value, &ArgsPntr->userValue1, ArgsPntr->valueType, 1)) {
     AVLDupFreeThingArray(&NodePntr->key, ArgsPntr->keyType, 1);
-    AVLDupReleaseMemory(NodePntr, sizeof(AVLDupNodeRecord));
+    GiveBackNodeSlot(ArgsPntr->nodePoolPntr, NodePntr);
     return RAN_OUT_OF_MEMORY;
   }
-  NodePntr->smallerChildPntr = NULL;
-  NodePntr->largerChildPntr = NULL;
   NodePntr->height = 1;
   *ParentsChildPntrPntr = NodePntr;
   return RAN_ADDED_A_NODE;
@@ -699,8 +792,11 @@ extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Ke
   Arguments.userValue1 = *Value;
   UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
   UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
+  Arguments.nodePoolPntr = &TreePntr->nodePool;
   RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode(&Arguments, &TreePntr->rootPntr);
   if (Result == RAN_ADDED_A_NODE) TreePntr->count++;
+  // A failed first add may have left a slab behind: an empty tree holds none.
+  if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);
   return Result != RAN_OUT_OF_MEMORY;
 }
@@ -755,7 +851,7 @@ static void RemoveNodeAtLink(NonRecursiveArgumentsPointer ArgsPntr,
   }
   AVLDupFreeThingArray(&NodePntr->key, ArgsPntr->keyType, 1);
   AVLDupFreeThingArray(&NodePntr->value, ArgsPntr->valueType, 1);
-  AVLDupReleaseMemory(NodePntr, sizeof(AVLDupNodeRecord));
+  GiveBackNodeSlot(ArgsPntr->nodePoolPntr, NodePntr);
 }
 
 // Finds the block's pair below the link and removes it; true when found.
@@ -791,8 +887,10 @@ extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer
   Arguments.userValue1 = *Value;
   UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
   UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
+  Arguments.nodePoolPntr = &TreePntr->nodePool;
   bool Found = AVLDupRecursiveDeleteNodeFindIt(&Arguments, &TreePntr->rootPntr);
   if (Found) TreePntr->count--;
+  if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);
   return Found;
 }

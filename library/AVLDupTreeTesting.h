@@ -4,15 +4,18 @@
  * AVL_FAULT_INJECTION for every target that links the library).  Normal
  * builds have neither the hook nor any cost for it.
  *
- * Every heap allocation of the library (tree record, name copy, node, long
- * string copy) goes through one internal function, which the hook can make
- * fail on purpose.  A second hook makes one AVLDupAdd() lose its pair, so
- * that tests of the library's callers can show they notice a wrong result.
+ * Every heap allocation of the library (tree record, name copy, slab of the
+ * node pool, long string copy) goes through one internal function, which the
+ * hook can make fail on purpose.  A second hook makes one AVLDupAdd() lose its
+ * pair, so that tests of the library's callers can show they notice a wrong
+ * result.
  */
 #ifndef LIBRARY_AVL_DUP_TREE_TESTING_H
 #define LIBRARY_AVL_DUP_TREE_TESTING_H
 
 #ifdef AVL_FAULT_INJECTION
+
+#include "library/AVLDupTree.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -32,6 +35,13 @@ long AVLDupTestGetAllocationCount(void);
  * the tree in any way; the adds after it work again.  0 disarms the hook.
  * Process-wide and thread-safe. */
 void AVLDupTestSetLostAddCountdown(int Countdown);
+
+/* The number of node records one slab of a tree's node pool holds: after
+ * that many pairs an add allocates a new slab. */
+int AVLDupTestGetNodesPerPoolSlab(void);
+
+/* The number of slabs the tree's node pool holds now. */
+int AVLDupTestGetPoolSlabCount(AVLDupTreePointer TreePntr);
 
 #ifdef __cplusplus
 }

@@ -21,6 +21,12 @@ void AVLDupTestSetAllocationCountdown(int) {}
 long AVLDupTestGetAllocationCount() {
   return 0;
 }
+int AVLDupTestGetNodesPerPoolSlab() {
+  return 0;
+}
+int AVLDupTestGetPoolSlabCount(AVLDupTreePointer) {
+  return 0;
+}
 #endif
 
 #define SKIP_WITHOUT_HOOK() \
@@ -98,7 +104,19 @@ int FailEveryAllocationOfAnAdd(AVLDupTreePointer Tree, const AVLDupThingUnion &K
   return -1;
 }
 
-TEST_F(AllocationFailure, AddFailsCleanlyAtTheNodeTheKeyCopyAndTheValueCopy) {
+// Adds the pairs (Prefix + i, "v") for i = 0 .. Count-1.
+void AddNumberedPairs(AVLDupTreePointer Tree, const std::string &Prefix, int Count) {
+  for (int i = 0; i < Count; i++) {
+    AVLDupThingUnion K = StringThing(Prefix + std::to_string(i)), V = StringThing("v");
+    ASSERT_TRUE(AVLDupAdd(Tree, &K, &V));
+    AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
+    AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
+  }
+}
+
+// Node records come from a pool of slabs: an add allocates a slab only when
+// the slabs it has are full, then one block per long-string copy.
+TEST_F(AllocationFailure, AddFailsCleanlyAtThePoolSlabTheKeyCopyAndTheValueCopy) {
   SKIP_WITHOUT_HOOK();
   AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, "strings", 0);
   ASSERT_NE(Tree, nullptr);
@@ -113,12 +131,12 @@ TEST_F(AllocationFailure, AddFailsCleanlyAtTheNodeTheKeyCopyAndTheValueCopy) {
   const struct {
     const char *name;
     std::string key, value;
-    int failurePoints;  // node, then one per long-string copy
+    int failurePoints;  // one per long-string copy: the first slab has room
   } Cases[] = {
-      {"long key, long value", "k3" + Long, Long, 3},
-      {"short key, long value", "k4", Long, 2},
-      {"long key, short value", "k5" + Long, "v", 2},
-      {"short key, short value", "k6", "v", 1},
+      {"long key, long value", "k3" + Long, Long, 2},
+      {"short key, long value", "k4", Long, 1},
+      {"long key, short value", "k5" + Long, "v", 1},
+      {"short key, short value", "k6", "v", 0},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.name);
@@ -128,6 +146,63 @@ TEST_F(AllocationFailure, AddFailsCleanlyAtTheNodeTheKeyCopyAndTheValueCopy) {
     EXPECT_EQ(AVLDupGetTreeCount(Tree), CountBefore + 1);
     AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
     AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
+  }
+  EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 1);
+
+  // Fill the slab to its last record; the next add needs a second slab.
+  AddNumberedPairs(Tree, "fill", AVLDupTestGetNodesPerPoolSlab() - 6);
+  EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 1);
+  // The first add fails at the new slab; the next one finds room in it.
+  for (const auto &Case : {std::pair<std::string, int>{"s1", 1}, {"s2" + Long, 2}}) {
+    SCOPED_TRACE(Case.first);
+    AVLDupThingUnion K = StringThing(Case.first), V = StringThing(Case.second == 2 ? Long : "v");
+    EXPECT_EQ(FailEveryAllocationOfAnAdd(Tree, K, V), Case.second);
+    EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 2);
+    AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
+    AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
+  }
+  inspection::CheckStructure(Tree);
+  AVLDupFreeTree(Tree);
+}
+
+// The pool holds memory only while the tree holds pairs.
+TEST_F(AllocationFailure, AnEmptyTreeHoldsNoPoolSlab) {
+  SKIP_WITHOUT_HOOK();
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, nullptr, 0);
+  ASSERT_NE(Tree, nullptr);
+  EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 0);
+  // A first add that fails at its slab, its key or its value leaves none.
+  const std::string Long(40, 'q');
+  AVLDupThingUnion K = StringThing(Long + "k"), V = StringThing(Long + "v");
+  for (int N = 1; N <= 3; N++) {
+    SCOPED_TRACE(N);
+    AVLDupTestSetAllocationCountdown(N);
+    EXPECT_FALSE(AVLDupAdd(Tree, &K, &V));
+    AVLDupTestSetAllocationCountdown(0);
+    EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 0);
+    EXPECT_EQ(AVLDupGetTreeCount(Tree), 0u);
+  }
+  AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
+  AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
+
+  // More pairs than one slab holds, deleted again in another order: the
+  // slabs go when the last pair goes, and a second round starts afresh.
+  const int Pairs = AVLDupTestGetNodesPerPoolSlab() + 10;
+  for (int Round = 0; Round < 2; Round++) {
+    SCOPED_TRACE(Round);
+    AddNumberedPairs(Tree, "p", Pairs);
+    EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 2);
+    for (int i = Pairs - 1; i >= 0; i -= 2) {
+      AVLDupThingUnion Key = StringThing("p" + std::to_string(i)), Value = StringThing("v");
+      EXPECT_TRUE(AVLDupDelete(Tree, &Key, &Value));
+    }
+    for (int i = Pairs - 2; i >= 0; i -= 2) {
+      EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 2);
+      AVLDupThingUnion Key = StringThing("p" + std::to_string(i)), Value = StringThing("v");
+      EXPECT_TRUE(AVLDupDelete(Tree, &Key, &Value));
+    }
+    EXPECT_EQ(AVLDupGetTreeCount(Tree), 0u);
+    EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 0);
   }
   AVLDupFreeTree(Tree);
 }
