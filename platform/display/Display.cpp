@@ -44,4 +44,10 @@ void Display::Reset() {
   }
 }
 
+ScreenArea Display::UsableScreenArea() {
+  ScreenArea area;
+  ScreenSize(&area.width, &area.height);
+  return area;
+}
+
 }  // namespace display

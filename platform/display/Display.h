@@ -106,6 +106,12 @@ enum class WindowKind {
             // close box reports the Escape key (a key down and up), as it means cancel
 };
 
+// A rectangle of the screen, in screen coordinates.
+struct ScreenArea {
+  int32_t x = 0, y = 0;
+  int32_t width = 0, height = 0;
+};
+
 struct WindowSpec {
   std::string title;
   int32_t x = 0, y = 0;           // content area's top-left, screen coordinates
@@ -168,6 +174,9 @@ class Display {
 
   // Size of the screen that windows open on.
   virtual void ScreenSize(int32_t *width, int32_t *height) = 0;
+  // The part of that screen windows should keep to: the screen less the
+  // panels and docks the desktop reserves. By default the whole screen.
+  virtual ScreenArea UsableScreenArea();
 };
 
 }  // namespace display

@@ -485,6 +485,15 @@ TEST_F(SdlDisplayTest, ScreenSizeIsTheServersScreen) {
   EXPECT_EQ(height, XvfbServer::kScreenHeight);
 }
 
+TEST_F(SdlDisplayTest, TheUsableAreaIsTheWholeScreenWithoutADesktop) {
+  // No window manager or panel reserves a part of the bare server.
+  display::ScreenArea area = display_->UsableScreenArea();
+  EXPECT_EQ(area.x, 0);
+  EXPECT_EQ(area.y, 0);
+  EXPECT_EQ(area.width, XvfbServer::kScreenWidth);
+  EXPECT_EQ(area.height, XvfbServer::kScreenHeight);
+}
+
 // Opening fails with one clear line when no real screen is there.
 struct NoScreenCase {
   const char *name;

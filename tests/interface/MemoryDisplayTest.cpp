@@ -43,6 +43,35 @@ TEST(MemoryDisplayTest, PopUpsShowWithoutTakingTheActivationAndHidingDeactivates
   EXPECT_EQ(mainSink.events[1].type, display::EventType::kDeactivated);
 }
 
+TEST(MemoryDisplayTest, TheScreenAndItsUsableAreaCanBeSet) {
+  display::MemoryDisplay memory;
+  int32_t width = 0, height = 0;
+  memory.ScreenSize(&width, &height);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+  memory.SetUsableScreenArea(display::ScreenArea{0, 24, 1024, 700});
+  display::ScreenArea area = memory.UsableScreenArea();
+  EXPECT_EQ(area.y, 24);
+  EXPECT_EQ(area.height, 700);
+  // An area reaching past the screen is cut to it.
+  memory.SetUsableScreenArea(display::ScreenArea{-10, 700, 2000, 200});
+  area = memory.UsableScreenArea();
+  EXPECT_EQ(area.x, 0);
+  EXPECT_EQ(area.y, 700);
+  EXPECT_EQ(area.width, 1024);
+  EXPECT_EQ(area.height, 68);
+  // A new screen size makes all of it usable.
+  memory.SetScreenSize(800, 600);
+  memory.ScreenSize(&width, &height);
+  area = memory.UsableScreenArea();
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_EQ(area.x, 0);
+  EXPECT_EQ(area.y, 0);
+  EXPECT_EQ(area.width, 800);
+  EXPECT_EQ(area.height, 600);
+}
+
 TEST(MemoryDisplayTest, WindowsFramesInputAndClipboard) {
   display::MemoryDisplay memory(800, 600);
   int32_t width = 0, height = 0;

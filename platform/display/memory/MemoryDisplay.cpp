@@ -38,8 +38,9 @@ Event KeyEvent(EventType type, WindowId window, int32_t key, const std::string &
 
 }  // namespace
 
-MemoryDisplay::MemoryDisplay(int32_t screenWidth, int32_t screenHeight)
-    : fScreenWidth(screenWidth), fScreenHeight(screenHeight) {}
+MemoryDisplay::MemoryDisplay(int32_t screenWidth, int32_t screenHeight) {
+  SetScreenSize(screenWidth, screenHeight);
+}
 
 MemoryDisplay::~MemoryDisplay() = default;
 
@@ -207,8 +208,32 @@ std::string MemoryDisplay::ClipboardText() {
 }
 
 void MemoryDisplay::ScreenSize(int32_t *width, int32_t *height) {
+  std::lock_guard<std::mutex> lock(fMutex);
   if (width != nullptr) *width = fScreenWidth;
   if (height != nullptr) *height = fScreenHeight;
+}
+
+ScreenArea MemoryDisplay::UsableScreenArea() {
+  std::lock_guard<std::mutex> lock(fMutex);
+  return fUsable;
+}
+
+void MemoryDisplay::SetScreenSize(int32_t width, int32_t height) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  fScreenWidth = std::max<int32_t>(1, width);
+  fScreenHeight = std::max<int32_t>(1, height);
+  fUsable = ScreenArea{0, 0, fScreenWidth, fScreenHeight};
+}
+
+void MemoryDisplay::SetUsableScreenArea(const ScreenArea &area) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  int32_t left = std::clamp<int32_t>(area.x, 0, fScreenWidth - 1);
+  int32_t top = std::clamp<int32_t>(area.y, 0, fScreenHeight - 1);
+  int32_t right =
+      std::clamp<int32_t>(area.x + std::max<int32_t>(1, area.width), left + 1, fScreenWidth);
+  int32_t bottom =
+      std::clamp<int32_t>(area.y + std::max<int32_t>(1, area.height), top + 1, fScreenHeight);
+  fUsable = ScreenArea{left, top, right - left, bottom - top};
 }
 
 std::string MemoryDisplay::ApplicationName() {

@@ -73,6 +73,12 @@ class MemoryDisplay : public Display {
   void SetClipboardText(const std::string &utf8) override;
   std::string ClipboardText() override;
   void ScreenSize(int32_t *width, int32_t *height) override;
+  ScreenArea UsableScreenArea() override;
+
+  // The screen. A new size makes the whole screen usable; a usable area
+  // (panels reserving the rest) is kept within the screen.
+  void SetScreenSize(int32_t width, int32_t height);
+  void SetUsableScreenArea(const ScreenArea &area);
 
   // Inspection.
   std::string ApplicationName();
@@ -155,7 +161,8 @@ class MemoryDisplay : public Display {
   WindowId fActive = 0;
   std::string fApplicationName;
   std::string fClipboard;
-  int32_t fScreenWidth, fScreenHeight;
+  int32_t fScreenWidth, fScreenHeight;  // guarded by fMutex
+  ScreenArea fUsable;                   // guarded by fMutex
 };
 
 }  // namespace display

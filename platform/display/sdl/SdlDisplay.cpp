@@ -627,6 +627,19 @@ void SdlDisplay::ScreenSize(int32_t *width, int32_t *height) {
   if (height != nullptr) *height = bounds.h;
 }
 
+ScreenArea SdlDisplay::UsableScreenArea() {
+  SDL_Rect bounds = Call<SDL_Rect>([] {
+    SDL_Rect rect{0, 0, 0, 0};
+    // Without a desktop's work area the usable bounds are the whole screen.
+    if (SDL_GetDisplayUsableBounds(0, &rect) != 0 || rect.w < 1 || rect.h < 1) {
+      rect = SDL_Rect{0, 0, 0, 0};
+      SDL_GetDisplayBounds(0, &rect);
+    }
+    return rect;
+  });
+  return ScreenArea{bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
 std::unique_ptr<Display> OpenSdlDisplay(std::string *error) {
   return SdlDisplay::Open(error);
 }

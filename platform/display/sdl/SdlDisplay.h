@@ -81,6 +81,7 @@ class SdlDisplay : public Display {
   void SetClipboardText(const std::string &utf8) override;
   std::string ClipboardText() override;
   void ScreenSize(int32_t *width, int32_t *height) override;
+  ScreenArea UsableScreenArea() override;
 
  private:
   // A frame waiting for the display thread. Guarded by frameMutex_.
