@@ -85,33 +85,40 @@ void BAlert::LayOut(button_width width) {
   }
   if (width == B_WIDTH_FROM_WIDEST) std::fill(widths.begin(), widths.end(), widest);
   float top = kMargin + std::max(textHeight, fType == B_EMPTY_ALERT ? 0.0f : 32.0f) + kMargin;
-  float right = kWidth - kMargin;
-  for (int32 i = static_cast<int32>(fButtons.size()) - 1; i >= 0; --i) {
+  // The row ends at the right margin; the buttons are added left to right,
+  // so that keyboard navigation runs the way the row reads.
+  float rowWidth = kButtonGap * static_cast<float>(fButtons.size() - 1);
+  for (float w : widths) rowWidth += w;
+  float left = kWidth - kMargin - rowWidth;
+  for (size_t i = 0; i < fButtons.size(); ++i) {
     BButton *button = fButtons[i];
-    button->MoveTo(right - widths[i] + 1, top);
+    button->MoveTo(left + 1, top);
     button->ResizeTo(widths[i] - 1, buttonHeight - 1);
     background->AddChild(button);
-    right -= widths[i] + kButtonGap;
+    left += widths[i] + kButtonGap;
   }
   ResizeTo(kWidth, top + buttonHeight + kMargin);
   SetDefaultButton(fButtons.back());
+  // Navigation starts at the default button: Enter and Space both press it.
+  fButtons.back()->MakeFocus(true);
 }
 
 void BAlert::PlaceOverCaller() {
-  BRect over;
+  display::Display *screen = display::Display::Current();
+  if (screen == NULL) return;
+  display::ScreenArea usable = screen->UsableScreenArea();
+  BRect area(usable.x, usable.y, usable.x + usable.width - 1, usable.y + usable.height - 1);
+  BRect over = area;
   auto *caller = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
-  if (caller != NULL && caller != this) {
-    over = caller->Frame();
-  } else if (display::Display *screen = display::Display::Current()) {
-    int32_t w = 0, h = 0;
-    screen->ScreenSize(&w, &h);
-    over = BRect(0, 0, w - 1, h - 1);
-  }
-  if (!over.IsValid()) return;
+  if (caller != NULL && caller != this) over = caller->Frame();
   BRect frame = Frame();
   float x = std::floor(over.left + (over.Width() - frame.Width()) / 2);
   float y = std::floor(over.top + (over.Height() - frame.Height()) / 2);
-  MoveTo(std::max(0.0f, x), std::max(0.0f, y));
+  // Wholly inside the usable screen; one larger than it keeps its top left
+  // corner there, where its title and text start.
+  x = std::max(area.left, std::min(x, area.right - frame.Width()));
+  y = std::max(area.top, std::min(y, area.bottom - frame.Height()));
+  MoveTo(x, y);
 }
 
 int32 BAlert::Go() {

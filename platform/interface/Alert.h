@@ -3,9 +3,11 @@
 //
 // The alert shows its title, its text wrapped to the window's width, the
 // icon of its type drawn from shapes, and its buttons in a row at the
-// bottom right; the last button is the default (Enter presses it), and
-// Escape presses the first. Go() shows the alert centred over the calling
-// thread's window (or the screen), waits until a button is pressed and
+// bottom right; the last button is the default (Enter presses it) and has
+// the keyboard focus at first, Tab moves it along the row from left to
+// right, and Escape presses the first button. Go() shows the alert centred
+// over the calling thread's window (or the screen), moved where needed to
+// lie wholly on the screen's usable area, waits until a button is pressed and
 // returns the button's index (-1 when the alert is quit unanswered); the
 // alert then closes and deletes itself.
 // Called on a window's thread, Go() keeps that window redrawing while it

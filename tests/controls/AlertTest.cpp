@@ -1,6 +1,7 @@
 // Alerts: Go() returns the pressed button's index, keeps the calling window
 // redrawing while it waits, and leaves no window behind.
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -102,6 +103,114 @@ TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) 
   ASSERT_TRUE(asker->Settle());
   EXPECT_EQ(asker->log.Count(kPressed), 1);
   if (asker->Lock()) asker->Quit();
+}
+
+// A window that shows an alert on its own thread when asked with kAsk and
+// keeps the answer; a test places it and answers the alert.
+class ParentWindow : public TestWindow {
+ public:
+  explicit ParentWindow(BRect frame, const char *title = "Parent") : TestWindow(frame, title) {}
+  void MessageReceived(BMessage *message) override {
+    if (message->what == kAsk) {
+      auto *alert = new BAlert("Question", "Placed where?", "No", "Maybe", "Yes");
+      shown = alert;
+      result = alert->Go();
+      return;
+    }
+    TestWindow::MessageReceived(message);
+  }
+  std::atomic<int32> result{-2};
+  std::atomic<BAlert *> shown{nullptr};  // valid until the alert is answered
+};
+
+// Shows `parent`, asks it for an alert and returns the alert's window (0 on
+// failure).
+display::WindowId OpenAlertOver(display::MemoryDisplay &display, ParentWindow *parent) {
+  display::WindowId parentId = display.FindWindow(parent->Title());
+  parent->Show();
+  if (!display.WaitForFrameCount(parentId, 0, kTimeout) || !parent->Settle()) return 0;
+  parent->PostMessage(kAsk);
+  display::WindowId alertId = display.WaitForWindow("Question", kTimeout);
+  if (alertId == 0 || !display.WaitForFrameCount(alertId, 0, kTimeout)) return 0;
+  return alertId;
+}
+
+// Answers the alert with Escape and waits until Go() has returned.
+bool AnswerAndClose(display::MemoryDisplay &display, display::WindowId alertId,
+                    ParentWindow *parent) {
+  display.InjectKeyDown(alertId, display::kKeyEscape);
+  return WaitFor([&] { return parent->result.load() == 0; }) && parent->Settle();
+}
+
+struct PlacementCase {
+  const char *name;
+  BRect parentFrame;
+  display::ScreenArea usable;  // of a 1024 x 768 screen
+};
+
+TEST_F(AlertTest, AnAlertLiesWhollyOnTheUsableScreenCentredOverItsParentWhereThatFits) {
+  const display::ScreenArea whole{0, 0, 1024, 768};
+  const PlacementCase cases[] = {
+      {"parent in the middle", BRect(200, 150, 839, 669), whole},
+      {"parent near the bottom edge", BRect(100, 675, 739, 1194), whole},
+      {"parent past the right edge", BRect(900, 100, 1539, 619), whole},
+      {"parent above and left of the screen", BRect(-600, -500, 39, 19), whole},
+      {"parent under a top panel", BRect(300, 0, 939, 60), display::ScreenArea{0, 40, 1024, 728}},
+      {"parent beside a left dock", BRect(0, 200, 199, 399), display::ScreenArea{64, 0, 960, 768}},
+  };
+  for (const PlacementCase &test : cases) {
+    SCOPED_TRACE(test.name);
+    Display().SetUsableScreenArea(test.usable);
+    auto *parent = new ParentWindow(test.parentFrame);
+    display::WindowId alertId = OpenAlertOver(Display(), parent);
+    ASSERT_NE(alertId, 0u);
+    display::MemoryWindowInfo alert;
+    ASSERT_TRUE(Display().GetWindowInfo(alertId, &alert));
+    const display::ScreenArea &area = test.usable;
+    EXPECT_GE(alert.x, area.x);
+    EXPECT_GE(alert.y, area.y);
+    EXPECT_LE(alert.x + alert.width, area.x + area.width);
+    EXPECT_LE(alert.y + alert.height, area.y + area.height);
+    // On each axis: centred over the parent where that fits, else against
+    // the nearer edge of the area.
+    const BRect &p = test.parentFrame;
+    const float centredX = p.left + (p.Width() + 1 - alert.width) / 2;
+    const float centredY = p.top + (p.Height() + 1 - alert.height) / 2;
+    EXPECT_NEAR(alert.x, std::clamp<float>(centredX, area.x, area.x + area.width - alert.width), 1);
+    EXPECT_NEAR(alert.y, std::clamp<float>(centredY, area.y, area.y + area.height - alert.height),
+                1);
+    EXPECT_TRUE(AnswerAndClose(Display(), alertId, parent));
+    if (parent->Lock()) parent->Quit();
+  }
+}
+
+TEST_F(AlertTest, TabRunsLeftToRightFromTheDefaultButton) {
+  auto *parent = new ParentWindow(BRect(100, 100, 599, 399));
+  display::WindowId alertId = OpenAlertOver(Display(), parent);
+  ASSERT_NE(alertId, 0u);
+  BAlert *alert = parent->shown.load();
+  auto focused = [&]() {
+    int32 index = -1;
+    if (!alert->Lock()) return index;
+    for (int32 i = 0; alert->ButtonAt(i) != NULL; ++i) {
+      if (alert->ButtonAt(i)->IsFocus()) index = i;
+    }
+    alert->Unlock();
+    return index;
+  };
+  // The row reads No, Maybe, Yes; Yes is the default and starts with the focus.
+  EXPECT_EQ(focused(), 2);
+  const struct {
+    uint32_t modifiers;
+    int32 expected;
+  } steps[] = {{0, 0}, {0, 1}, {0, 2}, {0, 0}, {display::kModShift, 2}, {display::kModShift, 1}};
+  for (const auto &step : steps) {
+    Display().InjectKeyDown(alertId, display::kKeyTab, "", step.modifiers);
+    EXPECT_TRUE(WaitFor([&] { return focused() == step.expected; }))
+        << "expected button " << step.expected << ", focus on " << focused();
+  }
+  EXPECT_TRUE(AnswerAndClose(Display(), alertId, parent));
+  if (parent->Lock()) parent->Quit();
 }
 
 struct PressCase {
