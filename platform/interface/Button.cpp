@@ -13,9 +13,10 @@ using namespace interface_private;
 namespace {
 
 constexpr float kMinimumWidth = 75;
-constexpr float kLabelPadding = 12;    // each side of the label
-constexpr float kVerticalPadding = 5;  // above and below a line of text
-constexpr float kDefaultRing = 3;      // the extra frame of the default button
+constexpr float kLabelPadding = 12;           // each side of the label
+constexpr float kVerticalPadding = 5;         // above and below a line of text
+constexpr float kDefaultRing = 3;             // the extra frame of the default button
+constexpr bigtime_t kKeyPressShown = 100000;  // how long a key press shows the pressed look
 
 }  // namespace
 
@@ -117,5 +118,19 @@ void BButton::KeyDown(const char *bytes, int32 numBytes) {
     BControl::KeyDown(bytes, numBytes);
     return;
   }
-  if (IsEnabled() && !IsHidden()) Invoke();
+  if (!IsEnabled() || IsHidden()) return;
+  ShowKeyPress();
+  Invoke();
+}
+
+void BButton::ShowKeyPress() {
+  BWindow *window = Window();
+  // Only the window's own thread can put a frame on the screen meanwhile;
+  // a press made mid-drag keeps the look the pointer gives it.
+  if (window == NULL || fTracking || window->Thread() != find_thread(NULL)) return;
+  int32 value = Value();
+  SetValue(B_CONTROL_ON);
+  window->UpdateIfNeeded();
+  snooze(kKeyPressShown);
+  SetValue(value);
 }

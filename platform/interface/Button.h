@@ -2,9 +2,11 @@
 //
 // A press highlights the button while the pointer stays over it; releasing
 // over it invokes it, releasing elsewhere does not. When it has the keyboard
-// focus, Space and Enter invoke it. The window's default button is drawn
-// with a heavier frame and is invoked by Enter typed anywhere in the window
-// that does not use Enter itself (see BWindow).
+// focus, Space and Enter invoke it, after showing the pressed look for a
+// moment as a click does (the window's thread waits that moment). The
+// window's default button is drawn with a heavier frame and is invoked by
+// Enter typed anywhere in the window that does not use Enter itself (see
+// BWindow).
 #ifndef PLATFORM_INTERFACE_BUTTON_H
 #define PLATFORM_INTERFACE_BUTTON_H
 
@@ -35,6 +37,9 @@ class BButton : public BControl {
   void DetachedFromWindow() override;
 
  private:
+  // Draws and shows the button pressed, waits a moment and restores it.
+  void ShowKeyPress();
+
   bool fTracking = false;  // the primary button went down on this button
 };
 

@@ -1,6 +1,8 @@
 // Buttons: one message per click to the window or to a chosen target, none
 // when disabled or released elsewhere; keyboard and default-button presses.
 
+#include <atomic>
+
 #include "ControlsTestSupport.h"
 
 namespace controls_test {
@@ -144,6 +146,66 @@ TEST_F(ButtonTest, EnterAnywhereInvokesTheDefaultButtonWhichLooksHeavier) {
   Key(display::kKeyEnter);
   ASSERT_TRUE(window->Settle());
   EXPECT_EQ(window->log.Count(kPressed), 1);
+}
+
+// A button that notes whether it was ever drawn pressed.
+class WatchedButton : public BButton {
+ public:
+  WatchedButton(BRect frame, const char *label, uint32 what)
+      : BButton(frame, label, label, new BMessage(what)) {}
+  void Draw(BRect updateRect) override {
+    if (Value() == B_CONTROL_ON) drawnPressed = true;
+    BButton::Draw(updateRect);
+  }
+  std::atomic<bool> drawnPressed{false};
+};
+
+struct KeyPressCase {
+  const char *name;
+  bool focusTheButton;  // else a text field has the focus and passes Enter on
+  int32 key;
+  const char *text;
+};
+
+TEST_F(ButtonTest, AKeyPressShowsThePressedLookBeforeTheButtonActs) {
+  const KeyPressCase cases[] = {
+      {"Space on the focused button", true, display::kKeySpace, " "},
+      {"Enter on the focused button", true, display::kKeyEnter, ""},
+      {"Enter in a field reaching the default button", false, display::kKeyEnter, ""},
+  };
+  for (const KeyPressCase &test : cases) {
+    SCOPED_TRACE(test.name);
+    WatchedButton *watched = nullptr;
+    Open([&](BWindow *w) {
+      watched = new WatchedButton(BRect(10, 10, 109, 33), "Watched", kPressed);
+      w->AddChild(watched);
+      w->AddChild(new BTextControl(BRect(10, 50, 209, 73), "field", "Field:", "", NULL));
+      w->SetDefaultButton(watched);
+    });
+    Locked([&] {
+      if (test.focusTheButton) {
+        watched->MakeFocus(true);
+      } else {
+        window->FindView("field")->MakeFocus(true);
+      }
+    });
+    ASSERT_TRUE(window->Settle());
+    uint32_t upFace = Display().Pixel(id, 18, 16);
+    EXPECT_FALSE(watched->drawnPressed.load());
+    if (test.key == display::kKeySpace) {
+      Type(test.text);
+    } else {
+      Key(test.key);
+    }
+    ASSERT_TRUE(window->Settle());
+    EXPECT_TRUE(watched->drawnPressed.load());
+    EXPECT_EQ(window->log.Count(kPressed), 1);
+    // Up again afterwards.
+    Locked([&] { EXPECT_EQ(watched->Value(), B_CONTROL_OFF); });
+    EXPECT_EQ(Display().Pixel(id, 18, 16), upFace);
+    if (window->Lock()) window->Quit();
+    window = nullptr;
+  }
 }
 
 TEST_F(ButtonTest, PreferredSizeFollowsTheLabel) {
