@@ -474,6 +474,87 @@ static AVLDupComparisonFunctionPointer GetComparisonFunctionForType(type_code Ke
 }
 
 // ---------------------------------------------------------------------------
+// Pair orders for the descents.  Each public operation picks once, by the
+// tree record's two comparison pointers, the descent instantiated for them,
+// with those very comparison functions inlined, so the order is exactly that
+// of the pointers.  PointerPairOrder calls through the block's pointers
+// instead and serves any other function.
+// ---------------------------------------------------------------------------
+
+template <AVLDupComparisonFunctionPointer KeyCompare, AVLDupComparisonFunctionPointer ValueCompare>
+struct InlinePairOrder {
+  static inline int CompareKeys(const NonRecursiveArgumentsStruct *, AVLDupThingConstPointer A,
+                                AVLDupThingConstPointer B) {
+    return KeyCompare(A, B);
+  }
+  static inline int CompareValues(const NonRecursiveArgumentsStruct *, AVLDupThingConstPointer A,
+                                  AVLDupThingConstPointer B) {
+    return ValueCompare(A, B);
+  }
+};
+
+struct PointerPairOrder {
+  static inline int CompareKeys(const NonRecursiveArgumentsStruct *ArgsPntr,
+                                AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
+    return ArgsPntr->keyComparisonFunctionPntr(A, B);
+  }
+  static inline int CompareValues(const NonRecursiveArgumentsStruct *ArgsPntr,
+                                  AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
+    return ArgsPntr->valueComparisonFunctionPntr(A, B);
+  }
+};
+
+// Orders the pair (KeyPntr, ValuePntr) against the node's pair: key first,
+// value only among equal keys; the caller's thing is always passed first.
+template <typename PairOrder>
+static inline int ComparePairWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
+                                      AVLDupThingConstPointer KeyPntr,
+                                      AVLDupThingConstPointer ValuePntr,
+                                      const AVLDupNodeStruct *NodePntr) {
+  int Result = PairOrder::CompareKeys(ArgsPntr, KeyPntr, &NodePntr->key);
+  if (Result != 0) return Result;
+  return PairOrder::CompareValues(ArgsPntr, ValuePntr, &NodePntr->value);
+}
+
+// Calls Operation.template operator()<PairOrder>() with the inline pair order
+// of the block's two comparison pointers when both are functions of this
+// file (which they are for every tree AVLDupAllocTree() made); any other
+// pointer gets PointerPairOrder, which calls it.  One test per operation.
+template <AVLDupComparisonFunctionPointer KeyCompare, typename OperationType>
+static inline auto DispatchOnValueOrder(AVLDupComparisonFunctionPointer ValueCompare,
+                                        OperationType &Operation) {
+  if (ValueCompare == CompareInt32)
+    return Operation.template operator()<InlinePairOrder<KeyCompare, CompareInt32>>();
+  if (ValueCompare == CompareInt64)
+    return Operation.template operator()<InlinePairOrder<KeyCompare, CompareInt64>>();
+  if (ValueCompare == CompareFloat)
+    return Operation.template operator()<InlinePairOrder<KeyCompare, CompareFloat>>();
+  if (ValueCompare == CompareDouble)
+    return Operation.template operator()<InlinePairOrder<KeyCompare, CompareDouble>>();
+  if (ValueCompare == CompareString)
+    return Operation.template operator()<InlinePairOrder<KeyCompare, CompareString>>();
+  return Operation.template operator()<PointerPairOrder>();
+}
+
+template <typename OperationType>
+static inline auto DispatchOnPairOrder(const NonRecursiveArgumentsStruct *ArgsPntr,
+                                       OperationType &&Operation) {
+  const AVLDupComparisonFunctionPointer KeyCompare = ArgsPntr->keyComparisonFunctionPntr;
+  const AVLDupComparisonFunctionPointer ValueCompare = ArgsPntr->valueComparisonFunctionPntr;
+  if (KeyCompare == CompareInt32)
+    return DispatchOnValueOrder<CompareInt32>(ValueCompare, Operation);
+  if (KeyCompare == CompareInt64)
+    return DispatchOnValueOrder<CompareInt64>(ValueCompare, Operation);
+  if (KeyCompare == CompareFloat)
+    return DispatchOnValueOrder<CompareFloat>(ValueCompare, Operation);
+  if (KeyCompare == CompareDouble)
+    return DispatchOnValueOrder<CompareDouble>(ValueCompare, Operation);
+  if (KeyCompare == CompareString)
+    return DispatchOnValueOrder<CompareString>(ValueCompare, Operation);
+  return Operation.template operator()<PointerPairOrder>();
+}
+
+// ---------------------------------------------------------------------------
 // The access lock.  A reader takes 1 unit, a writer all
 // maxSimultaneousReaders units, each in one acquisition.  The id and unit
 // count are read before waiting: once AVLDupFreeTree() has deleted the
@@ -603,6 +684,15 @@ static uint32 HeightOf(const AVLDupNodeStruct *NodePntr) {
   return NodePntr == NULL ? 0 : NodePntr->height;
 }
 
+// Starts loading the height of a node that a fix-up on the way back will
+// read: the child of a node on the path that the descent does not enter.
+// Without it that read is a cache miss on every level of a large tree.  A
+// prefetch never faults, so a NULL node needs no test.
+static inline void PrefetchHeightOf(const AVLDupNodeStruct *NodePntr) {
+  __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(NodePntr) +
+                                                    offsetof(AVLDupNodeStruct, height)));
+}
+
 static void AVLDupRecalculateNodeHeight(AVLDupNodePointer CurrentNode) {
   uint32 SmallerHeight = HeightOf(CurrentNode->smallerChildPntr);
   uint32 LargerHeight = HeightOf(CurrentNode->largerChildPntr);
@@ -684,7 +774,10 @@ static void AVLDupRaiseRightChild(AVLDupNodePointer *ParentNodePntrPntr) {
  *      / \                  / \
  *     b   c                c   d
  */
-static void AVLDupFixupSubtrees(AVLDupNodePointer *ParentNodePntrPntr) {
+// Inlined into every level of the descents: on the way back it runs on every
+// level, and most often only stores a height.
+static inline __attribute__((always_inline)) void AVLDupFixupSubtrees(
+    AVLDupNodePointer *ParentNodePntrPntr) {
   AVLDupNodePointer NodePntr = *ParentNodePntrPntr;
   if (NodePntr == NULL) return;
   uint32 SmallerHeight = HeightOf(NodePntr->smallerChildPntr);
@@ -711,14 +804,15 @@ static void AVLDupFixupSubtrees(AVLDupNodePointer *ParentNodePntrPntr) {
 // Insertion.
 // ---------------------------------------------------------------------------
 
-// Orders the pair (KeyPntr, ValuePntr) against the node's pair: key first,
-// value only among equal keys; the caller's thing is always passed first.
-static int ComparePairWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
-                               AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
-                               const AVLDupNodeStruct *NodePntr) {
-  int Result = ArgsPntr->keyComparisonFunctionPntr(KeyPntr, &NodePntr->key);
-  if (Result != 0) return Result;
-  return ArgsPntr->valueComparisonFunctionPntr(ValuePntr, &NodePntr->value);
+// Copies a caller's thing into a node: numeric things own nothing, so their
+// bytes are the copy; strings get their own heap block when long.
+static inline bool CopyThingIntoNode(AVLDupThingPointer DestThingPntr,
+                                     AVLDupThingConstPointer SourceThingPntr, type_code ThingType) {
+  if (ThingType != B_STRING_TYPE) {
+    *DestThingPntr = *SourceThingPntr;
+    return true;
+  }
+  return AVLDupCopyThingArray(DestThingPntr, SourceThingPntr, ThingType, 1);
 }
 
 // Makes a leaf holding deep copies of the block's key and value and stores
@@ -727,11 +821,11 @@ static RecursiveAddNodeReturnCodesEnum MakeNewNode(NonRecursiveArgumentsPointer 
                                                    AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = TakeNodeSlot(ArgsPntr->nodePoolPntr);  // all zero: no children
   if (NodePntr == NULL) return RAN_OUT_OF_MEMORY;
-  if (!AVLDupCopyThingArray(&NodePntr->key, &ArgsPntr->userKey1, ArgsPntr->keyType, 1)) {
+  if (!CopyThingIntoNode(&NodePntr->key, &ArgsPntr->userKey1, ArgsPntr->keyType)) {
     GiveBackNodeSlot(ArgsPntr->nodePoolPntr, NodePntr);
     return RAN_OUT_OF_MEMORY;
   }
-  if (!AVLDupCopyThingArray(&NodePntr->value, &ArgsPntr->userValue1, ArgsPntr->valueType, 1)) {
+  if (!CopyThingIntoNode(&NodePntr->value, &ArgsPntr->userValue1, ArgsPntr->valueType)) {
     AVLDupFreeThingArray(&NodePntr->key, ArgsPntr->keyType, 1);
     GiveBackNodeSlot(ArgsPntr->nodePoolPntr, NodePntr);
     return RAN_OUT_OF_MEMORY;
@@ -744,14 +838,16 @@ static RecursiveAddNodeReturnCodesEnum MakeNewNode(NonRecursiveArgumentsPointer 
 // Inserts the block's pair below the link.  After a successful insertion
 // every link on the path back to the top is fixed up, bottom first; nothing
 // is fixed up (nor changed) when the pair is a duplicate or memory ran out.
+template <typename PairOrder>
 static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
     NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr == NULL) return MakeNewNode(ArgsPntr, ParentsChildPntrPntr);
-  int Comparison =
-      ComparePairWithNode(ArgsPntr, &ArgsPntr->userKey1, &ArgsPntr->userValue1, NodePntr);
+  int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
+                                                  &ArgsPntr->userValue1, NodePntr);
   if (Comparison == 0) return RAN_ALREADY_IN_TREE;
-  RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode(
+  PrefetchHeightOf(Comparison < 0 ? NodePntr->largerChildPntr : NodePntr->smallerChildPntr);
+  RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode<PairOrder>(
       ArgsPntr, Comparison < 0 ? &NodePntr->smallerChildPntr : &NodePntr->largerChildPntr);
   if (Result != RAN_ADDED_A_NODE) return Result;
   AVLDupFixupSubtrees(ParentsChildPntrPntr);
@@ -793,7 +889,10 @@ extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Ke
   UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
   UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
   Arguments.nodePoolPntr = &TreePntr->nodePool;
-  RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode(&Arguments, &TreePntr->rootPntr);
+  RecursiveAddNodeReturnCodesEnum Result =
+      DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
+        return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);
+      });
   if (Result == RAN_ADDED_A_NODE) TreePntr->count++;
   // A failed first add may have left a slab behind: an empty tree holds none.
   if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
@@ -812,6 +911,7 @@ extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Ke
 static AVLDupNodePointer AVLDupRecursiveRipOutSuccessor(AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr->smallerChildPntr != NULL) {
+    PrefetchHeightOf(NodePntr->largerChildPntr);
     AVLDupNodePointer FirstPntr = AVLDupRecursiveRipOutSuccessor(&NodePntr->smallerChildPntr);
     AVLDupFixupSubtrees(ParentsChildPntrPntr);
     return FirstPntr;
@@ -857,18 +957,24 @@ static void RemoveNodeAtLink(NonRecursiveArgumentsPointer ArgsPntr,
 // Finds the block's pair below the link and removes it; true when found.
 // Every non-empty link on the search path is fixed up on the way back (when
 // the pair is absent that only recomputes unchanged heights).
+template <typename PairOrder>
 static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPntr,
                                             AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr == NULL) return false;
-  int Comparison =
-      ComparePairWithNode(ArgsPntr, &ArgsPntr->userKey1, &ArgsPntr->userValue1, NodePntr);
+  int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
+                                                  &ArgsPntr->userValue1, NodePntr);
   bool Found;
   if (Comparison < 0) {
-    Found = AVLDupRecursiveDeleteNodeFindIt(ArgsPntr, &NodePntr->smallerChildPntr);
+    PrefetchHeightOf(NodePntr->largerChildPntr);
+    Found = AVLDupRecursiveDeleteNodeFindIt<PairOrder>(ArgsPntr, &NodePntr->smallerChildPntr);
   } else if (Comparison > 0) {
-    Found = AVLDupRecursiveDeleteNodeFindIt(ArgsPntr, &NodePntr->largerChildPntr);
+    PrefetchHeightOf(NodePntr->smallerChildPntr);
+    Found = AVLDupRecursiveDeleteNodeFindIt<PairOrder>(ArgsPntr, &NodePntr->largerChildPntr);
   } else {
+    // The node's place is fixed up with its smaller child beside the
+    // successor (or the child) that takes it.
+    PrefetchHeightOf(NodePntr->smallerChildPntr);
     RemoveNodeAtLink(ArgsPntr, ParentsChildPntrPntr);
     Found = true;
   }
@@ -888,7 +994,9 @@ extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer
   UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
   UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
   Arguments.nodePoolPntr = &TreePntr->nodePool;
-  bool Found = AVLDupRecursiveDeleteNodeFindIt(&Arguments, &TreePntr->rootPntr);
+  bool Found = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
+    return AVLDupRecursiveDeleteNodeFindIt<PairOrder>(&Arguments, &TreePntr->rootPntr);
+  });
   if (Found) TreePntr->count--;
   if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);
@@ -921,42 +1029,46 @@ static bool AVLDupRecursiveSimpleIterate(NonRecursiveArgumentsPointer ArgsPntr,
 // Where the range's start lies against the node: negative before it, zero at
 // it, positive after it.  A start given as a key alone lies before every pair
 // with that key.
-static int CompareStartWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
-                                const AVLDupNodeStruct *NodePntr) {
-  int Result = ArgsPntr->keyComparisonFunctionPntr(&ArgsPntr->userKey1, &NodePntr->key);
+template <typename PairOrder>
+static inline int CompareStartWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
+                                       const AVLDupNodeStruct *NodePntr) {
+  int Result = PairOrder::CompareKeys(ArgsPntr, &ArgsPntr->userKey1, &NodePntr->key);
   if (Result != 0) return Result;
   if (ArgsPntr->userValue1WasNULL) return -1;
-  return ArgsPntr->valueComparisonFunctionPntr(&ArgsPntr->userValue1, &NodePntr->value);
+  return PairOrder::CompareValues(ArgsPntr, &ArgsPntr->userValue1, &NodePntr->value);
 }
 
 // Where the range's end lies against the node; an end given as a key alone
 // lies after every pair with that key.
-static int CompareEndWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
-                              const AVLDupNodeStruct *NodePntr) {
-  int Result = ArgsPntr->keyComparisonFunctionPntr(&ArgsPntr->userKey2, &NodePntr->key);
+template <typename PairOrder>
+static inline int CompareEndWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
+                                     const AVLDupNodeStruct *NodePntr) {
+  int Result = PairOrder::CompareKeys(ArgsPntr, &ArgsPntr->userKey2, &NodePntr->key);
   if (Result != 0) return Result;
   if (ArgsPntr->userValue2WasNULL) return +1;
-  return ArgsPntr->valueComparisonFunctionPntr(&ArgsPntr->userValue2, &NodePntr->value);
+  return PairOrder::CompareValues(ArgsPntr, &ArgsPntr->userValue2, &NodePntr->value);
 }
 
 // In-order walk of the part of the subtree inside the range.  A bound is
 // tested only while it can still cut something off: once a subtree lies
 // wholly on the inner side of a bound, that bound is no longer compared, and
 // a subtree inside both bounds is walked with no comparison at all.
+template <typename PairOrder>
 static bool AVLDupRecursiveRangeIterate(NonRecursiveArgumentsPointer ArgsPntr,
                                         AVLDupNodePointer CurrentNode, bool TestLowerBound,
                                         bool TestUpperBound) {
   if (CurrentNode == NULL) return true;
   if (!TestLowerBound && !TestUpperBound)
     return AVLDupRecursiveSimpleIterate(ArgsPntr, CurrentNode);
-  int Lower = TestLowerBound ? CompareStartWithNode(ArgsPntr, CurrentNode) : -1;
-  int Upper = TestUpperBound ? CompareEndWithNode(ArgsPntr, CurrentNode) : +1;
+  int Lower = TestLowerBound ? CompareStartWithNode<PairOrder>(ArgsPntr, CurrentNode) : -1;
+  int Upper = TestUpperBound ? CompareEndWithNode<PairOrder>(ArgsPntr, CurrentNode) : +1;
 
   // The smaller subtree lies before this node: it matters only when the
   // start lies before the node, and it needs the end tested only when the
   // end lies before the node too.
-  if (Lower < 0 && !AVLDupRecursiveRangeIterate(ArgsPntr, CurrentNode->smallerChildPntr,
-                                                TestLowerBound, TestUpperBound && Upper < 0)) {
+  if (Lower < 0 &&
+      !AVLDupRecursiveRangeIterate<PairOrder>(ArgsPntr, CurrentNode->smallerChildPntr,
+                                              TestLowerBound, TestUpperBound && Upper < 0)) {
     return false;
   }
   bool AfterStart = Lower < 0 || (Lower == 0 && ArgsPntr->includeThingEqualToStart);
@@ -967,11 +1079,43 @@ static bool AVLDupRecursiveRangeIterate(NonRecursiveArgumentsPointer ArgsPntr,
     return false;
   }
   // The mirror image for the larger subtree.
-  if (Upper > 0 && !AVLDupRecursiveRangeIterate(ArgsPntr, CurrentNode->largerChildPntr,
-                                                TestLowerBound && Lower > 0, TestUpperBound)) {
+  if (Upper > 0 &&
+      !AVLDupRecursiveRangeIterate<PairOrder>(ArgsPntr, CurrentNode->largerChildPntr,
+                                              TestLowerBound && Lower > 0, TestUpperBound)) {
     return false;
   }
   return true;
+}
+
+// The exact lookup: an inclusive range whose two ends are the same pair
+// holds at most that one pair.  The range walk would descend along the one
+// path toward it (both ends lie on the same side of every node) and report
+// only a node equal to it; this loop does the same with one comparison of
+// the pair per level, and calls back at most once.
+template <typename PairOrder>
+static bool AVLDupFindExactPair(NonRecursiveArgumentsPointer ArgsPntr,
+                                AVLDupNodePointer CurrentNode) {
+  while (CurrentNode != NULL) {
+    int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
+                                                    &ArgsPntr->userValue1, CurrentNode);
+    if (Comparison == 0) {
+      return ArgsPntr->iterationCallback(&CurrentNode->key, &CurrentNode->value,
+                                         ArgsPntr->extraUserData);
+    }
+    CurrentNode = Comparison < 0 ? CurrentNode->smallerChildPntr : CurrentNode->largerChildPntr;
+  }
+  return true;
+}
+
+// True when the block's range is [pair, pair] with both ends included.
+template <typename PairOrder>
+static bool RangeIsOneExactPair(const NonRecursiveArgumentsStruct *ArgsPntr, bool TestLowerBound,
+                                bool TestUpperBound) {
+  return TestLowerBound && TestUpperBound && !ArgsPntr->userValue1WasNULL &&
+         !ArgsPntr->userValue2WasNULL && ArgsPntr->includeThingEqualToStart &&
+         ArgsPntr->includeThingEqualToEnd &&
+         PairOrder::CompareKeys(ArgsPntr, &ArgsPntr->userKey1, &ArgsPntr->userKey2) == 0 &&
+         PairOrder::CompareValues(ArgsPntr, &ArgsPntr->userValue1, &ArgsPntr->userValue2) == 0;
 }
 
 extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
@@ -999,8 +1143,14 @@ extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointe
     Arguments.userValue2WasNULL = EndValuePntr == NULL;
     if (EndValuePntr != NULL) Arguments.userValue2 = *EndValuePntr;
   }
-  bool Result = AVLDupRecursiveRangeIterate(&Arguments, TreePntr->rootPntr, StartKeyPntr != NULL,
-                                            EndKeyPntr != NULL);
+  const bool TestLowerBound = StartKeyPntr != NULL, TestUpperBound = EndKeyPntr != NULL;
+  bool Result = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
+    if (RangeIsOneExactPair<PairOrder>(&Arguments, TestLowerBound, TestUpperBound)) {
+      return AVLDupFindExactPair<PairOrder>(&Arguments, TreePntr->rootPntr);
+    }
+    return AVLDupRecursiveRangeIterate<PairOrder>(&Arguments, TreePntr->rootPntr, TestLowerBound,
+                                                  TestUpperBound);
+  });
   ReleaseTreeLock(&Lock);
   return Result;
 }
