@@ -15,85 +15,26 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
+#include "tests/library/PairModel.h"
 #include "tests/library/TreeStructure.h"
 
 namespace {
 
-// A thing as the test sees it: one plain C++ value per type, ordered on its
-// own terms (numbers; for floating types every NaN equal and after every
-// number; strings byte-wise).
-struct Model {
-  type_code type = B_INT32_TYPE;
-  int64 integer = 0;
-  double floating = 0.0;
-  std::string text;
+using pair_model::InsideEnd;
+using pair_model::InsideStart;
+using pair_model::Model;
+using pair_model::ModelPair;
+using pair_model::ModelWalk;
+using pair_model::RangeBound;
+using pair_model::SamePair;
 
-  int Compare(const Model &Other) const {
-    switch (type) {
-      case B_INT32_TYPE:
-      case B_INT64_TYPE:
-        return (integer > Other.integer) - (integer < Other.integer);
-      case B_FLOAT_TYPE:
-      case B_DOUBLE_TYPE: {
-        bool ANaN = std::isnan(floating), BNaN = std::isnan(Other.floating);
-        if (ANaN || BNaN) return (int)ANaN - (int)BNaN;
-        return (floating > Other.floating) - (floating < Other.floating);
-      }
-      default:
-        return text.compare(Other.text) < 0 ? -1 : (text == Other.text ? 0 : 1);
-    }
+// A thing holding the model's value; string things own a copy (release it).
+AVLDupThingUnion OwnedThing(const Model &Value) {
+  AVLDupThingUnion Result = Value.Borrowed();
+  if (Value.type == B_STRING_TYPE) {
+    EXPECT_TRUE(AVLDupConvertStringToThing(Value.text.c_str(), &Result, B_STRING_TYPE));
   }
-  bool operator<(const Model &Other) const { return Compare(Other) < 0; }
-
-  // A thing holding this value; string things own a copy (release it).
-  AVLDupThingUnion Thing() const {
-    AVLDupThingUnion Result = {};
-    switch (type) {
-      case B_INT32_TYPE:
-        Result.int32Thing = static_cast<int32>(integer);
-        break;
-      case B_INT64_TYPE:
-        Result.int64Thing = integer;
-        break;
-      case B_FLOAT_TYPE:
-        Result.floatThing = static_cast<float>(floating);
-        break;
-      case B_DOUBLE_TYPE:
-        Result.doubleThing = floating;
-        break;
-      default:
-        EXPECT_TRUE(AVLDupConvertStringToThing(text.c_str(), &Result, B_STRING_TYPE));
-    }
-    return Result;
-  }
-
-  static Model FromThing(type_code Type, const AVLDupThingUnion &Thing) {
-    Model Result;
-    Result.type = Type;
-    switch (Type) {
-      case B_INT32_TYPE:
-        Result.integer = Thing.int32Thing;
-        break;
-      case B_INT64_TYPE:
-        Result.integer = Thing.int64Thing;
-        break;
-      case B_FLOAT_TYPE:
-        Result.floating = Thing.floatThing;
-        break;
-      case B_DOUBLE_TYPE:
-        Result.floating = Thing.doubleThing;
-        break;
-      default:
-        Result.text = inspection::TextOf(Thing);
-    }
-    return Result;
-  }
-};
-
-using ModelPair = std::pair<Model, Model>;
-
-bool SamePair(const ModelPair &A, const ModelPair &B) {
-  return A.first.Compare(B.first) == 0 && A.second.Compare(B.second) == 0;
+  return Result;
 }
 
 // Draws values from a small domain so that keys repeat often, with the
@@ -143,42 +84,6 @@ class ValueSource {
   std::mt19937 *generator_;
 };
 
-struct ModelWalk {
-  type_code keyType, valueType;
-  std::vector<ModelPair> pairs;
-  static bool Collect(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
-                      void *ExtraData) {
-    ModelWalk *Self = static_cast<ModelWalk *>(ExtraData);
-    Self->pairs.emplace_back(Model::FromThing(Self->keyType, *KeyPntr),
-                             Model::FromThing(Self->valueType, *ValuePntr));
-    return true;
-  }
-};
-
-// A random range bound and whether a pair lies inside it.
-struct RandomBound {
-  bool present = false;
-  bool withValue = false;
-  bool include = false;
-  ModelPair pair;
-};
-
-bool InsideStart(const RandomBound &Start, const ModelPair &Pair) {
-  if (!Start.present) return true;
-  int KeyOrder = Pair.first.Compare(Start.pair.first);
-  if (KeyOrder != 0 || !Start.withValue) return KeyOrder >= 0;
-  int ValueOrder = Pair.second.Compare(Start.pair.second);
-  return ValueOrder > 0 || (ValueOrder == 0 && Start.include);
-}
-
-bool InsideEnd(const RandomBound &End, const ModelPair &Pair) {
-  if (!End.present) return true;
-  int KeyOrder = Pair.first.Compare(End.pair.first);
-  if (KeyOrder != 0 || !End.withValue) return KeyOrder <= 0;
-  int ValueOrder = Pair.second.Compare(End.pair.second);
-  return ValueOrder < 0 || (ValueOrder == 0 && End.include);
-}
-
 unsigned SeedFromEnvironment() {
   const char *Text = std::getenv("AVL_TEST_SEED");
   if (Text != nullptr && *Text != '\0')
@@ -216,7 +121,7 @@ class RandomisedTree {
 
   void Add() {
     ModelPair Pair = DrawPair();
-    AVLDupThingUnion K = Pair.first.Thing(), V = Pair.second.Thing();
+    AVLDupThingUnion K = OwnedThing(Pair.first), V = OwnedThing(Pair.second);
     EXPECT_TRUE(AVLDupAdd(tree_, &K, &V));
     model_.insert(Pair);
     Release(&K, &V);
@@ -230,7 +135,7 @@ class RandomisedTree {
       std::advance(It, (*generator_)() % model_.size());
       Pair = *It;
     }
-    AVLDupThingUnion K = Pair.first.Thing(), V = Pair.second.Thing();
+    AVLDupThingUnion K = OwnedThing(Pair.first), V = OwnedThing(Pair.second);
     bool Expected = model_.erase(Pair) == 1;
     EXPECT_EQ(AVLDupDelete(tree_, &K, &V), Expected);
     Release(&K, &V);
@@ -250,8 +155,8 @@ class RandomisedTree {
     }
   }
 
-  RandomBound DrawBound() {
-    RandomBound Bound;
+  RangeBound DrawBound() {
+    RangeBound Bound;
     unsigned Kind = (*generator_)() % 4;
     Bound.present = Kind != 0;
     Bound.withValue = Kind >= 2;
@@ -261,9 +166,10 @@ class RandomisedTree {
   }
 
   void CheckRandomRange() {
-    RandomBound Start = DrawBound(), End = DrawBound();
-    AVLDupThingUnion StartKey = Start.pair.first.Thing(), StartValue = Start.pair.second.Thing();
-    AVLDupThingUnion EndKey = End.pair.first.Thing(), EndValue = End.pair.second.Thing();
+    RangeBound Start = DrawBound(), End = DrawBound();
+    AVLDupThingUnion StartKey = OwnedThing(Start.pair.first),
+                     StartValue = OwnedThing(Start.pair.second);
+    AVLDupThingUnion EndKey = OwnedThing(End.pair.first), EndValue = OwnedThing(End.pair.second);
     ModelWalk Walk{keyType_, valueType_, {}};
     EXPECT_TRUE(AVLDupIterate(tree_, Start.present ? &StartKey : nullptr,
                               Start.withValue ? &StartValue : nullptr, Start.include,

@@ -1,6 +1,5 @@
-// Test-side view of the tree's records, declared the way the application
-// declares them, plus helpers that make things, describe shapes and check
-// the AVL invariants of a whole tree.
+// Test helpers over the tree's records (TreeLayout.h): making things,
+// describing shapes and checking the AVL invariants of a whole tree.
 #ifndef TESTS_LIBRARY_TREE_STRUCTURE_H
 #define TESTS_LIBRARY_TREE_STRUCTURE_H
 
@@ -12,63 +11,15 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
+#include "tests/library/TreeLayout.h"
 
 namespace inspection {
-
-// Our own copies of the library's node and tree records.
-struct Node {
-  AVLDupThingUnion key;
-  AVLDupThingUnion value;
-  Node *smallerChildPntr;
-  Node *largerChildPntr;
-  uint32 height;
-};
-
-struct Tree {
-  char *indexName;
-  type_code keyType;
-  void *keyComparisonFunctionPntr;
-  type_code valueType;
-  void *valueComparisonFunctionPntr;
-  Node *rootPntr;
-  uint32 count;
-  sem_id accessSemaphoreID;
-  uint32 maxSimultaneousReaders;
-};
-
-constexpr size_t kPointer = sizeof(void *);
-static_assert(sizeof(AVLDupThingUnion) == 2 * kPointer);
-static_assert(offsetof(Node, value) == sizeof(AVLDupThingUnion));
-static_assert(offsetof(Node, smallerChildPntr) == 2 * sizeof(AVLDupThingUnion));
-static_assert(offsetof(Node, largerChildPntr) == 2 * sizeof(AVLDupThingUnion) + kPointer);
-static_assert(offsetof(Node, height) == 2 * sizeof(AVLDupThingUnion) + 2 * kPointer);
-static_assert(sizeof(Node) == 2 * sizeof(AVLDupThingUnion) + 3 * kPointer);
-static_assert(offsetof(Tree, keyType) == 1 * kPointer);
-static_assert(offsetof(Tree, keyComparisonFunctionPntr) == 2 * kPointer);
-static_assert(offsetof(Tree, valueType) == 3 * kPointer);
-static_assert(offsetof(Tree, valueComparisonFunctionPntr) == 4 * kPointer);
-static_assert(offsetof(Tree, rootPntr) == 5 * kPointer);
-static_assert(offsetof(Tree, count) == 6 * kPointer);
-static_assert(offsetof(Tree, accessSemaphoreID) == 6 * kPointer + 4);
-static_assert(offsetof(Tree, maxSimultaneousReaders) == 6 * kPointer + 8);
-
-inline const Tree *View(AVLDupTreePointer TreePntr) {
-  return reinterpret_cast<const Tree *>(TreePntr);
-}
 
 inline AVLDupThingUnion Int32Thing(int32 Number) {
   AVLDupThingUnion Thing;
   std::memset(&Thing, 0, sizeof(Thing));
   Thing.int32Thing = Number;
   return Thing;
-}
-
-// The text of a string thing as the library reads it (NULL for "no string").
-inline const char *TextOf(const AVLDupThingUnion &Thing) {
-  if (reinterpret_cast<const unsigned char *>(&Thing)[sizeof(Thing) - 1] != 0) {
-    return Thing.longStringThing.stringPntr;
-  }
-  return Thing.shortStringThing;
 }
 
 // Int32 keys of a subtree as "k(smaller,larger)", leaves as "k", absent as "".
@@ -82,20 +33,6 @@ inline std::string Shape(const Node *NodePntr) {
 
 inline std::string Shape(AVLDupTreePointer TreePntr) {
   return Shape(View(TreePntr)->rootPntr);
-}
-
-// Nodes in order.
-inline void CollectInOrder(const Node *NodePntr, std::vector<const Node *> *NodesPntr) {
-  if (NodePntr == nullptr) return;
-  CollectInOrder(NodePntr->smallerChildPntr, NodesPntr);
-  NodesPntr->push_back(NodePntr);
-  CollectInOrder(NodePntr->largerChildPntr, NodesPntr);
-}
-
-inline std::vector<const Node *> InOrder(AVLDupTreePointer TreePntr) {
-  std::vector<const Node *> Nodes;
-  CollectInOrder(View(TreePntr)->rootPntr, &Nodes);
-  return Nodes;
 }
 
 // Checks stored heights and balance below NodePntr; returns the true height.

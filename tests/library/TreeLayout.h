@@ -1,0 +1,80 @@
+// The tree library's node and tree records, declared the way the
+// application declares them (its own copies, their layout checked against
+// the library's), with plain readers of a tree's structure. Free of any test
+// framework, so that fuzz targets can use it as well as the unit tests.
+#ifndef TESTS_LIBRARY_TREE_LAYOUT_H
+#define TESTS_LIBRARY_TREE_LAYOUT_H
+
+#include <cstddef>
+#include <vector>
+
+#include "library/AVLDupTree.h"
+
+namespace inspection {
+
+// Our own copies of the library's node and tree records.
+struct Node {
+  AVLDupThingUnion key;
+  AVLDupThingUnion value;
+  Node *smallerChildPntr;
+  Node *largerChildPntr;
+  uint32 height;
+};
+
+struct Tree {
+  char *indexName;
+  type_code keyType;
+  void *keyComparisonFunctionPntr;
+  type_code valueType;
+  void *valueComparisonFunctionPntr;
+  Node *rootPntr;
+  uint32 count;
+  sem_id accessSemaphoreID;
+  uint32 maxSimultaneousReaders;
+};
+
+constexpr size_t kPointer = sizeof(void *);
+static_assert(sizeof(AVLDupThingUnion) == 2 * kPointer);
+static_assert(offsetof(Node, value) == sizeof(AVLDupThingUnion));
+static_assert(offsetof(Node, smallerChildPntr) == 2 * sizeof(AVLDupThingUnion));
+static_assert(offsetof(Node, largerChildPntr) == 2 * sizeof(AVLDupThingUnion) + kPointer);
+static_assert(offsetof(Node, height) == 2 * sizeof(AVLDupThingUnion) + 2 * kPointer);
+static_assert(sizeof(Node) == 2 * sizeof(AVLDupThingUnion) + 3 * kPointer);
+static_assert(offsetof(Tree, keyType) == 1 * kPointer);
+static_assert(offsetof(Tree, keyComparisonFunctionPntr) == 2 * kPointer);
+static_assert(offsetof(Tree, valueType) == 3 * kPointer);
+static_assert(offsetof(Tree, valueComparisonFunctionPntr) == 4 * kPointer);
+static_assert(offsetof(Tree, rootPntr) == 5 * kPointer);
+static_assert(offsetof(Tree, count) == 6 * kPointer);
+static_assert(offsetof(Tree, accessSemaphoreID) == 6 * kPointer + 4);
+static_assert(offsetof(Tree, maxSimultaneousReaders) == 6 * kPointer + 8);
+
+inline const Tree *View(AVLDupTreePointer TreePntr) {
+  return reinterpret_cast<const Tree *>(TreePntr);
+}
+
+// The text of a string thing as the library reads it (NULL for "no string").
+inline const char *TextOf(const AVLDupThingUnion &Thing) {
+  if (reinterpret_cast<const unsigned char *>(&Thing)[sizeof(Thing) - 1] != 0) {
+    return Thing.longStringThing.stringPntr;
+  }
+  return Thing.shortStringThing;
+}
+
+// Nodes in order.
+inline void CollectInOrder(const Node *NodePntr, std::vector<const Node *> *NodesPntr) {
+  if (NodePntr == nullptr) return;
+  CollectInOrder(NodePntr->smallerChildPntr, NodesPntr);
+  NodesPntr->push_back(NodePntr);
+  CollectInOrder(NodePntr->largerChildPntr, NodesPntr);
+}
+
+inline std::vector<const Node *> InOrder(AVLDupTreePointer TreePntr) {
+  std::vector<const Node *> Nodes;
+  CollectInOrder(View(TreePntr)->rootPntr, &Nodes);
+  return Nodes;
+}
+
+}  // namespace inspection
+
+#endif  // TESTS_LIBRARY_TREE_LAYOUT_H
