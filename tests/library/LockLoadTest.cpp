@@ -1,0 +1,260 @@
+// Load on the tree's lock: reader threads walk one locked tree over and over
+// while writer threads add and delete pairs in it, for a bounded time.
+//
+// Every pair is a string key with a value computed from it, short (inline)
+// and long (heap) texts mixed, so a reader that saw a pair half-made would
+// find a value that does not belong to its key. Each walk must be in order
+// and hold every pair that is never deleted. At the end the tree must hold
+// exactly what the writers' own records say (nothing lost, nothing extra)
+// and be a valid AVL tree.
+//
+// No thread may starve: the lock serves waiters first come, first served, so
+// a reader waits at most for the writers queued before it. Each reader's
+// wait (from calling AVLDupIterate to its first pair) is measured; every
+// reader must finish walks while the writers run, and its longest wait must
+// stay below kStarvationBound, far beyond any wait seen on a loaded machine
+// (a few milliseconds) so that it only fails when a wait has no end.
+// The figures are printed. Set AVL_TEST_SEED to replay the writers' choices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "library/AVLDupTree.h"
+#include "tests/library/PairModel.h"
+#include "tests/library/TreeStructure.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kLoadTime = 1500ms;
+constexpr auto kStarvationBound = 10s;
+constexpr int kPermanentPairs = 40;  // added before the load, never deleted
+constexpr int kKeysPerWriter = 48;
+
+// The key of pair Number in a key space ("p" for the permanent pairs, "w0",
+// "w1"... for the writers'): every other one too long to be stored inline.
+std::string KeyText(const std::string &Space, int Number) {
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%s-%03d", Space.c_str(), Number);
+  std::string Key = Text;
+  if (Number % 2 == 1) Key += "-with-a-tail-past-the-inline-limit";
+  return Key;
+}
+
+// The value that belongs to a key: its text reversed and its length.
+std::string ValueText(const std::string &Key) {
+  std::string Value(Key.rbegin(), Key.rend());
+  return Value + "#" + std::to_string(Key.size());
+}
+
+pair_model::Model StringModel(const std::string &Text) {
+  pair_model::Model Result;
+  Result.type = B_STRING_TYPE;
+  Result.text = Text;
+  return Result;
+}
+
+bool AddPair(AVLDupTreePointer Tree, const std::string &Key) {
+  const pair_model::Model K = StringModel(Key), V = StringModel(ValueText(Key));
+  const AVLDupThingUnion KT = K.Borrowed(), VT = V.Borrowed();
+  return AVLDupAdd(Tree, &KT, &VT);
+}
+
+bool DeletePair(AVLDupTreePointer Tree, const std::string &Key) {
+  const pair_model::Model K = StringModel(Key), V = StringModel(ValueText(Key));
+  const AVLDupThingUnion KT = K.Borrowed(), VT = V.Borrowed();
+  return AVLDupDelete(Tree, &KT, &VT);
+}
+
+unsigned SeedFromEnvironment() {
+  const char *Text = std::getenv("AVL_TEST_SEED");
+  if (Text != nullptr && *Text != '\0')
+    return static_cast<unsigned>(std::strtoul(Text, nullptr, 10));
+  return std::random_device{}();
+}
+
+// What one reader saw in one walk; its callback checks every pair.
+struct WalkRecord {
+  Clock::time_point called;
+  Clock::time_point firstPair;
+  bool sawPair = false;
+  std::string previousKey;
+  int permanent = 0;
+  int pairs = 0;
+  int halfMade = 0;
+  int outOfOrder = 0;
+
+  static bool Visit(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
+                    void *ExtraData) {
+    WalkRecord *Self = static_cast<WalkRecord *>(ExtraData);
+    if (!Self->sawPair) {
+      Self->firstPair = Clock::now();
+      Self->sawPair = true;
+    }
+    const char *Key = inspection::TextOf(*KeyPntr);
+    const char *Value = inspection::TextOf(*ValuePntr);
+    if (Key == nullptr || Value == nullptr || ValueText(Key) != Value) {
+      Self->halfMade++;
+      return true;
+    }
+    if (Self->pairs > 0 && std::strcmp(Self->previousKey.c_str(), Key) >= 0) Self->outOfOrder++;
+    Self->previousKey = Key;
+    if (Key[0] == 'p') Self->permanent++;
+    Self->pairs++;
+    return true;
+  }
+};
+
+struct ReaderFigures {
+  int walks = 0;            // walks finished while the writers ran
+  int failedWalks = 0;      // AVLDupIterate returned false
+  int incompleteWalks = 0;  // a permanent pair was missing
+  int halfMade = 0;
+  int outOfOrder = 0;
+  Clock::duration longestWait{};
+};
+
+struct WriterFigures {
+  int operations = 0;
+  int wrongResults = 0;
+  Clock::duration longestWait{};
+  std::set<int> present;  // the writer's own record of its pairs in the tree
+};
+
+void RunReader(AVLDupTreePointer Tree, const std::atomic<bool> &Stop, ReaderFigures *Figures) {
+  while (!Stop.load()) {
+    WalkRecord Walk;
+    Walk.called = Clock::now();
+    const bool Done = AVLDupIterate(Tree, nullptr, nullptr, false, nullptr, nullptr, false,
+                                    WalkRecord::Visit, &Walk);
+    const bool DuringLoad = !Stop.load();
+    if (!Done) Figures->failedWalks++;
+    if (Walk.permanent != kPermanentPairs) Figures->incompleteWalks++;
+    Figures->halfMade += Walk.halfMade;
+    Figures->outOfOrder += Walk.outOfOrder;
+    if (Walk.sawPair)
+      Figures->longestWait = std::max(Figures->longestWait, Walk.firstPair - Walk.called);
+    if (DuringLoad) Figures->walks++;
+  }
+}
+
+void RunWriter(AVLDupTreePointer Tree, int Writer, unsigned Seed, const std::atomic<bool> &Stop,
+               WriterFigures *Figures) {
+  std::mt19937 Generator(Seed + static_cast<unsigned>(Writer));
+  const std::string Space = "w" + std::to_string(Writer);
+  while (!Stop.load()) {
+    const int Number = static_cast<int>(Generator() % kKeysPerWriter);
+    const bool Present = Figures->present.count(Number) == 1;
+    const bool Adding = Generator() % 5 < 3;  // the tree fills up to about 60 %
+    const Clock::time_point Called = Clock::now();
+    const bool Result =
+        Adding ? AddPair(Tree, KeyText(Space, Number)) : DeletePair(Tree, KeyText(Space, Number));
+    Figures->longestWait = std::max(Figures->longestWait, Clock::now() - Called);
+    if (Adding) {
+      if (!Result) Figures->wrongResults++;
+      Figures->present.insert(Number);
+    } else {
+      if (Result != Present) Figures->wrongResults++;
+      Figures->present.erase(Number);
+    }
+    Figures->operations++;
+  }
+}
+
+double Milliseconds(Clock::duration Duration) {
+  return std::chrono::duration<double, std::milli>(Duration).count();
+}
+
+struct LoadCase {
+  uint32 readerUnits;
+  int readers;
+  int writers;
+};
+
+class LockLoad : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
+  const LoadCase Case = GetParam();
+  const unsigned Seed = SeedFromEnvironment();
+  std::printf("AVL_TEST_SEED=%u\n", Seed);
+  RecordProperty("AVL_TEST_SEED", std::to_string(Seed));
+
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, "load", Case.readerUnits);
+  ASSERT_NE(Tree, nullptr);
+  for (int Number = 0; Number < kPermanentPairs; ++Number) {
+    ASSERT_TRUE(AddPair(Tree, KeyText("p", Number)));
+  }
+
+  std::atomic<bool> Stop{false};
+  std::vector<ReaderFigures> Readers(Case.readers);
+  std::vector<WriterFigures> Writers(Case.writers);
+  std::vector<std::thread> Threads;
+  for (int i = 0; i < Case.writers; ++i) {
+    Threads.emplace_back(RunWriter, Tree, i, Seed, std::cref(Stop), &Writers[i]);
+  }
+  for (int i = 0; i < Case.readers; ++i) {
+    Threads.emplace_back(RunReader, Tree, std::cref(Stop), &Readers[i]);
+  }
+  std::this_thread::sleep_for(kLoadTime);
+  Stop = true;
+  for (std::thread &Thread : Threads) Thread.join();
+
+  for (int i = 0; i < Case.readers; ++i) {
+    const ReaderFigures &R = Readers[i];
+    std::printf("reader %d: %d walks during the load, longest wait %.3f ms\n", i, R.walks,
+                Milliseconds(R.longestWait));
+    EXPECT_GE(R.walks, 1) << "reader " << i << " finished no walk while the writers ran";
+    EXPECT_LT(R.longestWait, kStarvationBound) << "reader " << i << " waited without end";
+    EXPECT_EQ(R.failedWalks, 0) << "reader " << i;
+    EXPECT_EQ(R.incompleteWalks, 0) << "reader " << i << " missed a pair that was never deleted";
+    EXPECT_EQ(R.halfMade, 0) << "reader " << i << " saw a pair whose value is not its key's";
+    EXPECT_EQ(R.outOfOrder, 0) << "reader " << i << " saw pairs out of order";
+  }
+
+  std::set<std::string> Expected;
+  for (int Number = 0; Number < kPermanentPairs; ++Number) Expected.insert(KeyText("p", Number));
+  for (int i = 0; i < Case.writers; ++i) {
+    const WriterFigures &W = Writers[i];
+    std::printf("writer %d: %d adds and deletes, longest wait %.3f ms\n", i, W.operations,
+                Milliseconds(W.longestWait));
+    EXPECT_GE(W.operations, 1) << "writer " << i << " made no change";
+    EXPECT_LT(W.longestWait, kStarvationBound) << "writer " << i << " waited without end";
+    EXPECT_EQ(W.wrongResults, 0) << "writer " << i << " got a wrong result";
+    for (int Number : W.present) Expected.insert(KeyText("w" + std::to_string(i), Number));
+  }
+
+  // Nothing lost, nothing extra, every value its key's, and a valid tree.
+  inspection::CheckStructure(Tree);
+  std::vector<std::string> Stored;
+  for (const inspection::Node *Node : inspection::InOrder(Tree)) {
+    const std::string Key = inspection::TextOf(Node->key);
+    EXPECT_EQ(ValueText(Key), inspection::TextOf(Node->value));
+    Stored.push_back(Key);
+  }
+  EXPECT_EQ(Stored, std::vector<std::string>(Expected.begin(), Expected.end()));
+  EXPECT_EQ(AVLDupGetTreeCount(Tree), Expected.size());
+  AVLDupFreeTree(Tree);
+}
+
+// Mutual exclusion (one unit), and readers that overlap but outnumber their
+// units, each under writers.
+INSTANTIATE_TEST_SUITE_P(Cases, LockLoad, testing::Values(LoadCase{1, 3, 2}, LoadCase{3, 5, 2}),
+                         [](const testing::TestParamInfo<LoadCase> &Info) {
+                           return std::to_string(Info.param.readerUnits) + "Units" +
+                                  std::to_string(Info.param.readers) + "Readers" +
+                                  std::to_string(Info.param.writers) + "Writers";
+                         });
+
+}  // namespace
