@@ -19,6 +19,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils libx11-dev
   # a window manager for the end-to-end tests of dialogs
   openbox
+  # fuzzing: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

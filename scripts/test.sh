@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test: once in a normal build, once under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded tests once
-# more under ThreadSanitizer. Installs missing Debian packages first.
+# more under ThreadSanitizer; then a short run of every fuzz target
+# (FUZZ_SECONDS each, 15 by default). Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,4 +25,5 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 run_build normal ""
 run_build asan address
 run_build tsan thread -L threaded
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
 echo "All test runs passed."
