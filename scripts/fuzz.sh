@@ -23,7 +23,7 @@ bash scripts/install-deps.sh
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "${build}" -G Ninja -DFUZZ=ON -DAVL_FAULT_INJECTION=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "${build}" -j "$(nproc)" --target fuzz_targets
+cmake --build "${build}" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
