@@ -255,8 +255,13 @@ class BView : public BHandler {
   DrawingState &State() { return fStates.back(); }
   const DrawingState &State() const { return fStates.back(); }
   // Runs `paint` with a painter set up for this view, when anything of the
-  // view can be painted; marks the window's image as changed.
-  void Paint(const std::function<void(interface_private::Painter &)> &paint);
+  // view can be painted; marks the window's image as changed. `reach`, when
+  // given, holds in view coordinates every pixel the call can touch: a call
+  // that reaches no visible part of the view is skipped before any cairo
+  // work, so that a view drawing a picture far larger than itself pays
+  // little for the parts out of sight.
+  void Paint(const std::function<void(interface_private::Painter &)> &paint,
+             const BRect *reach = NULL);
 
   BWindow *fWindow = NULL;
   BView *fParent = NULL;           // owning view; NULL for the root and loose views

@@ -13,8 +13,12 @@ using interface_private::FontFaces;
 using interface_private::Painter;
 using interface_private::PaintStyle;
 
-void BView::Paint(const std::function<void(Painter &)> &paint) {
+void BView::Paint(const std::function<void(Painter &)> &paint, const BRect *reach) {
   if (fWindow == NULL || IsHidden()) return;
+  if (reach != NULL) {
+    BRect inWindow = reach->OffsetByCopy(OriginInWindow());
+    if (!inWindow.Intersects(VisibleRectInWindow())) return;
+  }
   const DrawingState &state = State();
   PaintStyle style;
   style.high = state.high;
@@ -118,16 +122,27 @@ void BView::PopState() {
 
 // Shapes -------------------------------------------------------------------------
 
+// `rect` with its edges put in order and grown by `margin` on every side:
+// what a shape over `rect` can touch, antialiased edges and the pixel-edge
+// extent of inclusive rectangles included.
+static BRect Reach(BRect rect, float margin) {
+  return BRect(std::min(rect.left, rect.right) - margin, std::min(rect.top, rect.bottom) - margin,
+               std::max(rect.left, rect.right) + margin, std::max(rect.top, rect.bottom) + margin);
+}
+
 void BView::FillRect(BRect rect, pattern fill) {
-  Paint([&](Painter &painter) { painter.FillRect(rect, fill); });
+  BRect reach = Reach(rect, 2);
+  Paint([&](Painter &painter) { painter.FillRect(rect, fill); }, &reach);
 }
 
 void BView::StrokeRect(BRect rect, pattern stroke) {
-  Paint([&](Painter &painter) { painter.StrokeRect(rect, stroke); });
+  BRect reach = Reach(rect, State().penSize + 2);
+  Paint([&](Painter &painter) { painter.StrokeRect(rect, stroke); }, &reach);
 }
 
 void BView::FillEllipse(BRect rect, pattern fill) {
-  Paint([&](Painter &painter) { painter.FillEllipse(rect, fill); });
+  BRect reach = Reach(rect, 2);
+  Paint([&](Painter &painter) { painter.FillEllipse(rect, fill); }, &reach);
 }
 
 void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern fill) {
@@ -161,7 +176,8 @@ void BView::StrokeLine(BPoint to, pattern stroke) {
 
 void BView::StrokeLine(BPoint from, BPoint to, pattern stroke) {
   State().pen = to;
-  Paint([&](Painter &painter) { painter.StrokeLine(from, to, stroke); });
+  BRect reach = Reach(BRect(from.x, from.y, to.x, to.y), State().penSize + 2);
+  Paint([&](Painter &painter) { painter.StrokeLine(from, to, stroke); }, &reach);
 }
 
 void BView::FillPolygon(const BPoint *points, int32 count, pattern fill) {
@@ -202,5 +218,10 @@ void BView::DrawString(const char *string, int32 length, BPoint where) {
   std::string text = FontFaces::SanitizedUtf8(string, strnlen(string, length));
   const BFont &font = State().font;
   State().pen = BPoint(where.x + font.StringWidth(text.c_str()), where.y);
-  Paint([&](Painter &painter) { painter.DrawString(text, where, FontFaces::ScaledFont(font)); });
+  // Glyphs stay within a font size of the pen's path beside and below the
+  // baseline, and within two above it.
+  const float size = font.Size();
+  BRect reach(where.x - size, where.y - 2 * size, State().pen.x + size, where.y + size);
+  Paint([&](Painter &painter) { painter.DrawString(text, where, FontFaces::ScaledFont(font)); },
+        &reach);
 }

@@ -101,6 +101,61 @@ TEST_F(DrawingTest, ScrolledViewsDrawAtTheirScrollPosition) {
   EXPECT_EQ(box, BRect(5, 10, 14, 19));
 }
 
+TEST_F(DrawingTest, ShapesReachingIntoTheVisiblePartOnlyByAnEdgeAreDrawnThere) {
+  // Each shape lies mostly outside what a scrolled child view shows, and
+  // reaches into it only by an edge, a slanting stretch or a descender.
+  // What shows must match, pixel for pixel, the same shapes drawn wholly in
+  // view in a larger window.
+  auto paint = [](BView *view, BPoint o) {
+    view->PushState();  // every Draw() starts from the same pen and font
+    view->SetPenSize(2);
+    view->FillRect(BRect(0, 60, 100, 70).OffsetByCopy(o));      // its last column
+    view->StrokeRect(BRect(10, 80, 101, 120).OffsetByCopy(o));  // its right side
+    view->FillEllipse(o + BPoint(98, 100), 4, 4);                // its right part
+    view->StrokeLine(o + BPoint(60, 200), o + BPoint(300, -20));  // both ends out of sight
+    view->DrawString("WWWWWWWWWW", o + BPoint(40, 100));         // runs in from the left
+    view->SetFontSize(40);
+    view->DrawString("gjpqy", o + BPoint(150, 45));  // its descenders only
+    view->PopState();
+  };
+  // The child shows view coordinates [100, 259] x [50, 129] at window
+  // pixels [20, 179] x [10, 89]: window pixel p shows p + (80, 40).
+  fWindow = new TestWindow();
+  auto *parent = new PaintView(BRect(0, 0, 199, 99));
+  parent->SetViewColor(255, 255, 255);
+  auto *child = new PaintView(BRect(20, 10, 179, 89), [&](BView *view) { paint(view, BPoint()); });
+  child->SetViewColor(255, 255, 255);
+  parent->AddChild(child);
+  fWindow->AddChild(parent);
+  display::WindowId id = ShowAndWait(fWindow);
+  ChangeAndWait(fWindow, [&] { child->ScrollTo(100, 50); });
+
+  // The reference draws everything 100 further right and down, all in view:
+  // window pixel p there shows what window pixel p - (180, 140) shows above.
+  auto *whole = new TestWindow(BRect(0, 0, 499, 349), "Reference");
+  auto *wholeView = new PaintView(BRect(0, 0, 499, 349),
+                                  [&](BView *view) { paint(view, BPoint(100, 100)); });
+  wholeView->SetViewColor(255, 255, 255);
+  whole->AddChild(wholeView);
+  display::WindowId referenceId = ShowAndWait(whole);
+
+  std::vector<uint32_t> shown, reference;
+  int32_t width = 0, height = 0, referenceWidth = 0, referenceHeight = 0;
+  ASSERT_TRUE(Display().CopyFrame(id, &shown, &width, &height));
+  ASSERT_TRUE(Display().CopyFrame(referenceId, &reference, &referenceWidth, &referenceHeight));
+  QuitWindow(whole);
+  int inked = 0, differences = 0;
+  for (int y = 10; y <= 89; ++y) {
+    for (int x = 20; x <= 179; ++x) {
+      uint32_t pixel = shown[size_t(y) * width + x];
+      inked += pixel != kWhite;
+      differences += pixel != reference[size_t(y + 140) * referenceWidth + x + 180];
+    }
+  }
+  EXPECT_GT(inked, 200);  // the shapes do reach in
+  EXPECT_EQ(differences, 0);
+}
+
 TEST_F(DrawingTest, AnInvalidatedRectangleIsRedrawnAndNothingElse) {
   fWindow = new TestWindow();
   auto *left = new PaintView(BRect(0, 0, 99, 99));
