@@ -11,6 +11,8 @@ packages=(
   libsdl2-dev
   # 2D drawing, text, fonts
   libcairo2-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  # a font with CJK characters, for the tests of the fallback for missing glyphs
+  fonts-wqy-zenhei
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the benchmark's contenders: Boost.Intrusive and abseil's B-tree

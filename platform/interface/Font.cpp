@@ -45,9 +45,13 @@ float BFont::StringWidth(const char *string, int32 length) const {
   if (string == nullptr || length <= 0) return 0.0f;
   size_t available = strnlen(string, static_cast<size_t>(length));
   std::string text = FontFaces::SanitizedUtf8(string, available);
-  cairo_text_extents_t extents;
-  cairo_scaled_font_text_extents(FontFaces::ScaledFont(*this), text.c_str(), &extents);
-  return static_cast<float>(extents.x_advance);
+  double width = 0;
+  for (const interface_private::TextRun &run : FontFaces::Runs(*this, text)) {
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(run.font, run.text.c_str(), &extents);
+    width += extents.x_advance;
+  }
+  return static_cast<float>(width);
 }
 
 void BFont::GetHeight(font_height *height) const {

@@ -8,6 +8,11 @@
 // metrics, so the same text gives the same width and pixels on every machine:
 // at 12 the plain font has ascent 12, descent 3 and a line height of 14.
 //
+// Characters a face lacks (e.g. CJK ones) are measured and drawn with an
+// installed font that has them, chosen through the system's font
+// configuration; text the face covers keeps exactly its own metrics and
+// pixels, whatever else is installed. Characters no font has show as boxes.
+//
 // StringWidth() is exactly how far BView::DrawString() advances the pen.
 //
 // A BFont is a small value: copy it freely. Every member may be called from

@@ -10,7 +10,9 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/interface/FontFaces.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/Patterns.h"
 #include "platform/interface/Point.h"
@@ -43,8 +45,9 @@ class Painter {
   void StrokeLine(BPoint from, BPoint to, const pattern &stroke);
   void FillPolygon(const BPoint *points, int count, const pattern &fill);
   void StrokePolygon(const BPoint *points, int count, bool closed, const pattern &stroke);
-  // utf8 must be well formed; the baseline is on pixel row where.y.
-  void DrawString(const std::string &utf8, BPoint where, cairo_scaled_font_t *font);
+  // Draws the runs one after the other from `where` (FontFaces::Runs());
+  // the baseline is on pixel row where.y.
+  void DrawString(const std::vector<TextRun> &runs, BPoint where);
 
  private:
   // Sets the source for painting with the pattern; false when nothing
