@@ -56,6 +56,24 @@ class AVLTestWindow : public BWindow {
   // The self tests; each replaces the window's tree with one of its own.
   void TestFunctionality();
   void TestSpeed();
+
+ private:
+  struct LayoutRows;  // the rows' heights and the current row's place
+
+  // The steps of InitializeContents(), run with the window locked; each
+  // false when an object cannot be made.
+  bool BuildContents();
+  bool BuildTypeAndCountRow(LayoutRows *RowsPntr);
+  bool BuildButtonRow(LayoutRows *RowsPntr);
+  bool BuildKeyAndValueRow(LayoutRows *RowsPntr);
+  bool BuildTreeArea(const LayoutRows &Rows);
+  BView *AddLabel(LayoutRows *RowsPntr, const char *NamePntr, const char *TextPntr, float Left);
+  BView *AddTypeMenu(LayoutRows *RowsPntr, bool ForKeys, float Left);
+  bool AddTypeItems(BPopUpMenu *PopUpMenuPntr, bool ForKeys);
+
+  // The pick of a type menu (MSG_KEY_TYPE or MSG_VALUE_TYPE).
+  void SwitchTreeType(BMessage *MessagePntr);
+  void MarkTypeInMenu(BPopUpMenu *MenuPntr, type_code Type);
 };
 
 // The "TypeCode" field of a type menu's message; 0 when it is missing.
