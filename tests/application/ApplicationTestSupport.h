@@ -440,10 +440,13 @@ class ApplicationTest : public ::testing::Test {
   }
 
   // The first alert among the application's windows, locked; NULL if none.
+  // A window busy in a command that waits on its alert (a self test) holds
+  // its own lock until the alert is answered, so windows whose lock does not
+  // come at once are passed over instead of waited for.
   BAlert *LockedAlert(AlertSeen *alert) {
     for (int32 i = 0; be_app != nullptr && i < be_app->CountWindows(); ++i) {
       BLooper *looper = be_app->WindowLooperAt(i);
-      if (looper == NULL || !looper->Lock()) continue;
+      if (looper == NULL || looper->LockWithTimeout(10000) != B_OK) continue;
       if (auto *found = dynamic_cast<BAlert *>(looper)) {
         if (alert != nullptr) {
           alert->title = found->Title();
