@@ -129,6 +129,13 @@ class ApplicationTest : public ::testing::Test {
   // The program as main() runs it, on a thread of its own; returns once the
   // main window has its contents.
   void RunProgram() {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(FindMainWindow());
+  }
+
+  // Starts the program on its own thread without waiting for its window
+  // (for a start that fails).
+  void StartProgram() {
     fProgramEnded = false;
     fProgram = std::thread([this] {
       {
@@ -141,7 +148,6 @@ class ApplicationTest : public ::testing::Test {
       }
       fProgramEnded = true;
     });
-    ASSERT_NO_FATAL_FAILURE(FindMainWindow());
   }
 
   // Waits until the program's thread has ended (after its window closed).
@@ -157,16 +163,22 @@ class ApplicationTest : public ::testing::Test {
   // The application object on the test thread, ReadyToRun() called
   // directly and no loop; returns once the main window has its contents.
   void StartWithoutLoop() {
-    fApp = std::make_unique<AVLTestApp>();
+    MakeApplicationObject();
     fApp->ReadyToRun();
     ASSERT_NO_FATAL_FAILURE(FindMainWindow());
+  }
+
+  // Only the application object, without a loop (alerts are found among
+  // its windows).
+  void MakeApplicationObject() {
+    fApp.reset();  // one application object at a time
+    fApp = std::make_unique<AVLTestApp>();
   }
 
   // The application object without a loop, the tree as ReadyToRun() makes
   // it, and the main window shown but empty.
   void OpenBareWindow() {
-    fApp.reset();  // one application object at a time
-    fApp = std::make_unique<AVLTestApp>();
+    MakeApplicationObject();
     g_TheTree = AVLDupAllocTree(g_TypeForKeys, g_TypeForValues, "The Global Tree", 1);
     ASSERT_NE(g_TheTree, nullptr);
     fWindow = new AVLTestWindow;
