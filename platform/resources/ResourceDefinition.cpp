@@ -41,6 +41,28 @@ bool ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
   return errno == 0 && *end == '\0';
 }
 
+// The error's text on one line: line breaks, tabs and other control bytes
+// (quoted input may hold any) are shown as escapes.
+std::string OneLine(const std::string &text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string line;
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      line += "\\x";
+      line += kDigits[byte >> 4];
+      line += kDigits[byte & 0xf];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 struct IntegerKind {
   int bytes;
   bool isSigned;
@@ -60,7 +82,8 @@ class DefinitionParser {
   bool Parse() {
     std::string tokenError;
     if (!Tokenize(source_.text, &tokens_, &tokenError)) {
-      *error_ = source_.name + ":" + tokenError.substr(5);  // "line N: ..." -> "name:N: ..."
+      // "line N: ..." -> "name:N: ..."
+      *error_ = OneLine(source_.name + ":" + tokenError.substr(5));
       return false;
     }
     while (Peek().kind != Token::Kind::kEnd) {
@@ -77,7 +100,7 @@ class DefinitionParser {
   }
 
   bool Fail(const Token &where, const std::string &reason) {
-    *error_ = source_.name + ":" + std::to_string(where.line) + ": " + reason;
+    *error_ = OneLine(source_.name + ":" + std::to_string(where.line) + ": " + reason);
     return false;
   }
 
@@ -204,14 +227,19 @@ class DefinitionParser {
     const Token &where = Peek();
     std::string path;
     if (!ExpectString(&path, "a quoted file name")) return false;
+    if (path.find('\0') != std::string::npos) return Fail(where, "a file name holds a zero");
     if (!path.empty() && path[0] != '/' && !source_.baseFolder.empty()) {
       path = source_.baseFolder + "/" + path;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) return Fail(where, "cannot read " + path + ": " + std::strerror(errno));
-    data->insert(data->end(), std::istreambuf_iterator<char>(file),
-                 std::istreambuf_iterator<char>());
-    if (file.bad()) return Fail(where, "cannot read " + path);
+    // istream::read turns a failed read (a folder, say) into badbit, where
+    // the buffer itself would throw.
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+      data->insert(data->end(), chunk, chunk + file.gcount());
+    }
+    if (file.bad()) return Fail(where, "cannot read " + path + ": " + std::strerror(errno));
     filesRead_->push_back(path);
     return true;
   }

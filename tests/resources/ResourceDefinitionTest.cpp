@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"resource 'ABCD' 1 file \"no-such-file\"",
                   "test.rdef:1: cannot read " RESOURCES_TEST_DATA
                   "/no-such-file: No such file or directory"},
+        ErrorCase{"resource 'ABCD' 1 file \".\"",
+                  "test.rdef:1: cannot read " RESOURCES_TEST_DATA "/.: Is a directory"},
+        ErrorCase{"resource 'ABCD' 1 file \"sample-file.txt\\0.gz\"",
+                  "test.rdef:1: a file name holds a zero"},
         ErrorCase{"resource 'ABCD' 1 version 1 2 3 4 \"s\" \"l\"",
                   "test.rdef:1: expected internal, a number"},
         ErrorCase{"resource 'ABCD' 1 version 1 2 3 4 5 "
@@ -138,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "test.rdef:2: a second resource ABCD 1"},
         ErrorCase{"resource 'ABCD' 1 \"n\" int8 0\nresource 'ABCD' 2 \"n\" int8 1",
                   "test.rdef:2: a second resource ABCD named \"n\""},
-        ErrorCase{"resource 'ABCD' 1 \"a\\0b\" int8 0", "test.rdef:1: a name holds a zero"}));
+        ErrorCase{"resource 'ABCD' 1 \"a\\0b\" int8 0", "test.rdef:1: a name holds a zero"},
+        // Quoted input stays on the error's one line: line breaks and other
+        // control bytes are shown escaped.
+        ErrorCase{"\"two\nlines\" resource", "test.rdef:1: expected 'resource', found 'two\\nlines'"},
+        ErrorCase{"resource 'ABCD' 1 hex \"\x01\"", "test.rdef:1: '\\x01' is not a hex digit"},
+        ErrorCase{"resource 'ABCD' 1 hex \"\\x7f\"", "test.rdef:1: '\\x7f' is not a hex digit"}));
 
 }  // namespace
