@@ -1,5 +1,6 @@
 // Load on the tree's lock: reader threads walk one locked tree over and over
-// while writer threads add and delete pairs in it, for a bounded time.
+// while writer threads add and delete pairs in it, a bounded number of
+// changes each.
 //
 // Every pair is a string key with a value computed from it, short (inline)
 // and long (heap) texts mixed, so a reader that saw a pair half-made would
@@ -8,13 +9,20 @@
 // exactly what the writers' own records say (nothing lost, nothing extra)
 // and be a valid AVL tree.
 //
-// No thread may starve: the lock serves waiters first come, first served, so
-// a reader waits at most for the writers queued before it. Each reader's
-// wait (from calling AVLDupIterate to its first pair) is measured; every
-// reader must finish walks while the writers run, and its longest wait must
-// stay below kStarvationBound, far beyond any wait seen on a loaded machine
-// (a few milliseconds) so that it only fails when a wait has no end.
-// The figures are printed. Set AVL_TEST_SEED to replay the writers' choices.
+// No reader may starve. The lock serves waiters first come, first served,
+// and each writer has at most one change under way, so the bound is: while
+// a reader waits (from its call of AVLDupIterate to its first pair) at most
+// 2 x writers changes finish -- the one each writer has queued or running
+// when the reader queues, and one each that ended just before the reader's
+// call but was counted after it. A wait can only pass the bound when the
+// reader is descheduled between its call and its place in the queue. The
+// waits are measured in changes finished (a shared counter) and printed with
+// their spread and wall-clock length; they are figures, not assertions,
+// since a descheduled thread is no fault. What is asserted does not depend
+// on timing: every reader finishes walks while the writers still have
+// changes to make, and its median wait keeps to the bound; a lock that lets
+// writers pass waiting readers fails both.
+// Set AVL_TEST_SEED to replay the writers' choices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,10 +44,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
-constexpr auto kLoadTime = 1500ms;
-constexpr auto kStarvationBound = 10s;
+constexpr int kChangesPerWriter = 1500;
 constexpr int kPermanentPairs = 40;  // added before the load, never deleted
 constexpr int kKeysPerWriter = 48;
 
@@ -85,10 +91,21 @@ unsigned SeedFromEnvironment() {
   return std::random_device{}();
 }
 
+// The threads' shared state: changes finished so far, the writers still
+// busy, and the readers that have started (the writers begin when all have).
+struct LoadState {
+  std::atomic<long> changesFinished{0};
+  std::atomic<int> writersBusy{0};
+  std::atomic<int> readersStarted{0};
+};
+
 // What one reader saw in one walk; its callback checks every pair.
 struct WalkRecord {
+  const LoadState *load = nullptr;
   Clock::time_point called;
   Clock::time_point firstPair;
+  long changesAtCall = 0;
+  long changesAtFirstPair = 0;
   bool sawPair = false;
   std::string previousKey;
   int permanent = 0;
@@ -100,6 +117,7 @@ struct WalkRecord {
                     void *ExtraData) {
     WalkRecord *Self = static_cast<WalkRecord *>(ExtraData);
     if (!Self->sawPair) {
+      Self->changesAtFirstPair = Self->load->changesFinished.load();
       Self->firstPair = Clock::now();
       Self->sawPair = true;
     }
@@ -123,6 +141,7 @@ struct ReaderFigures {
   int incompleteWalks = 0;  // a permanent pair was missing
   int halfMade = 0;
   int outOfOrder = 0;
+  std::vector<long> waits;  // changes finished during each wait
   Clock::duration longestWait{};
 };
 
@@ -133,28 +152,37 @@ struct WriterFigures {
   std::set<int> present;  // the writer's own record of its pairs in the tree
 };
 
-void RunReader(AVLDupTreePointer Tree, const std::atomic<bool> &Stop, ReaderFigures *Figures) {
-  while (!Stop.load()) {
+// Walks until no writer is busy any more; a walk counts as during the load
+// when a writer was still busy after it ended.
+void RunReader(AVLDupTreePointer Tree, LoadState *Load, ReaderFigures *Figures) {
+  Load->readersStarted++;
+  while (Load->writersBusy.load() > 0) {
     WalkRecord Walk;
+    Walk.load = Load;
+    Walk.changesAtCall = Load->changesFinished.load();
     Walk.called = Clock::now();
     const bool Done = AVLDupIterate(Tree, nullptr, nullptr, false, nullptr, nullptr, false,
                                     WalkRecord::Visit, &Walk);
-    const bool DuringLoad = !Stop.load();
+    const bool DuringLoad = Load->writersBusy.load() > 0;
     if (!Done) Figures->failedWalks++;
     if (Walk.permanent != kPermanentPairs) Figures->incompleteWalks++;
     Figures->halfMade += Walk.halfMade;
     Figures->outOfOrder += Walk.outOfOrder;
-    if (Walk.sawPair)
+    if (Walk.sawPair) {
+      Figures->waits.push_back(Walk.changesAtFirstPair - Walk.changesAtCall);
       Figures->longestWait = std::max(Figures->longestWait, Walk.firstPair - Walk.called);
+    }
     if (DuringLoad) Figures->walks++;
   }
 }
 
-void RunWriter(AVLDupTreePointer Tree, int Writer, unsigned Seed, const std::atomic<bool> &Stop,
+// Makes kChangesPerWriter adds and deletes once every reader has started.
+void RunWriter(AVLDupTreePointer Tree, int Writer, unsigned Seed, int Readers, LoadState *Load,
                WriterFigures *Figures) {
   std::mt19937 Generator(Seed + static_cast<unsigned>(Writer));
   const std::string Space = "w" + std::to_string(Writer);
-  while (!Stop.load()) {
+  while (Load->readersStarted.load() < Readers) std::this_thread::yield();
+  for (int Change = 0; Change < kChangesPerWriter; ++Change) {
     const int Number = static_cast<int>(Generator() % kKeysPerWriter);
     const bool Present = Figures->present.count(Number) == 1;
     const bool Adding = Generator() % 5 < 3;  // the tree fills up to about 60 %
@@ -170,7 +198,16 @@ void RunWriter(AVLDupTreePointer Tree, int Writer, unsigned Seed, const std::ato
       Figures->present.erase(Number);
     }
     Figures->operations++;
+    Load->changesFinished++;
   }
+  Load->writersBusy--;
+}
+
+// The Share-th fraction (0 to 1) of the sorted Values.
+long Percentile(std::vector<long> Values, double Share) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  return Values[static_cast<size_t>(Share * static_cast<double>(Values.size() - 1))];
 }
 
 double Milliseconds(Clock::duration Duration) {
@@ -197,26 +234,34 @@ TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
     ASSERT_TRUE(AddPair(Tree, KeyText("p", Number)));
   }
 
-  std::atomic<bool> Stop{false};
+  LoadState Load;
+  Load.writersBusy = Case.writers;
   std::vector<ReaderFigures> Readers(Case.readers);
   std::vector<WriterFigures> Writers(Case.writers);
   std::vector<std::thread> Threads;
   for (int i = 0; i < Case.writers; ++i) {
-    Threads.emplace_back(RunWriter, Tree, i, Seed, std::cref(Stop), &Writers[i]);
+    Threads.emplace_back(RunWriter, Tree, i, Seed, Case.readers, &Load, &Writers[i]);
   }
   for (int i = 0; i < Case.readers; ++i) {
-    Threads.emplace_back(RunReader, Tree, std::cref(Stop), &Readers[i]);
+    Threads.emplace_back(RunReader, Tree, &Load, &Readers[i]);
   }
-  std::this_thread::sleep_for(kLoadTime);
-  Stop = true;
   for (std::thread &Thread : Threads) Thread.join();
 
+  const long Bound = 2L * Case.writers;
+  std::printf("starvation bound: at most %ld changes finish while a reader waits\n", Bound);
   for (int i = 0; i < Case.readers; ++i) {
     const ReaderFigures &R = Readers[i];
-    std::printf("reader %d: %d walks during the load, longest wait %.3f ms\n", i, R.walks,
-                Milliseconds(R.longestWait));
+    const long OverBound = std::count_if(R.waits.begin(), R.waits.end(),
+                                         [Bound](long Wait) { return Wait > Bound; });
+    std::printf(
+        "reader %d: %d walks during the load; changes finished during a wait: median %ld, "
+        "99th percentile %ld, most %ld, %ld of %zu waits over the bound; longest wait %.3f ms\n",
+        i, R.walks, Percentile(R.waits, 0.5), Percentile(R.waits, 0.99),
+        Percentile(R.waits, 1.0), OverBound, R.waits.size(), Milliseconds(R.longestWait));
     EXPECT_GE(R.walks, 1) << "reader " << i << " finished no walk while the writers ran";
-    EXPECT_LT(R.longestWait, kStarvationBound) << "reader " << i << " waited without end";
+    // Half the waits over the bound would need the reader descheduled in
+    // its call that often: only a lock that lets writers pass does that.
+    EXPECT_LE(Percentile(R.waits, 0.5), Bound) << "reader " << i << " was passed by writers";
     EXPECT_EQ(R.failedWalks, 0) << "reader " << i;
     EXPECT_EQ(R.incompleteWalks, 0) << "reader " << i << " missed a pair that was never deleted";
     EXPECT_EQ(R.halfMade, 0) << "reader " << i << " saw a pair whose value is not its key's";
@@ -229,8 +274,7 @@ TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
     const WriterFigures &W = Writers[i];
     std::printf("writer %d: %d adds and deletes, longest wait %.3f ms\n", i, W.operations,
                 Milliseconds(W.longestWait));
-    EXPECT_GE(W.operations, 1) << "writer " << i << " made no change";
-    EXPECT_LT(W.longestWait, kStarvationBound) << "writer " << i << " waited without end";
+    EXPECT_EQ(W.operations, kChangesPerWriter) << "writer " << i;
     EXPECT_EQ(W.wrongResults, 0) << "writer " << i << " got a wrong result";
     for (int Number : W.present) Expected.insert(KeyText("w" + std::to_string(i), Number));
   }
