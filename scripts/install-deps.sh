@@ -23,6 +23,8 @@ packages=(
   openbox
   # fuzzing: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
   clang libclang-rt-14-dev llvm
+  # checking the installed desktop entry
+  desktop-file-utils
 )
 
 missing=()

@@ -26,6 +26,8 @@ class ChildProcess {
   // Waits for the process to end; its exit status, or -1 on a signal or
   // when it does not end in time.
   int WaitForExit();
+  // The running process's id; -1 before Start() and after it has ended.
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
