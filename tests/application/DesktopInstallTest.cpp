@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/resources/ResourcesKit.h"
+#include "tests/application/MainOnScreen.h"
 #include "tests/display/ChildProcess.h"
+#include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
 #include "tests/display/XvfbServer.h"
 #include "tests/resources/PngPixels.h"
@@ -178,8 +180,18 @@ TEST_F(DesktopInstallTest, StartupWMClassIsTheClassOfTheProgramsWindow) {
   const std::string both = "\"" + windowClass + "\", \"" + windowClass + "\"";
   EXPECT_EQ(property.output, "WM_CLASS(STRING) = " + both + "\n");
 
+  // Closed once its contents are built: closing it before makes building
+  // them fail, with an alert that waits for an answer.
+  display_test::Screenshot shot;
+  main_on_screen::Area area;
+  ASSERT_TRUE(display_test::WaitUntil([&] {
+    return main_on_screen::ReadWindowArea(window, &area) &&
+           shot.Take(root_ + "/screen.png", display_test::XvfbServer::kScreenWidth,
+                     display_test::XvfbServer::kScreenHeight) &&
+           main_on_screen::ContentsShown(shot, area);
+  })) << "the window's contents do not appear";
   ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + window).exitStatus, 0);
-  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(program.WaitForExit(), 0) << RunCommand("cat " + Quoted(log)).output;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/application/MainOnScreen.h"
 #include "tests/display/ChildProcess.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
@@ -19,18 +20,14 @@ namespace {
 
 using display_test::Rgb;
 using display_test::RunCommand;
+using main_on_screen::Area;
+using main_on_screen::kTreeViewColour;
 
 constexpr const char *kWindowClass = "application/x-vnd.torvelin.AVLTest";
 // Wide enough for four boxes side by side, so the picture of a three-level
 // tree fits without scrolling.
 constexpr int kWindowWidth = 700, kWindowHeight = 340;
-const Rgb kWhite{255, 255, 255}, kBoxYellow{255, 255, 0}, kTreeViewColour{230, 230, 255};
-
-// A rectangle of the screen, edges inclusive.
-struct Area {
-  int left = 0, top = 0, right = -1, bottom = -1;
-  int Width() const { return right - left + 1; }
-};
+const Rgb kWhite{255, 255, 255}, kBoxYellow{255, 255, 0};
 
 // The first horizontal run of at least minLength white pixels on row y
 // whose start lies in [fromX, toX): a text field's editable part. Its
@@ -117,25 +114,6 @@ class SmallTreeScreenshotTest : public ::testing::Test {
     return RunCommand("xdotool " + arguments + " 2>/dev/null").exitStatus == 0;
   }
 
-  // The window's place and size on the screen.
-  bool ReadWindowArea(Area *area) {
-    const display_test::CommandResult found =
-        RunCommand("xdotool getwindowgeometry --shell " + window_);
-    std::map<std::string, int> values;
-    size_t start = 0;
-    while (start < found.output.size()) {
-      const size_t end = found.output.find('\n', start);
-      const std::string line = found.output.substr(start, end - start);
-      const size_t equals = line.find('=');
-      if (equals != std::string::npos) values[line.substr(0, equals)] = atoi(line.c_str() + equals + 1);
-      start = end == std::string::npos ? found.output.size() : end + 1;
-    }
-    if (found.exitStatus != 0 || values.count("X") == 0 || values.count("WIDTH") == 0) return false;
-    *area = {values["X"], values["Y"], values["X"] + values["WIDTH"] - 1,
-             values["Y"] + values["HEIGHT"] - 1};
-    return true;
-  }
-
   bool TakeScreenshot() {
     return shot_.Take(Output("SmallTree-screen.png"), display_test::XvfbServer::kScreenWidth,
                       display_test::XvfbServer::kScreenHeight);
@@ -172,7 +150,8 @@ TEST_F(SmallTreeScreenshotTest, PairsTypedInAndEnteredShowAsAThreeLevelTreeOfBox
   Area window;
   int keyX = 0, valueX = 0, fieldsY = 0;
   ASSERT_TRUE(display_test::WaitUntil([&] {
-    if (!ReadWindowArea(&window) || window.Width() != kWindowWidth || !TakeScreenshot()) {
+    if (!main_on_screen::ReadWindowArea(window_, &window) || window.Width() != kWindowWidth ||
+        !TakeScreenshot()) {
       return false;
     }
     fieldsY = FindTopOf(shot_, window, window.left + 20, kTreeViewColour) - 6;
@@ -212,15 +191,15 @@ TEST_F(SmallTreeScreenshotTest, PairsTypedInAndEnteredShowAsAThreeLevelTreeOfBox
   for (const auto &[top, level] : levels) counts.push_back(level.size());
   EXPECT_EQ(counts, (std::vector<size_t>{1, 2, 4}));
   // The root sits in the middle, above the gap between its two children.
-  const std::vector<Area> &root = levels.begin()->second, &second = std::next(levels.begin())->second;
+  const std::vector<Area> &root = levels.begin()->second,
+                          &second = std::next(levels.begin())->second;
   const int rootCentre = (root[0].left + root[0].right) / 2;
   EXPECT_GT(rootCentre, second[0].right);
   EXPECT_LT(rootCentre, second[1].left);
 
   // The picture of the window alone.
-  EXPECT_EQ(RunCommand("import -window " + window_ + " '" + Output("SmallTree.png") + "'")
-                .exitStatus,
-            0);
+  EXPECT_EQ(
+      RunCommand("import -window " + window_ + " '" + Output("SmallTree.png") + "'").exitStatus, 0);
 
   ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + window_).exitStatus, 0);
   EXPECT_EQ(program_.WaitForExit(), 0) << display_test::RunCommand("cat '" + log + "'").output;
