@@ -113,6 +113,16 @@ void BLooper::DispatchEvent(BMessage *message, BHandler *target) {
   currentMessage_ = NULL;
 }
 
+int32 BLooper::DispatchQueuedNow(const std::function<bool(const BMessage &)> &wanted) {
+  if (Thread() != find_thread(NULL)) return 0;
+  std::vector<MessageQueue::Event> taken = state_->queue.TakeMessages(wanted);
+  // The message being handled stays current around the nested ones.
+  BMessage *outer = currentMessage_;
+  for (const MessageQueue::Event &event : taken) DispatchEvent(event.message, event.target);
+  currentMessage_ = outer;
+  return static_cast<int32>(taken.size());
+}
+
 void BLooper::StopLoop() {
   if (Thread() == find_thread(NULL))
     quitting_ = true;

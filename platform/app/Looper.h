@@ -31,6 +31,7 @@
 #define PLATFORM_APP_LOOPER_H
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -143,6 +144,12 @@ class BLooper : public BHandler {
   // Stops the loop: after the current message when called on the looper's
   // thread, else behind the queued messages. Does not wait.
   void StopLoop();
+  // On the looper's thread, from a handler that keeps the thread waiting
+  // (a modal alert): takes the queued messages for the looper itself that
+  // `wanted` accepts out of the queue and dispatches them now, oldest
+  // first, as the loop would. The other messages stay queued in order.
+  // Returns how many were dispatched; 0 on any other thread.
+  int32 DispatchQueuedNow(const std::function<bool(const BMessage &)> &wanted);
 
  private:
   friend class BInvoker;  // posts to a handler checked when the target was set

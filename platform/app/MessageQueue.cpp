@@ -88,6 +88,18 @@ void MessageQueue::Close() {
   for (const Event &event : dropped) delete event.message;  // outside the mutex
 }
 
+std::vector<MessageQueue::Event> MessageQueue::TakeMessages(
+    const std::function<bool(const BMessage &)> &wanted) {
+  std::vector<Event> taken;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto kept = std::stable_partition(events_.begin(), events_.end(), [&](const Event &event) {
+    return event.kind != EventKind::kMessage || event.target != NULL || !wanted(*event.message);
+  });
+  taken.assign(kept, events_.end());
+  events_.erase(kept, events_.end());
+  return taken;
+}
+
 int32 MessageQueue::CountQueued() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return (int32)events_.size();

@@ -23,8 +23,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/kernel/KernelKit.h"
 
@@ -59,6 +61,10 @@ class MessageQueue {
   Event Next();
   // Refuses later posts and deletes the queued messages.
   void Close();
+  // Takes the queued messages for the looper itself (target NULL) that
+  // `wanted` accepts out of the queue, oldest first; the others keep their
+  // places. The caller owns the messages taken.
+  std::vector<Event> TakeMessages(const std::function<bool(const BMessage &)> &wanted);
 
   int32 CountQueued() const;
 

@@ -53,6 +53,9 @@ class RecordingLooper : public BLooper {
   }
 
   void StartTimer(bigtime_t interval) { SetLoopTimer(interval); }
+  int32 DispatchNow(const std::function<bool(const BMessage &)> &wanted) {
+    return DispatchQueuedNow(wanted);
+  }
 
   std::function<void(BMessage *)> onMessage;
   std::function<void()> onTick;  // set before Run()
@@ -372,6 +375,55 @@ TEST(Looper, DetachedMessageBelongsToTheCaller) {
   EXPECT_EQ(kept.load()->FindInt32("value", &value), B_OK);  // still alive
   EXPECT_EQ(value, 42);
   delete kept.load();
+}
+
+TEST(Looper, AWaitingHandlerDispatchesTheChosenQueuedMessagesAndLeavesTheRestInOrder) {
+  constexpr uint32 kWait = PLATFORM_FOUR_CHAR('w', 'a', 'i', 't');
+  constexpr uint32 kOther = PLATFORM_FOUR_CHAR('o', 't', 'h', 'r');
+  Journal journal;
+  RecordingLooper *looper = new RecordingLooper(&journal);
+  NamedHandler handler("handler");
+  std::atomic<bool> allPosted{false};
+  std::atomic<int32> dispatched{-1};
+  std::atomic<bool> currentKept{false};
+  looper->onMessage = [&](BMessage *message) {
+    if (message->what != kWait) return;
+    while (!allPosted) snooze(1000);
+    dispatched = looper->DispatchNow([](const BMessage &m) { return m.what == kWork; });
+    currentKept = looper->CurrentMessage() == message;
+  };
+  looper->Run();
+  ASSERT_TRUE(looper->Lock());
+  looper->AddHandler(&handler);
+  looper->Unlock();
+  // Not on the looper's thread: nothing happens.
+  EXPECT_EQ(looper->DispatchNow([](const BMessage &) { return true; }), 0);
+  looper->PostMessage(kWait);
+  for (int32 i = 0; i < 2; ++i) {
+    BMessage work(kWork), other(kOther);
+    work.AddInt32("index", i);
+    other.AddInt32("index", i);
+    looper->PostMessage(&other);
+    looper->PostMessage(&work);
+  }
+  BMessage forHandler(kWork);
+  looper->PostMessage(&forHandler, &handler);  // for another handler: stays queued
+  allPosted = true;
+  ASSERT_TRUE(WaitFor([&] { return journal.Count() == 5; }));
+  looper->PostMessage(kQuitNow);
+  ASSERT_TRUE(WaitFor([&] { return journal.destroyed.load(); }));
+  EXPECT_EQ(dispatched.load(), 2);
+  EXPECT_TRUE(currentKept.load());
+  ASSERT_EQ(journal.received.size(), 6u);
+  const std::pair<uint32, int32> expected[] = {{kWait, -1}, {kWork, 0}, {kWork, 1},
+                                               {kOther, 0}, {kOther, 1}, {kQuitNow, -1}};
+  for (size_t i = 0; i < 6; ++i) {
+    int32 index = -1;
+    journal.received[i].FindInt32("index", &index);
+    EXPECT_EQ(journal.received[i].what, expected[i].first) << "message " << i;
+    EXPECT_EQ(index, expected[i].second) << "message " << i;
+  }
+  EXPECT_EQ(handler.received, std::vector<uint32>{kWork});
 }
 
 TEST(Looper, TimerFiresAtItsIntervalOnTheLooperThreadUntilStopped) {
