@@ -306,7 +306,10 @@ void TextInput::FrameResized(float, float) {
 }
 
 void TextInput::WindowActivated(bool) {
-  if (IsFocus()) ShowCaretNow();
+  if (!IsFocus()) return;
+  ShowCaretNow();
+  // The focus ring around the field is drawn by the text control.
+  if (Parent() != NULL) Parent()->Invalidate();
 }
 
 }  // namespace interface_private

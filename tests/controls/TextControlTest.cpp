@@ -269,6 +269,21 @@ TEST_F(TextControlTest, TabFocusesNavigableFieldsOnlyAndSelectsTheirText) {
   Expect("x", 1, 1);
 }
 
+TEST_F(TextControlTest, TheFocusRingFollowsTheWindowsActivation) {
+  OpenWithField();
+  Locked([&] { field->MakeFocus(true); });
+  const rgb_color navigation = ui_color(B_KEYBOARD_NAVIGATION_COLOR);
+  const uint32_t ring = Argb(navigation.red, navigation.green, navigation.blue);
+  auto ringShown = [&] { return CountPixels(id, ring) > 0; };
+  EXPECT_TRUE(WaitFor(ringShown));
+  // The activation leaves (another program's window) and comes back later,
+  // as it does when the first frame is drawn before the activation arrives.
+  Display().ActivateWindow(0);
+  EXPECT_TRUE(WaitFor([&] { return !ringShown(); }));
+  Display().ActivateWindow(id);
+  EXPECT_TRUE(WaitFor(ringShown));
+}
+
 TEST_F(TextControlTest, AFieldDisabledAndEnabledAgainTakesTheTabOnceMore) {
   OpenWithField();
   Locked([&] {
