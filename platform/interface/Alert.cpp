@@ -56,6 +56,13 @@ BAlert::BAlert(const char *title, const char *text, const char *button0, const c
 
 BAlert::~BAlert() {
   delete fInvoker;
+  // Answered: the window it was opened over is active again once the alert
+  // has left the screen (while shown, the dialog would keep the activation).
+  if (fOutcome->index.load() >= 0 && fParentWindow != 0) {
+    display::Display *display = fDisplay;
+    CloseDisplayWindow();
+    display->ActivateWindow(fParentWindow);
+  }
   // Quit without an answer (the application closing every window): Go()
   // stops waiting for a press and returns -1.
   if (fOutcome->index.load() < 0) release_sem(fOutcome->pressed);
@@ -103,14 +110,20 @@ void BAlert::LayOut(button_width width) {
   fButtons.back()->MakeFocus(true);
 }
 
+BWindow *BAlert::CallingWindow() const {
+  auto *caller = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
+  return caller != this ? caller : NULL;
+}
+
 void BAlert::PlaceOverCaller() {
+  BWindow *caller = CallingWindow();
+  fParentWindow = caller != NULL ? caller->fDisplayWindow : 0;
   display::Display *screen = display::Display::Current();
   if (screen == NULL) return;
   display::ScreenArea usable = screen->UsableScreenArea();
   BRect area(usable.x, usable.y, usable.x + usable.width - 1, usable.y + usable.height - 1);
   BRect over = area;
-  auto *caller = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
-  if (caller != NULL && caller != this) over = caller->Frame();
+  if (caller != NULL) over = caller->Frame();
   BRect frame = Frame();
   float x = std::floor(over.left + (over.Width() - frame.Width()) / 2);
   float y = std::floor(over.top + (over.Height() - frame.Height()) / 2);
@@ -123,10 +136,11 @@ void BAlert::PlaceOverCaller() {
 
 int32 BAlert::Go() {
   std::shared_ptr<Outcome> outcome = fOutcome;
+  BWindow *caller = CallingWindow();
   PlaceOverCaller();
   Show();
-  // From here on the alert may be gone at any moment: only `outcome` is used.
-  auto *caller = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
+  // From here on the alert may be gone at any moment: only `outcome` and
+  // `caller` are used.
   for (sem_id sem : {outcome->pressed, outcome->gone}) {
     for (;;) {
       if (caller == NULL) {
@@ -135,7 +149,7 @@ int32 BAlert::Go() {
       }
       status_t status = acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, kRedrawInterval);
       if (status == B_OK || (status != B_TIMED_OUT && status != B_INTERRUPTED)) break;
-      caller->UpdateIfNeeded();
+      caller->FollowDisplayWhileWaiting();
     }
   }
   // Clicks and keys given to the waiting window meanwhile were meant for

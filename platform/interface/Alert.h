@@ -10,10 +10,13 @@
 // lie wholly on the screen's usable area, waits until a button is pressed and
 // returns the button's index (-1 when the alert is quit unanswered); the
 // alert then closes and deletes itself.
-// Called on a window's thread, Go() keeps that window redrawing while it
-// waits, and the clicks and keys that window got meanwhile are dropped (the
-// alert is modal). Go(invoker) returns at once and later sends the invoker's message
-// with an int32 "which" (the index) to its target.
+// Called on a window's thread, Go() keeps that window redrawing, following
+// the user's moves and resizes and showing itself inactive while it waits,
+// and the clicks and keys that window got meanwhile are dropped (the alert
+// is modal). Go(invoker) returns at once and later sends the invoker's
+// message with an int32 "which" (the index) to its target. Either way, an
+// alert that is answered gives the activation (and so the keyboard) back to
+// the window it was opened over when it closes.
 //
 // Ownership: the alert owns itself once Go() is called; before that the
 // creator may Quit() it.
@@ -59,12 +62,17 @@ class BAlert : public BWindow {
   void Press(int32 index);
   void LayOut(button_width width);
   void PlaceOverCaller();
+  // The window whose thread calls, when it is not the alert itself.
+  BWindow *CallingWindow() const;
 
   std::string fText;
   alert_type fType;
   std::vector<BButton *> fButtons;  // owned by the view tree
   std::shared_ptr<Outcome> fOutcome;
   BInvoker *fInvoker = NULL;  // owned once Go(invoker) is called
+  // The display window of the window the alert was opened over (0: none);
+  // an id, so that it is safe to use after that window has gone.
+  display::WindowId fParentWindow = 0;
 };
 
 #endif  // PLATFORM_INTERFACE_ALERT_H

@@ -400,6 +400,15 @@ void BWindow::UpdateIfNeeded() {
   if (OnWindowThread()) RedrawInvalid();
 }
 
+void BWindow::FollowDisplayWhileWaiting() {
+  if (!OnWindowThread()) return;
+  DispatchQueuedNow([](const BMessage &message) {
+    return message.what == B_WINDOW_RESIZED || message.what == B_WINDOW_MOVED ||
+           message.what == B_WINDOW_ACTIVATED;
+  });
+  RedrawInvalid();
+}
+
 void BWindow::RedrawInvalid() {
   if (fInUpdate) return;  // a Draw() that waits on an alert: finish the current update first
   cairo_region_t *region = fInvalid;

@@ -172,6 +172,7 @@ class BWindow : public BLooper {
 
  private:
   friend class BView;
+  friend class BAlert;  // keeps its calling window following the display while Go() waits
 
   // For BView.
   void ViewAttached(BView *view);
@@ -187,6 +188,10 @@ class BWindow : public BLooper {
   void SetFocusView(BView *view);
   void PassEnterToDefaultButton(BView *from);
   void SetDefaultButtonView(BButton *button, BView *view);
+  // On the window's thread, while a modal alert keeps it waiting: handles
+  // the queued moves, resizes and activation changes, as the loop would,
+  // and redraws the invalid area. Input stays queued.
+  void FollowDisplayWhileWaiting();
 
   bool OnWindowThread() const;
   bool IsStaleInput(const BMessage *message) const;

@@ -5,14 +5,13 @@
 #include <atomic>
 #include <thread>
 
-#include "ControlsTestSupport.h"
+#include "AlertTestSupport.h"
 #include "platform/interface/AlertView.h"
 #include "platform/interface/ControlLook.h"
 
 namespace controls_test {
 namespace {
 
-constexpr uint32 kAsk = PLATFORM_FOUR_CHAR('A', 's', 'k', ' ');
 constexpr const char *kTitle = "Error Message";
 constexpr uint32 kPressed = PLATFORM_FOUR_CHAR('P', 'r', 's', 's');
 
@@ -103,43 +102,6 @@ TEST_F(AlertTest, TheCallingWindowRedrawsWhileGoWaitsAndTheAlertGoesAfterwards) 
   ASSERT_TRUE(asker->Settle());
   EXPECT_EQ(asker->log.Count(kPressed), 1);
   if (asker->Lock()) asker->Quit();
-}
-
-// A window that shows an alert on its own thread when asked with kAsk and
-// keeps the answer; a test places it and answers the alert.
-class ParentWindow : public TestWindow {
- public:
-  explicit ParentWindow(BRect frame, const char *title = "Parent") : TestWindow(frame, title) {}
-  void MessageReceived(BMessage *message) override {
-    if (message->what == kAsk) {
-      auto *alert = new BAlert("Question", "Placed where?", "No", "Maybe", "Yes");
-      shown = alert;
-      result = alert->Go();
-      return;
-    }
-    TestWindow::MessageReceived(message);
-  }
-  std::atomic<int32> result{-2};
-  std::atomic<BAlert *> shown{nullptr};  // valid until the alert is answered
-};
-
-// Shows `parent`, asks it for an alert and returns the alert's window (0 on
-// failure).
-display::WindowId OpenAlertOver(display::MemoryDisplay &display, ParentWindow *parent) {
-  display::WindowId parentId = display.FindWindow(parent->Title());
-  parent->Show();
-  if (!display.WaitForFrameCount(parentId, 0, kTimeout) || !parent->Settle()) return 0;
-  parent->PostMessage(kAsk);
-  display::WindowId alertId = display.WaitForWindow("Question", kTimeout);
-  if (alertId == 0 || !display.WaitForFrameCount(alertId, 0, kTimeout)) return 0;
-  return alertId;
-}
-
-// Answers the alert with Escape and waits until Go() has returned.
-bool AnswerAndClose(display::MemoryDisplay &display, display::WindowId alertId,
-                    ParentWindow *parent) {
-  display.InjectKeyDown(alertId, display::kKeyEscape);
-  return WaitFor([&] { return parent->result.load() == 0; }) && parent->Settle();
 }
 
 struct PlacementCase {

@@ -1,0 +1,133 @@
+// The window an alert opens over, while Go() keeps its thread waiting: it
+// follows the user's resizes and moves, shows its focus as inactive, and
+// is the active window again, focus and all, once the alert closes.
+
+#include "AlertTestSupport.h"
+
+namespace controls_test {
+namespace {
+
+class AlertParentTest : public ControlsTest {
+ protected:
+  void TearDown() override {
+    // A failed check may leave the alert up, with Go() holding the parent's
+    // lock: answer it first.
+    display::WindowId alertId = Display().FindWindow("Question");
+    if (parent != nullptr && alertId != 0) AnswerAndClose(Display(), alertId, parent);
+    if (parent != nullptr && parent->Lock()) parent->Quit();
+    parent = nullptr;
+    ControlsTest::TearDown();
+  }
+
+  // Runs `action` with the parent locked (only while no alert is up: Go()
+  // holds the lock while it waits).
+  void LockedParent(const std::function<void()> &action) {
+    ASSERT_TRUE(parent->Lock());
+    action();
+    parent->Unlock();
+  }
+
+  ParentWindow *parent = nullptr;
+};
+
+constexpr uint32_t kRed = Argb(255, 0, 0);
+
+TEST_F(AlertParentTest, TheParentFollowsResizesAndMovesWhileTheAlertWaits) {
+  parent = new ParentWindow(BRect(100, 100, 499, 399));
+  // A red square held to the bottom right corner by its resizing mode.
+  BView *corner = new BView(BRect(360, 260, 399, 299), "corner",
+                            B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
+  corner->SetViewColor(255, 0, 0);
+  parent->AddChild(corner);
+  display::WindowId alertId = OpenAlertOver(Display(), parent);
+  ASSERT_NE(alertId, 0u);
+  display::WindowId parentId = Display().FindWindow("Parent");
+  auto frameShows = [&](int32_t width, int32_t height) {
+    return WaitFor([&] {
+      std::vector<uint32_t> pixels;
+      int32_t w = 0, h = 0;
+      return Display().CopyFrame(parentId, &pixels, &w, &h) && w == width && h == height &&
+             pixels[size_t(h - 5) * w + (w - 5)] == kRed;
+    });
+  };
+  // Two resizes in turn, and a move, all while Go() waits.
+  Display().InjectResize(parentId, 600, 450);
+  Display().InjectMove(parentId, 150, 120);
+  ASSERT_TRUE(frameShows(600, 450));
+  EXPECT_EQ(Display().Pixel(parentId, 380, 280), Display().Pixel(parentId, 10, 10));
+  Display().InjectResize(parentId, 500, 350);
+  ASSERT_TRUE(frameShows(500, 350));
+  EXPECT_EQ(parent->resizedTo.load(), BPoint(499, 349));
+  EXPECT_TRUE(WaitFor([&] { return parent->movedTo.load() == BPoint(150, 120); }));
+  EXPECT_EQ(parent->result.load(), -2);  // the alert is still up
+  ASSERT_TRUE(AnswerAndClose(Display(), alertId, parent));
+  // The resizes still queued when Go() returned do not undo the last one.
+  LockedParent([&] {
+    EXPECT_EQ(parent->Frame(), BRect(150, 120, 649, 469));
+    EXPECT_EQ(corner->Frame(), BRect(460, 310, 499, 349));
+  });
+  EXPECT_TRUE(frameShows(500, 350));
+}
+
+struct InactiveFocusCase {
+  const char *name;
+  const char *text;
+  bool selectAll;  // else the caret shows in the empty field
+};
+
+TEST_F(AlertParentTest, TheParentShowsItsFocusAsInactiveAndGetsItBackWhenTheAlertCloses) {
+  const uint32_t ring = [] {
+    rgb_color c = ui_color(B_KEYBOARD_NAVIGATION_COLOR);
+    return Argb(c.red, c.green, c.blue);
+  }();
+  const uint32_t activeSelection = Argb(170, 196, 240);
+  const uint32_t caret = Argb(0, 0, 0);
+  const InactiveFocusCase cases[] = {
+      {"the caret of an empty field", "", false},
+      {"a selection", "selected words", true},
+  };
+  for (const InactiveFocusCase &test : cases) {
+    SCOPED_TRACE(test.name);
+    parent = new ParentWindow(BRect(100, 100, 499, 399));
+    // No label: the caret is then the only black in the window.
+    auto *field = new BTextControl(BRect(10, 10, 209, 33), "field", NULL, test.text, NULL);
+    parent->AddChild(field);
+    field->MakeFocus(true);
+    if (test.selectAll) field->Select(0, static_cast<int32>(strlen(test.text)));
+    display::WindowId parentId = Display().FindWindow("Parent");
+    auto count = [&](uint32_t colour) { return CountPixels(parentId, colour); };
+    auto looksFocused = [&] {
+      return count(ring) > 0 && (test.selectAll ? count(activeSelection) > 0 : count(caret) > 0);
+    };
+    auto looksInactive = [&] {
+      return count(ring) == 0 && count(activeSelection) == 0 && count(caret) == 0;
+    };
+
+    display::WindowId alertId = OpenAlertOver(Display(), parent);
+    ASSERT_NE(alertId, 0u);
+    EXPECT_TRUE(WaitFor(looksInactive));
+    display::MemoryWindowInfo info;
+    ASSERT_TRUE(Display().GetWindowInfo(parentId, &info));
+    EXPECT_FALSE(info.active);
+
+    ASSERT_TRUE(AnswerAndClose(Display(), alertId, parent));
+    ASSERT_TRUE(Display().GetWindowInfo(parentId, &info));
+    EXPECT_TRUE(info.active);
+    LockedParent([&] {
+      EXPECT_TRUE(parent->IsActive());
+      ASSERT_NE(parent->CurrentFocus(), nullptr);
+      EXPECT_EQ(parent->CurrentFocus()->Parent(), field);
+    });
+    // The caret blinks: wait for its visible phase.
+    EXPECT_TRUE(WaitFor(looksFocused));
+    // Typing reaches the field again.
+    Display().InjectTextInput(parentId, "typed");
+    ASSERT_TRUE(parent->Settle());
+    LockedParent([&] { EXPECT_STREQ(field->Text(), "typed"); });
+    if (parent->Lock()) parent->Quit();
+    parent = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace controls_test
