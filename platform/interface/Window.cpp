@@ -565,6 +565,9 @@ void BWindow::HandleMouse(BMessage *message) {
     TrackPointer(where, message);
     return;
   }
+  // A click in an inactive window makes it the active one (where no window
+  // manager does); a pop-up menu never takes the activation.
+  if (message->what == B_MOUSE_DOWN && !fActive && fType != B_BORDERED_WINDOW) Activate();
   BView *view = fMouseEventView != NULL ? fMouseEventView : FindView(where);
   // The last release gives the pointer back before MouseUp(), so that the
   // view may take it again there (an open menu waits for the next click).

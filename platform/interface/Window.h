@@ -20,7 +20,9 @@
 // B_WINDOW_ACTIVATED and, from the close box, B_QUIT_REQUESTED.
 // DispatchMessage() turns them into view hooks: mouse messages go to the
 // deepest shown view under the pointer (or to the view holding the
-// pointer), with "where" changed to that view's coordinates; keys go to the
+// pointer), with "where" changed to that view's coordinates (a click in an
+// inactive window other than a pop-up first asks the display to activate
+// it, since without a window manager nothing else would); keys go to the
 // focus view; the wheel goes to the MessageReceived() of the view under the
 // pointer, which passes it on to its parents when it does not use it.
 //

@@ -26,8 +26,8 @@ constexpr uint32_t Argb(uint8 r, uint8 g, uint8 b) {
 class TestWindow : public BWindow {
  public:
   explicit TestWindow(BRect frame = BRect(100, 100, 299, 199), const char *title = "Test Window",
-                      uint32 flags = 0)
-      : BWindow(frame, title, B_TITLED_WINDOW, flags), fSynced(create_sem(0, "synced")) {}
+                      uint32 flags = 0, window_type type = B_TITLED_WINDOW)
+      : BWindow(frame, title, type, flags), fSynced(create_sem(0, "synced")) {}
   ~TestWindow() override { delete_sem(fSynced); }
 
   bool Sync() {

@@ -105,6 +105,41 @@ TEST_F(WindowTest, ClicksReachTheDeepestViewInItsOwnCoordinates) {
   window->Quit();
 }
 
+TEST_F(WindowTest, AClickActivatesAnInactiveWindowButNeverAPopUp) {
+  TestWindow *first = new TestWindow(BRect(100, 100, 299, 199), "First");
+  TestWindow *popUp = new TestWindow(BRect(120, 120, 219, 179), "Pop-up", 0, B_BORDERED_WINDOW);
+  TestWindow *second = new TestWindow(BRect(400, 100, 599, 199), "Second");
+  auto *view = new InputView(BRect(10, 10, 59, 59), "view");
+  first->AddChild(view);
+  display::WindowId firstId = ShowAndWait(first);
+  display::WindowId popUpId = ShowAndWait(popUp);
+  display::WindowId secondId = ShowAndWait(second);  // the active one now
+  auto active = [&](display::WindowId id) {
+    display::MemoryWindowInfo info;
+    return Display().GetWindowInfo(id, &info) && info.active;
+  };
+  ASSERT_TRUE(active(secondId));
+  Display().InjectMouseDown(popUpId, 20, 20);
+  Display().InjectMouseUp(popUpId, 20, 20);
+  ASSERT_TRUE(popUp->Sync());
+  EXPECT_TRUE(active(secondId));
+  EXPECT_FALSE(active(popUpId));
+
+  Display().InjectMouseDown(firstId, 20, 20);
+  Display().InjectMouseUp(firstId, 20, 20);
+  ASSERT_TRUE(first->Sync());
+  ASSERT_TRUE(first->Sync());  // the activation the click asked for
+  EXPECT_TRUE(active(firstId));
+  EXPECT_FALSE(active(secondId));
+  ASSERT_TRUE(first->Lock());
+  EXPECT_TRUE(first->IsActive());
+  EXPECT_EQ(view->downs, 1);  // the click itself still arrives
+  first->Quit();
+  for (BWindow *window : {static_cast<BWindow *>(popUp), static_cast<BWindow *>(second)}) {
+    if (window->Lock()) window->Quit();
+  }
+}
+
 TEST_F(WindowTest, APointerHeldByAViewFollowsItOutsideAndHoverReportsTransits) {
   class GrabbingView : public InputView {
    public:
