@@ -854,14 +854,28 @@ static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
   return RAN_ADDED_A_NODE;
 }
 
-// Fills the parts of the block every tree operation uses.
-static void FillTreeArguments(NonRecursiveArgumentsPointer ArgsPntr,
-                              const AVLDupTreeStruct *TreePntr) {
-  memset(ArgsPntr, 0, sizeof(NonRecursiveArgumentsStruct));
+// Fills the parts of the block every tree operation uses and sets every
+// other field to zero, NULL or false.  Field by field: a memset of the whole
+// block was a string instruction whose start-up cost about 10 ns on every
+// add, delete and search.
+static inline void FillTreeArguments(NonRecursiveArgumentsPointer ArgsPntr,
+                                     const AVLDupTreeStruct *TreePntr) {
+  const AVLDupThingUnion Zero = {};
   ArgsPntr->keyType = TreePntr->keyType;
   ArgsPntr->keyComparisonFunctionPntr = TreePntr->keyComparisonFunctionPntr;
+  ArgsPntr->userKey1 = Zero;
+  ArgsPntr->userKey2 = Zero;
   ArgsPntr->valueType = TreePntr->valueType;
   ArgsPntr->valueComparisonFunctionPntr = TreePntr->valueComparisonFunctionPntr;
+  ArgsPntr->userValue1 = Zero;
+  ArgsPntr->userValue2 = Zero;
+  ArgsPntr->userValue1WasNULL = false;
+  ArgsPntr->userValue2WasNULL = false;
+  ArgsPntr->includeThingEqualToStart = false;
+  ArgsPntr->includeThingEqualToEnd = false;
+  ArgsPntr->iterationCallback = NULL;
+  ArgsPntr->extraUserData = NULL;
+  ArgsPntr->nodePoolPntr = NULL;
 }
 
 // A NULL string is stored as the empty string (that is what its copy is), so
