@@ -364,19 +364,16 @@ class ApplicationTest : public ::testing::Test {
   // ---- alerts --------------------------------------------------------------
 
   // Waits for an alert and reads it; false when none comes. *alert may be
-  // NULL when only its presence matters.
+  // NULL when only its presence matters. The alert is read only once the
+  // display shows it: it joins the application's windows while it is still
+  // being built, before its buttons are there.
   bool WaitForAlert(AlertSeen *alert = nullptr, display::WindowId *id = nullptr) {
+    display::WindowId shown = 0;
+    if (!WaitFor([&] { return ShownAlertWindow(&shown); })) return false;
     BAlert *found = nullptr;
     if (!WaitFor([&] { return (found = LockedAlert(alert)) != nullptr; })) return false;
     found->Unlock();
-    if (id != nullptr) {
-      *id = 0;
-      WaitFor([&] {
-        for (const display::MemoryWindowInfo &info : fDisplay->Windows())
-          if (info.kind == display::WindowKind::kModal && info.shown) *id = info.id;
-        return *id != 0;
-      });
-    }
+    if (id != nullptr) *id = shown;
     return true;
   }
 
@@ -416,10 +413,17 @@ class ApplicationTest : public ::testing::Test {
 
   // True when an alert is on screen now.
   bool AlertShown() {
-    BAlert *found = LockedAlert(nullptr);
-    if (found == nullptr) return false;
-    found->Unlock();
-    return true;
+    display::WindowId id = 0;
+    return ShownAlertWindow(&id);
+  }
+
+  // The last modal window the display shows (an alert), in *id; false if
+  // none is shown.
+  bool ShownAlertWindow(display::WindowId *id) {
+    *id = 0;
+    for (const display::MemoryWindowInfo &info : fDisplay->Windows())
+      if (info.kind == display::WindowKind::kModal && info.shown) *id = info.id;
+    return *id != 0;
   }
 
  private:
