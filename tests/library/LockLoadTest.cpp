@@ -251,13 +251,13 @@ TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
   std::printf("starvation bound: at most %ld changes finish while a reader waits\n", Bound);
   for (int i = 0; i < Case.readers; ++i) {
     const ReaderFigures &R = Readers[i];
-    const long OverBound = std::count_if(R.waits.begin(), R.waits.end(),
-                                         [Bound](long Wait) { return Wait > Bound; });
+    const long OverBound =
+        std::count_if(R.waits.begin(), R.waits.end(), [Bound](long Wait) { return Wait > Bound; });
     std::printf(
         "reader %d: %d walks during the load; changes finished during a wait: median %ld, "
         "99th percentile %ld, most %ld, %ld of %zu waits over the bound; longest wait %.3f ms\n",
-        i, R.walks, Percentile(R.waits, 0.5), Percentile(R.waits, 0.99),
-        Percentile(R.waits, 1.0), OverBound, R.waits.size(), Milliseconds(R.longestWait));
+        i, R.walks, Percentile(R.waits, 0.5), Percentile(R.waits, 0.99), Percentile(R.waits, 1.0),
+        OverBound, R.waits.size(), Milliseconds(R.longestWait));
     EXPECT_GE(R.walks, 1) << "reader " << i << " finished no walk while the writers ran";
     // Half the waits over the bound would need the reader descheduled in
     // its call that often: only a lock that lets writers pass does that.

@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"resource 'ABCD' 1 \"a\\0b\" int8 0", "test.rdef:1: a name holds a zero"},
         // Quoted input stays on the error's one line: line breaks and other
         // control bytes are shown escaped.
-        ErrorCase{"\"two\nlines\" resource", "test.rdef:1: expected 'resource', found 'two\\nlines'"},
+        ErrorCase{"\"two\nlines\" resource",
+                  "test.rdef:1: expected 'resource', found 'two\\nlines'"},
         ErrorCase{"resource 'ABCD' 1 hex \"\x01\"", "test.rdef:1: '\\x01' is not a hex digit"},
         ErrorCase{"resource 'ABCD' 1 hex \"\\x7f\"", "test.rdef:1: '\\x7f' is not a hex digit"}));
 
