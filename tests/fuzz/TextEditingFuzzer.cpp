@@ -16,64 +16,19 @@
 #include <string>
 
 #include "platform/interface/TextEditing.h"
+#include "tests/fuzz/FieldTextCheck.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
 using interface_private::TextEditing;
 
-// The length of the well-formed UTF-8 sequence at Text[At], or 0 when
-// there is none (Unicode's table of well-formed byte sequences).
-size_t WellFormedLength(const std::string &Text, size_t At) {
-  auto Byte = [&](size_t I) -> unsigned {
-    return At + I < Text.size() ? static_cast<unsigned char>(Text[At + I]) : 0x100;
-  };
-  auto In = [](unsigned Value, unsigned Low, unsigned High) {
-    return Value >= Low && Value <= High;
-  };
-  const unsigned B0 = Byte(0), B1 = Byte(1), B2 = Byte(2), B3 = Byte(3);
-  if (B0 <= 0x7F) return 1;
-  if (In(B0, 0xC2, 0xDF)) return In(B1, 0x80, 0xBF) ? 2 : 0;
-  if (B0 == 0xE0) return In(B1, 0xA0, 0xBF) && In(B2, 0x80, 0xBF) ? 3 : 0;
-  if (In(B0, 0xE1, 0xEC) || In(B0, 0xEE, 0xEF)) {
-    return In(B1, 0x80, 0xBF) && In(B2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (B0 == 0xED) return In(B1, 0x80, 0x9F) && In(B2, 0x80, 0xBF) ? 3 : 0;
-  if (B0 == 0xF0) return In(B1, 0x90, 0xBF) && In(B2, 0x80, 0xBF) && In(B3, 0x80, 0xBF) ? 4 : 0;
-  if (In(B0, 0xF1, 0xF3)) {
-    return In(B1, 0x80, 0xBF) && In(B2, 0x80, 0xBF) && In(B3, 0x80, 0xBF) ? 4 : 0;
-  }
-  if (B0 == 0xF4) return In(B1, 0x80, 0x8F) && In(B2, 0x80, 0xBF) && In(B3, 0x80, 0xBF) ? 4 : 0;
-  return 0;
-}
+constexpr size_t kLongestText = 16384;
 
-bool IsControl(const std::string &Text, size_t At, size_t Length) {
-  const auto B0 = static_cast<unsigned char>(Text[At]);
-  if (Length == 1) return B0 < 0x20 || B0 == 0x7F;
-  return Length == 2 && B0 == 0xC2 && static_cast<unsigned char>(Text[At + 1]) <= 0x9F;
-}
-
-// Valid UTF-8 without control characters.
-bool IsFieldText(const std::string &Text) {
-  for (size_t At = 0; At < Text.size();) {
-    const size_t Length = WellFormedLength(Text, At);
-    if (Length == 0 || IsControl(Text, At, Length)) return false;
-    At += Length;
-  }
-  return true;
-}
-
-bool IsBoundary(const std::string &Text, int32 Offset) {
-  if (Offset < 0 || Offset > static_cast<int32>(Text.size())) return false;
-  if (Offset == 0 || Offset == static_cast<int32>(Text.size())) return true;
-  return (static_cast<unsigned char>(Text[Offset]) & 0xC0) != 0x80;
-}
-
-// True when Text[From, To) is exactly one character.
-bool OneCharacter(const std::string &Text, int32 From, int32 To) {
-  return From < To &&
-         WellFormedLength(Text, static_cast<size_t>(From)) == static_cast<size_t>(To - From);
-}
+using field_text::IsBoundary;
+using field_text::IsFieldText;
+using field_text::OneCharacter;
+using field_text::WellFormedLength;
 
 void CheckState(const TextEditing &Field) {
   const std::string &Text = Field.Text();
@@ -228,7 +183,10 @@ class EditingSession {
         break;
       default:
         if (Extend) {
-          Type(clipboard_);  // paste
+          // Paste; copying and pasting the whole text again and again would
+          // double it each time, so it stops at a length that keeps the
+          // checks of every step fast.
+          if (field_.Length() + clipboard_.size() <= kLongestText) Type(clipboard_);
         } else {
           field_.SetText(Bytes());
           FUZZ_CHECK(field_.Caret() == field_.Length() && !field_.HasSelection());
