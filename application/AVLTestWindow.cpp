@@ -66,12 +66,9 @@ struct AVLTestWindow::LayoutRows {
 };
 
 bool AVLTestWindow::InitializeContents() {
-  if (!Lock()) {
-    DisplayErrorMessage(
-        "InitializeContents() is unable to initialise the window contents (creating buttons etc).",
-        0, NULL);
-    return false;
-  }
+  // A window that cannot be locked has already been closed by the user
+  // (nothing failed): no alert, the program just ends.
+  if (!Lock()) return false;
   const bool Built = BuildContents();
   // The window keeps drawing while the alert waits.
   Unlock();

@@ -57,6 +57,30 @@ TEST_F(StartAndQuitTest, ContentsThatCannotBeBuiltAreToldAndTheProgramEnds) {
   ASSERT_NO_FATAL_FAILURE(ExpectStartToFailWith(kCannotBuild));
 }
 
+// The user may close the window between its showing and its contents: the
+// build finds it gone and ends the program without an alert.
+TEST_F(StartAndQuitTest, AWindowClosedBeforeItsContentsAreBuiltEndsTheProgramQuietly) {
+  ASSERT_NO_FATAL_FAILURE(OpenBareWindow());
+  AVLTestWindow *closed = Window();
+  QuitMainWindow();
+  ASSERT_TRUE(WaitFor([&] { return !WindowExists(); }));
+  // On a thread of its own: a wrong alert would wait there for an answer.
+  std::atomic<bool> done{false};
+  bool built = true;
+  std::thread build([&] {
+    built = closed->InitializeContents();
+    done = true;
+  });
+  EXPECT_TRUE(WaitFor([&] { return done || AlertShown(); }));
+  if (!done && AlertShown()) {
+    AlertSeen alert;
+    EXPECT_TRUE(AnswerAlert(&alert));
+    ADD_FAILURE() << "an alert for a closed window: " << alert.text;
+  }
+  build.join();
+  EXPECT_FALSE(built);
+}
+
 // A temporary control that cannot be made leaves its metric at 0; the
 // window is built with that value.
 TEST_F(StartAndQuitTest, ATemporaryControlThatCannotBeMadeLeavesItsMetricAtZero) {
