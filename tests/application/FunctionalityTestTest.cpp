@@ -73,7 +73,14 @@ TEST_F(FunctionalityTest, APassShowsOneAlertAndLeavesAnEmptyInt32TreeInPlaceOfTh
   ASSERT_NO_FATAL_FAILURE(WaitForRedraw());
   ASSERT_GT(BoxPixels(), 0) << "the user's pairs are not drawn";
 
-  EXPECT_EQ(RunFunctionalityTest(), std::vector<std::string>{Message(FT_PASSED)});
+  // While the verdict is up the window redraws from a picture that no
+  // longer holds the user's freed pairs.
+  const BRect TreeFrame = FrameInWindow("AVLTreeView");
+  EXPECT_EQ(RunFunctionalityTest([&] {
+              EXPECT_TRUE(WaitFor([&] { return BoxPixelsIn(TreeFrame) == 0; }))
+                  << "the window still draws the freed pairs while the alert is up";
+            }),
+            std::vector<std::string>{Message(FT_PASSED)});
 
   EXPECT_EQ(CountText(), "0");
   EXPECT_TRUE(TreePairs().empty());

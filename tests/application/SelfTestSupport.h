@@ -111,7 +111,9 @@ class SelfTestTest : public ApplicationTest {
 
   // Runs the functionality test and answers each of its alerts until the
   // window is idle again; the alerts' texts, in order.
-  std::vector<std::string> RunFunctionalityTest() {
+  // WhileUp, if given, is called while each alert is up, before it is
+  // answered.
+  std::vector<std::string> RunFunctionalityTest(const std::function<void()> &WhileUp = {}) {
     std::vector<std::string> Texts;
     ClickAndGo(kFunctionalityButton);
     // The window is idle again once sync messages posted after the click's
@@ -122,6 +124,7 @@ class SelfTestTest : public ApplicationTest {
       AlertSeen Alert;
       if (!WaitFor([&] { return Idle.load() || AlertShown(); })) break;
       if (Idle.load()) break;
+      if (WhileUp) WhileUp();
       if (!AnswerAlert(&Alert)) break;
       EXPECT_EQ(Alert.title, kAlertTitle);
       EXPECT_EQ(Alert.type, B_STOP_ALERT);
@@ -143,8 +146,11 @@ class SelfTestTest : public ApplicationTest {
 
   // Pixels of the boxes' yellow within the tree view's area of the last
   // frame (the window idle, its frame presented).
-  int64_t BoxPixels() {
-    const BRect Frame = FrameInWindow("AVLTreeView");
+  int64_t BoxPixels() { return BoxPixelsIn(FrameInWindow("AVLTreeView")); }
+
+  // The same in a given area of the last frame presented; needs no lock, so
+  // it also sees what the window draws while it waits on an alert.
+  int64_t BoxPixelsIn(const BRect &Frame) {
     std::vector<uint32_t> Pixels;
     int32_t Width = 0, Height = 0;
     if (!Display().CopyFrame(WindowId(), &Pixels, &Width, &Height)) return -1;

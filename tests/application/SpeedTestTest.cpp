@@ -35,7 +35,10 @@ class SpeedTest : public SelfTestTest {
   // its line from standard output and keeping it up for HoldTime. What goes
   // wrong meanwhile is reported once standard output is back, so that the
   // test's own messages do not end up in the pipe.
-  std::vector<PhaseReport> RunSpeedTest(bigtime_t HoldTime, bigtime_t *ClickedAt) {
+  // CheckWhileUp, if given, looks at the window while each alert is up and
+  // returns what is wrong, or nothing.
+  std::vector<PhaseReport> RunSpeedTest(bigtime_t HoldTime, bigtime_t *ClickedAt,
+                                        const std::function<std::string()> &CheckWhileUp = {}) {
     std::vector<PhaseReport> Reports;
     std::vector<std::string> Problems;
     {
@@ -47,7 +50,7 @@ class SpeedTest : public SelfTestTest {
         ClickAndGo(kSpeedButton);
         for (const char *Phase : {"Add", "Iteration", "Search", "Delete"}) {
           PhaseReport Report;
-          if (!AnswerPhase(Phase, HoldTime, &Output, &Report, &Problems)) break;
+          if (!AnswerPhase(Phase, HoldTime, CheckWhileUp, &Output, &Report, &Problems)) break;
           Reports.push_back(Report);
         }
         if (!Settle()) Problems.push_back("the window did not become idle after the test");
@@ -62,7 +65,8 @@ class SpeedTest : public SelfTestTest {
 
   // Reads one phase's alert and line, then answers the alert. False when
   // the alert did not come or could not be answered.
-  bool AnswerPhase(const char *Phase, bigtime_t HoldTime, StdoutPipe *OutputPntr,
+  bool AnswerPhase(const char *Phase, bigtime_t HoldTime,
+                   const std::function<std::string()> &CheckWhileUp, StdoutPipe *OutputPntr,
                    PhaseReport *ReportPntr, std::vector<std::string> *ProblemsPntr) {
     const std::string Name = std::string(Phase) + ": ";
     // A million operations take long in a sanitizer build.
@@ -84,6 +88,10 @@ class SpeedTest : public SelfTestTest {
       ReportPntr->perOperation = std::stod(Numbers[2]);
     } else {
       ProblemsPntr->push_back(Name + "unexpected line: " + ReportPntr->line);
+    }
+    if (CheckWhileUp) {
+      const std::string Problem = CheckWhileUp();
+      if (!Problem.empty()) ProblemsPntr->push_back(Name + Problem);
     }
     snooze(HoldTime);
     ReportPntr->answeredAt = system_time();
@@ -120,8 +128,15 @@ TEST_F(SpeedTest, FourReportsGoToStandardOutputAsEachPhaseEndsAndTheTreeIsLeftEm
   ASSERT_NO_FATAL_FAILURE(WaitForRedraw());
   ASSERT_GT(BoxPixels(), 0);
 
+  // While each report is up the window redraws from a picture that no
+  // longer holds the user's freed pair nor any pair of the test's tree.
+  const BRect TreeFrame = FrameInWindow("AVLTreeView");
   bigtime_t ClickedAt = 0;
-  const std::vector<PhaseReport> Reports = RunSpeedTest(300000, &ClickedAt);
+  const std::vector<PhaseReport> Reports = RunSpeedTest(300000, &ClickedAt, [&] {
+    return WaitFor([&] { return BoxPixelsIn(TreeFrame) == 0; })
+               ? std::string()
+               : std::string("the window draws pairs while the alert is up");
+  });
   ASSERT_NO_FATAL_FAILURE(ExpectSoundReports(Reports, ClickedAt));
   for (const PhaseReport &Report : Reports) EXPECT_GT(Report.seconds, 0) << Report.line;
 
