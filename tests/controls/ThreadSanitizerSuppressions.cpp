@@ -4,8 +4,10 @@
 // not built with the sanitizer, hands objects between threads through
 // lock-free pools whose atomic operations the sanitizer cannot see, so it
 // reports their reuse as races inside cairo. Only reports from cairo's own
-// code are suppressed.
+// code are suppressed. FreeType, which cairo calls under its own font locks
+// (unseen once cairo's calls are ignored), is treated alike.
 extern "C" const char *__tsan_default_suppressions() {
   return "called_from_lib:libcairo.so\n"
-         "race:libcairo.so\n";
+         "race:libcairo.so\n"
+         "called_from_lib:libfreetype.so\n";
 }
