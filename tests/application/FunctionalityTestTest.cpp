@@ -121,46 +121,66 @@ std::vector<std::pair<int, int>> PairsByStep(const std::vector<std::string> &Pai
   return ByStep;
 }
 
-// Allocations the library makes for the test's tree, and for each add of
-// an int32 pair to it.
-void MeasureAllocations(long *PerTree, long *PerAdd) {
+// How the library allocates for a tree like the test's: the allocations
+// the tree itself takes, and the last step of a full run whose add
+// allocates, with the allocations the adds before it make. The library
+// may take node records from larger blocks, so not every add allocates.
+struct AllocationPlan {
+  long perTree = 0;
+  int lastAllocatingStep = -1;
+  long beforeThatStep = 0;  // allocations of the adds before it
+};
+
+AllocationPlan MeasureAllocations() {
+  AllocationPlan Plan;
   const long Before = AVLDupTestGetAllocationCount();
   AVLDupTreePointer Tree = AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "Functions", 0);
   const long AfterTree = AVLDupTestGetAllocationCount();
+  Plan.perTree = AfterTree - Before;
   AVLDupThingUnion Key = {}, Value = {};
-  AVLDupAdd(Tree, &Key, &Value);
-  *PerTree = AfterTree - Before;
-  *PerAdd = AVLDupTestGetAllocationCount() - AfterTree;
+  for (int Step = 0; Step < kFunctionalityPairs; Step++) {
+    Key.int32Thing = Step;
+    Value.int32Thing = Step;
+    const long BeforeAdd = AVLDupTestGetAllocationCount();
+    AVLDupAdd(Tree, &Key, &Value);
+    if (AVLDupTestGetAllocationCount() > BeforeAdd) {
+      Plan.lastAllocatingStep = Step;
+      Plan.beforeThatStep = BeforeAdd - AfterTree;
+    }
+  }
   AVLDupFreeTree(Tree);
+  return Plan;
 }
 
-constexpr int kFailingStep = 500;  // 0-based step of the add that goes wrong
+constexpr int kLostStep = 500;  // 0-based step of the add that loses its pair
 
 struct FaultCase {
   const char *name;
   std::function<void()> arm;  // makes the library misbehave from now on
   std::vector<FunctionalityTestMessages> alerts;
-  std::string count;  // the count field afterwards
+  int failingStep;  // the pairs of the steps before it are left; -1: no tree
 };
 
 TEST_F(FunctionalityTest, CatchesALibraryThatFailsOrLosesAPair) {
   SKIP_WITHOUT_HOOKS();
-  long PerTree = 0, PerAdd = 0;
-  MeasureAllocations(&PerTree, &PerAdd);
-  ASSERT_GT(PerTree, 0);
-  ASSERT_GT(PerAdd, 0);
+  const AllocationPlan Plan = MeasureAllocations();
+  ASSERT_GT(Plan.perTree, 0);
+  ASSERT_GE(Plan.lastAllocatingStep, 0) << "no add allocates";
   const FaultCase Cases[] = {
       {"the tree cannot be allocated", [] { AVLDupTestSetAllocationCountdown(1); },
-       {FT_ADD_PHASE_FAILED}, "No Tree"},
-      {"an add runs out of memory part way",
+       {FT_ADD_PHASE_FAILED}, -1},
+      // The last add that needs memory; part way through the run whenever
+      // the library allocates after the first add.
+      {"an add runs out of memory",
        [&] {
-         AVLDupTestSetAllocationCountdown(static_cast<int>(PerTree + PerAdd * kFailingStep + 1));
+         AVLDupTestSetAllocationCountdown(
+             static_cast<int>(Plan.perTree + Plan.beforeThatStep + 1));
        },
-       {FT_ADD_PHASE_FAILED}, std::to_string(kFailingStep)},
+       {FT_ADD_PHASE_FAILED}, Plan.lastAllocatingStep},
       // The walk right after the lossy add notices; the steps before stay.
       {"an add reports success without storing its pair",
-       [] { AVLDupTestSetLostAddCountdown(kFailingStep + 1); },
-       {FT_ADD_COUNT_MISMATCH, FT_ADD_PHASE_FAILED}, std::to_string(kFailingStep)},
+       [] { AVLDupTestSetLostAddCountdown(kLostStep + 1); },
+       {FT_ADD_COUNT_MISMATCH, FT_ADD_PHASE_FAILED}, kLostStep},
   };
   ASSERT_NO_FATAL_FAILURE(RunProgram());
   unsigned Seed = 7;
@@ -174,17 +194,18 @@ TEST_F(FunctionalityTest, CatchesALibraryThatFailsOrLosesAPair) {
     AVLDupTestSetAllocationCountdown(0);
     AVLDupTestSetLostAddCountdown(0);
 
-    EXPECT_EQ(CountText(), Case.count);
+    EXPECT_EQ(CountText(), Case.failingStep < 0 ? "No Tree" : std::to_string(Case.failingStep));
     EXPECT_EQ(MenuLabel("Key Type MenuBar"), "B_INT32_TYPE");
     EXPECT_EQ(MenuLabel("Value Type MenuBar"), "B_INT32_TYPE");
-    if (Case.count == "No Tree") continue;
+    if (Case.failingStep < 0) continue;
     // What is left is the first steps' pairs, keyed in the shuffled order.
     const std::vector<int> Order = ReferenceShuffle(Seed);
     const std::vector<std::pair<int, int>> Left = PairsByStep(TreePairs());
-    ASSERT_EQ(Left.size(), size_t(kFailingStep));
-    for (int Step = 0; Step < kFailingStep; Step++) {
+    ASSERT_EQ(Left.size(), size_t(Case.failingStep));
+    for (int Step = 0; Step < Case.failingStep; Step++) {
       EXPECT_EQ(Left[Step], std::make_pair(Order[Step], Step)) << "step " << Step;
     }
+    if (Case.failingStep == 0) continue;
     // The picture is laid out from them (too wide to show a box at the
     // scroll view's top left corner).
     EXPECT_GT(LaidOutLevels(), 0) << "the picture was not brought up to date";

@@ -161,8 +161,10 @@ TEST_F(SpeedTest, PhasesThatEndEarlyStillReportTimePerFullNumberOfOperations) {
   } Cases[] = {
       // Every call fails at once; the deletes find nothing either.
       {"no tree", 1, "No Tree"},
-      // The adds stop at the 1001st; the deletes stop at the first key absent.
-      {"the adds run out of memory", PerTree + 1001, "0"},
+      // The adds stop at the second one that needs memory (the library may
+      // take many node records from one block); the deletes stop at the
+      // first key absent.
+      {"the adds run out of memory", PerTree + 2, "0"},
   };
   ASSERT_NO_FATAL_FAILURE(RunProgram());
   for (const auto &Case : Cases) {
