@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "tests/application/ApplicationTestSupport.h"
+#include "tests/application/MainOnScreen.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
 #include "tests/display/XvfbServer.h"
@@ -120,7 +121,7 @@ class SelfTestsEndToEnd : public ApplicationTest {
   }
 
   // Learns the layout from the window on the memory display, then starts
-  // Main and waits for its main window.
+  // Main and waits until its main window shows its contents.
   void StartMain() {
     ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
     fAdd = FrameInWindow("Add Button");
@@ -136,6 +137,17 @@ class SelfTestsEndToEnd : public ApplicationTest {
       return !fMain.empty();
     })) << "Main showed no window; its log: "
         << ReadLog();
+    ASSERT_TRUE(WaitUntil([&] {
+      return TakeScreenshot() && main_on_screen::ContentsShown(fShot, fArea);
+    })) << "Main's window shows no contents";
+  }
+
+  // A picture of the screen, and where the main window is on it.
+  bool TakeScreenshot() {
+    return main_on_screen::ReadWindowArea(fMain, &fArea) &&
+           fShot.Take(std::string(DISPLAY_TEST_ARTEFACTS) + "/selftests-main.png",
+                      display_test::XvfbServer::kScreenWidth,
+                      display_test::XvfbServer::kScreenHeight);
   }
 
   std::string ReadLog() { return RunCommand("cat '" + fLog + "'").output; }
@@ -151,10 +163,9 @@ class SelfTestsEndToEnd : public ApplicationTest {
   // The program's visible window other than the main one (its alert);
   // empty if there is none.
   std::string AlertWindow() {
-    std::istringstream Ids(
-        RunCommand(std::string("xdotool search --onlyvisible --class '") + kProgramClass +
-                   "' 2>/dev/null")
-            .output);
+    std::istringstream Ids(RunCommand(std::string("xdotool search --onlyvisible --class '") +
+                                      kProgramClass + "' 2>/dev/null")
+                               .output);
     std::string Id;
     while (std::getline(Ids, Id))
       if (Id != fMain) return Id;
@@ -178,19 +189,11 @@ class SelfTestsEndToEnd : public ApplicationTest {
 
   // Pixels of the tree boxes' yellow in the tree view, on the screen now.
   int BoxPixelsOnScreen() {
-    const std::string Shell = RunCommand("xdotool getwindowgeometry --shell " + fMain).output;
-    std::smatch Found;
-    int Left = 0, Top = 0;
-    if (std::regex_search(Shell, Found, std::regex("X=(-?\\d+)"))) Left = std::stoi(Found[1]);
-    if (std::regex_search(Shell, Found, std::regex("Y=(-?\\d+)"))) Top = std::stoi(Found[1]);
-    display_test::Screenshot Shot;
-    if (!Shot.Take(std::string(DISPLAY_TEST_ARTEFACTS) + "/selftests-main.png",
-                   display_test::XvfbServer::kScreenWidth, display_test::XvfbServer::kScreenHeight))
-      return -1;
+    if (!TakeScreenshot()) return -1;
     int Count = 0;
     for (int y = static_cast<int>(fTreeView.top); y <= static_cast<int>(fTreeView.bottom); ++y)
       for (int x = static_cast<int>(fTreeView.left); x <= static_cast<int>(fTreeView.right); ++x)
-        Count += Shot.Pixel(Left + x, Top + y) == display_test::Rgb{255, 255, 0};
+        Count += fShot.Pixel(fArea.left + x, fArea.top + y) == display_test::Rgb{255, 255, 0};
     return Count;
   }
 
@@ -203,17 +206,15 @@ class SelfTestsEndToEnd : public ApplicationTest {
   ProgramProcess fProgram;
   std::string fLog, fMain;
   BRect fAdd, fSpeed, fFunctionality, fTreeView;
+  display_test::Screenshot fShot;
+  main_on_screen::Area fArea;
 };
 
 TEST_F(SelfTestsEndToEnd, BothButtonsRunTheirTestsAndTheProgramExitsCleanlyAfterwards) {
   ASSERT_NO_FATAL_FAILURE(StartMain());
-  // A pair of the fields' own texts, drawn as a box. A window just shown
-  // may miss a click, so the click is repeated until the box is there; the
-  // same pair added again changes nothing.
-  ASSERT_TRUE(WaitUntil([&] {
-    return ClickMiddleOf(fAdd) &&
-           WaitUntil([&] { return BoxPixelsOnScreen() > 0; }, std::chrono::milliseconds(1000));
-  })) << "the added pair is not drawn";
+  // A pair of the fields' own texts, drawn as a box.
+  ASSERT_TRUE(ClickMiddleOf(fAdd));
+  ASSERT_TRUE(WaitUntil([&] { return BoxPixelsOnScreen() > 0; })) << "the added pair is not drawn";
 
   // "Functionality": one alert, then an empty picture.
   ASSERT_TRUE(ClickMiddleOf(fFunctionality));
