@@ -167,20 +167,23 @@ TEST_F(FunctionalityTest, CatchesALibraryThatFailsOrLosesAPair) {
   ASSERT_GT(Plan.perTree, 0);
   ASSERT_GE(Plan.lastAllocatingStep, 0) << "no add allocates";
   const FaultCase Cases[] = {
-      {"the tree cannot be allocated", [] { AVLDupTestSetAllocationCountdown(1); },
-       {FT_ADD_PHASE_FAILED}, -1},
+      {"the tree cannot be allocated",
+       [] { AVLDupTestSetAllocationCountdown(1); },
+       {FT_ADD_PHASE_FAILED},
+       -1},
       // The last add that needs memory; part way through the run whenever
       // the library allocates after the first add.
       {"an add runs out of memory",
        [&] {
-         AVLDupTestSetAllocationCountdown(
-             static_cast<int>(Plan.perTree + Plan.beforeThatStep + 1));
+         AVLDupTestSetAllocationCountdown(static_cast<int>(Plan.perTree + Plan.beforeThatStep + 1));
        },
-       {FT_ADD_PHASE_FAILED}, Plan.lastAllocatingStep},
+       {FT_ADD_PHASE_FAILED},
+       Plan.lastAllocatingStep},
       // The walk right after the lossy add notices; the steps before stay.
       {"an add reports success without storing its pair",
        [] { AVLDupTestSetLostAddCountdown(kLostStep + 1); },
-       {FT_ADD_COUNT_MISMATCH, FT_ADD_PHASE_FAILED}, kLostStep},
+       {FT_ADD_COUNT_MISMATCH, FT_ADD_PHASE_FAILED},
+       kLostStep},
   };
   ASSERT_NO_FATAL_FAILURE(RunProgram());
   unsigned Seed = 7;
@@ -220,7 +223,7 @@ struct OrderCase {
   const char *name;
   int previousKey;
   int key, value;
-  bool alreadySeen;  // the value's entry of the checked array
+  bool alreadySeen;     // the value's entry of the checked array
   const char *message;  // NULL: the pair is accepted
 };
 

@@ -32,7 +32,8 @@ inline std::vector<int> ReferenceShuffle(unsigned Seed, int DrawsBefore = 0) {
   for (int i = 0; i < DrawsBefore; i++) rand();
   std::vector<int> Keys(kFunctionalityPairs);
   for (int i = 0; i < kFunctionalityPairs; i++) Keys[i] = i;
-  for (int i = 0; i < kFunctionalityPairs; i++) std::swap(Keys[i], Keys[rand() % kFunctionalityPairs]);
+  for (int i = 0; i < kFunctionalityPairs; i++)
+    std::swap(Keys[i], Keys[rand() % kFunctionalityPairs]);
   return Keys;
 }
 
@@ -146,7 +147,9 @@ class SelfTestTest : public ApplicationTest {
 
   // Pixels of the boxes' yellow within the tree view's area of the last
   // frame (the window idle, its frame presented).
-  int64_t BoxPixels() { return BoxPixelsIn(FrameInWindow("AVLTreeView")); }
+  int64_t BoxPixels() {
+    return BoxPixelsIn(FrameInWindow("AVLTreeView"));
+  }
 
   // The same in a given area of the last frame presented; needs no lock, so
   // it also sees what the window draws while it waits on an alert.
