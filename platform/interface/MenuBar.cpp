@@ -44,6 +44,9 @@ BMenuBar::BMenuBar(BRect frame, const char *name, uint32 resizingMode, menu_layo
   ResizeTo(frame.Width(), frame.Height());
   SetResizingMode(resizingMode);
   SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
+  // A choice field takes its turn in keyboard navigation; a row bar is
+  // reached with F10 instead.
+  if (layout == B_ITEMS_IN_COLUMN) SetFlags(Flags() | B_NAVIGABLE);
 }
 
 BMenuBar::~BMenuBar() {
@@ -136,6 +139,15 @@ void BMenuBar::Draw(BRect) {
       DrawField(item, ItemFrame(i).InsetByCopy(-1, -1) & bounds, i == fOpenIndex);
     }
   }
+  if (IsFocusShown()) DrawFocusOutline(this, bounds);
+}
+
+bool BMenuBar::IsFocusShown() const {
+  // A row bar holds the focus only while its list is open; a field shows
+  // the focus it was given, not the one it borrows for its open list.
+  if (Layout() != B_ITEMS_IN_COLUMN || !IsFocus() || !IsEnabled()) return false;
+  if (!fLists.empty() && fPreviousFocus != this) return false;
+  return Window() != NULL && Window()->IsActive();
 }
 
 void BMenuBar::DrawField(const BMenuItem *item, BRect frame, bool open) {
@@ -287,6 +299,7 @@ void BMenuBar::CloseMenu() {
   // A list that took the focus leaves none behind: give it back here.
   if (fListHasFocus && Window() != NULL && !Window()->IsActive()) Window()->Activate();
   fListHasFocus = false;
+  bool wasOpen = !fLists.empty();
   CloseListsAfter(-1);
   if (fOpenIndex >= 0) Invalidate();
   fOpenIndex = -1;
@@ -295,7 +308,9 @@ void BMenuBar::CloseMenu() {
     SetMouseEventMask(0);
   }
   BWindow *window = Window();
-  if (window != NULL && IsFocus()) {
+  // The focus goes back to where it was before the list opened; a bar that
+  // had the focus itself (a field reached by Tab) keeps it.
+  if (wasOpen && window != NULL && IsFocus()) {
     BView::MakeFocus(false);
     BView *previous = fPreviousFocus;
     for (int32 i = 0; previous != NULL && i < window->CountChildren(); ++i) {
@@ -466,8 +481,41 @@ void BMenuBar::MouseUp(BPoint where) {
   fPressOpened = false;
 }
 
+void BMenuBar::MakeFocus(bool focus) {
+  if (focus && !IsEnabled()) return;
+  bool was = IsFocus();
+  BView::MakeFocus(focus);
+  if (was == IsFocus()) return;
+  // The focus moving on (Tab) takes an open list with it.
+  if (!IsFocus() && !fLists.empty()) CloseMenu();
+  Invalidate();
+}
+
+bool BMenuBar::OpenNextMenu(int32 direction) {
+  int32 count = CountItems();
+  for (int32 step = 1; fOpenIndex >= 0 && step < count; ++step) {
+    int32 index = ((fOpenIndex + direction * step) % count + count) % count;
+    BMenuItem *item = BMenu::ItemAt(index);
+    if (item->Submenu() != NULL && item->IsEnabled()) return OpenMenu(index);
+  }
+  return false;
+}
+
+bool BMenuBar::OpenFromKeyboard() {
+  if (!IsEnabled() || IsHidden()) return false;
+  for (int32 i = 0; i < CountItems(); ++i) {
+    if (OpenMenu(i)) return true;
+  }
+  return false;
+}
+
 void BMenuBar::KeyDown(const char *bytes, int32 numBytes) {
   OpenList *list = Deepest();
+  if (list == NULL && numBytes == 1 && Layout() == B_ITEMS_IN_COLUMN &&
+      (bytes[0] == B_SPACE || bytes[0] == B_DOWN_ARROW) && IsEnabled()) {
+    OpenMenu(0);
+    return;
+  }
   if (list == NULL || numBytes != 1) {
     BMenu::KeyDown(bytes, numBytes);
     return;
@@ -481,11 +529,19 @@ void BMenuBar::KeyDown(const char *bytes, int32 numBytes) {
       break;
     case B_RIGHT_ARROW: {
       BMenuItem *item = list->menu->ItemAt(list->highlight);
-      if (item != NULL && item->Submenu() != NULL) Pick(DeepestLevel(), list->highlight);
+      if (item != NULL && item->Submenu() != NULL) {
+        Pick(DeepestLevel(), list->highlight);
+      } else if (Layout() == B_ITEMS_IN_ROW) {
+        OpenNextMenu(1);
+      }
       break;
     }
     case B_LEFT_ARROW:
-      if (DeepestLevel() > 0) CloseListsAfter(DeepestLevel() - 1);
+      if (DeepestLevel() > 0) {
+        CloseListsAfter(DeepestLevel() - 1);
+      } else if (Layout() == B_ITEMS_IN_ROW) {
+        OpenNextMenu(-1);
+      }
       break;
     case B_ENTER:
     case B_SPACE:
@@ -547,6 +603,7 @@ void BMenuBar::MessageReceived(BMessage *message) {
 }
 
 void BMenuBar::WindowActivated(bool active) {
+  if (IsFocus()) Invalidate();  // the focus outline follows the activation
   if (active || fLists.empty()) return;
   if (system_time() - fOpenedAt < kFocusGrace) {
     // The screen focused the list as it appeared (there is no window

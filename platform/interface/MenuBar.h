@@ -21,6 +21,13 @@
 //
 // A choice field is drawn as a raised box with the item's label and a
 // small pop-up indicator.
+//
+// Keyboard: a choice field is B_NAVIGABLE; with the focus it shows the
+// focus outline, and Space or Down opens its list (Escape or a pick gives
+// the focus back to it). A row bar is opened from the keyboard by its
+// window (F10, see OpenFromKeyboard()); while one of its lists is open, Left
+// and Right on an entry without a submenu open the previous or next menu
+// of the row, wrapping around. The focus leaving the bar closes its lists.
 #ifndef PLATFORM_INTERFACE_MENU_BAR_H
 #define PLATFORM_INTERFACE_MENU_BAR_H
 
@@ -53,12 +60,18 @@ class BMenuBar : public BMenu {
   // Opens the item's submenu (closing any other); false when it has none.
   bool OpenMenu(int32 index);
   void CloseMenu();
+  // Opens the first enabled item that has a submenu; false when there is
+  // none or the bar is disabled or hidden. Keys then go to the bar; closing
+  // gives the focus back where it was.
+  bool OpenFromKeyboard();
 
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;
   void MouseMoved(BPoint where, uint32 transit, const BMessage *dragMessage) override;
   void MouseUp(BPoint where) override;
   void KeyDown(const char *bytes, int32 numBytes) override;
+  // A disabled bar refuses the focus.
+  void MakeFocus(bool focus = true) override;
   void MessageReceived(BMessage *message) override;
   void WindowActivated(bool active) override;
   void AttachedToWindow() override;
@@ -108,6 +121,10 @@ class BMenuBar : public BMenu {
   void Pick(int32 level, int32 entry);
   void DrawField(const BMenuItem *item, BRect frame, bool open);
   void DrawRowItem(const BMenuItem *item, BRect frame, bool open);
+  bool IsFocusShown() const;
+  // Opens the next item with a submenu in `direction` (+1 or -1) from the
+  // open one, wrapping around; false when there is none.
+  bool OpenNextMenu(int32 direction);
 
   bool fResizeToFit;
   std::vector<OpenList> fLists;                // the open lists; empty when none is

@@ -38,6 +38,17 @@ BMenuBar *FindBarWith(BView *view, char key, uint32 modifiers, BMenuItem **item)
   return NULL;
 }
 
+// The first shown, enabled row bar in `view`'s tree (depth first).
+BMenuBar *FindRowBar(BView *view) {
+  if (auto *bar = dynamic_cast<BMenuBar *>(view)) {
+    if (bar->Layout() == B_ITEMS_IN_ROW && bar->IsEnabled() && !bar->IsHidden()) return bar;
+  }
+  for (int32 i = 0; i < view->CountChildren(); ++i) {
+    if (BMenuBar *bar = FindRowBar(view->ChildAt(i))) return bar;
+  }
+  return NULL;
+}
+
 }  // namespace
 
 BMenuItem *FindShortcutItem(const BMenu *menu, char key, uint32 modifiers) {
@@ -66,6 +77,19 @@ bool InvokeMenuShortcut(BWindow *window, char key, uint32 modifiers) {
   if (item->Menu() != NULL && item->Menu()->IsRadioMode()) item->SetMarked(true);
   item->Invoke();
   return true;
+}
+
+bool ToggleKeyMenuBar(BWindow *window) {
+  BMenuBar *bar = NULL;
+  for (int32 i = 0; bar == NULL && window != NULL && i < window->CountChildren(); ++i) {
+    bar = FindRowBar(window->ChildAt(i));
+  }
+  if (bar == NULL) return false;
+  if (bar->OpenItem() != NULL) {
+    bar->CloseMenu();
+    return true;
+  }
+  return bar->OpenFromKeyboard();
 }
 
 }  // namespace interface_private

@@ -1,5 +1,5 @@
-// Keyboard shortcuts of menu items, looked up by the window before its
-// focus view sees a key.
+// Keyboard shortcuts of menu items, and F10 for the menu bar, looked up by
+// the window before its focus view sees a key.
 //
 // A shortcut is typed with the command key (Alt) held, together with the
 // modifiers the item was given (Shift, Control, Super), and no others. The
@@ -27,6 +27,11 @@ BMenuItem *FindShortcutItem(const BMenu *menu, char key, uint32 modifiers);
 // when one is found, closes the bar's open list, marks the item if its menu
 // is in radio mode, invokes it and returns true.
 bool InvokeMenuShortcut(BWindow *window, char key, uint32 modifiers);
+
+// F10: opens the first shown, enabled row bar of `window` from the
+// keyboard (BMenuBar::OpenFromKeyboard), or closes its lists when they are
+// open. False when the window has no such bar or nothing could open.
+bool ToggleKeyMenuBar(BWindow *window);
 
 }  // namespace interface_private
 

@@ -633,6 +633,13 @@ void BWindow::HandleKey(BMessage *message) {
       interface_private::InvokeMenuShortcut(this, bytes[0], static_cast<uint32>(modifiers))) {
     return;
   }
+  int32 functionKey = 0;
+  message->FindInt32("be:function_key", &functionKey);
+  if (down && length == 1 && bytes[0] == B_FUNCTION_KEY && functionKey == 10 &&
+      !(modifiers & (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) &&
+      interface_private::ToggleKeyMenuBar(this)) {
+    return;
+  }
   if (down && length == 1 && bytes[0] == B_TAB && !(modifiers & (B_COMMAND_KEY | B_CONTROL_KEY))) {
     NavigateFocus(!(modifiers & B_SHIFT_KEY));
     return;
@@ -674,7 +681,14 @@ void BWindow::NavigateFocus(bool forward) {
     size_t index = static_cast<size_t>(current - views.begin());
     next = forward ? (index + 1) % count : (index + count - 1) % count;
   }
-  views[next]->MakeFocus(true);
+  // A view that refuses the focus (a disabled control) is passed over.
+  for (size_t tries = 0; tries < count; ++tries) {
+    BView *candidate = views[next];
+    if (candidate == fFocus) return;
+    candidate->MakeFocus(true);
+    if (fFocus == candidate) return;
+    next = forward ? (next + 1) % count : (next + count - 1) % count;
+  }
 }
 
 void BWindow::HandleActivation(bool active) {

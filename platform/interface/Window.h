@@ -29,6 +29,8 @@
 // Menu shortcuts: a key typed with the command key (Alt) invokes the first
 // enabled item of the window's menu bars (submenus included) that has it as
 // its shortcut, before navigation and the focus view see it (MenuShortcut).
+// F10 (without modifiers) opens the window's first row menu bar, or closes
+// it when open.
 //
 // Keyboard navigation: Tab and Shift+Tab (without Command or Control) move
 // the focus through the shown B_NAVIGABLE views in tree order, before the

@@ -35,8 +35,8 @@ constexpr uint32_t kRed = Argb(255, 0, 0);
 TEST_F(AlertParentTest, TheParentFollowsResizesAndMovesWhileTheAlertWaits) {
   parent = new ParentWindow(BRect(100, 100, 499, 399));
   // A red square held to the bottom right corner by its resizing mode.
-  BView *corner = new BView(BRect(360, 260, 399, 299), "corner",
-                            B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
+  BView *corner =
+      new BView(BRect(360, 260, 399, 299), "corner", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
   corner->SetViewColor(255, 0, 0);
   parent->AddChild(corner);
   display::WindowId alertId = OpenAlertOver(Display(), parent);

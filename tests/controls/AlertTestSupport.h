@@ -35,7 +35,7 @@ class ParentWindow : public TestWindow {
     TestWindow::FrameMoved(where);
   }
   std::atomic<int32> result{-2};
-  std::atomic<BAlert *> shown{nullptr};  // valid until the alert is answered
+  std::atomic<BAlert *> shown{nullptr};           // valid until the alert is answered
   std::atomic<BPoint> resizedTo{BPoint(-1, -1)};  // the last FrameResized()
   std::atomic<BPoint> movedTo{BPoint(-1, -1)};    // the last FrameMoved()
 };
@@ -54,7 +54,7 @@ inline display::WindowId OpenAlertOver(display::MemoryDisplay &display, ParentWi
 
 // Answers the alert with Escape and waits until Go() has returned.
 inline bool AnswerAndClose(display::MemoryDisplay &display, display::WindowId alertId,
-                    ParentWindow *parent) {
+                           ParentWindow *parent) {
   display.InjectKeyDown(alertId, display::kKeyEscape);
   return WaitFor([&] { return parent->result.load() == 0; }) && parent->Settle();
 }
