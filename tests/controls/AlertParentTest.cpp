@@ -129,5 +129,52 @@ TEST_F(AlertParentTest, TheParentShowsItsFocusAsInactiveAndGetsItBackWhenTheAler
   }
 }
 
+// Opens its alert with Go(invoker), which returns at once; the answer
+// comes back as a message.
+class LaterParentWindow : public ParentWindow {
+ public:
+  static constexpr uint32 kAskLater = PLATFORM_FOUR_CHAR('L', 'a', 't', 'r');
+  static constexpr uint32 kAnswer = PLATFORM_FOUR_CHAR('A', 'n', 's', 'w');
+  LaterParentWindow() : ParentWindow(BRect(100, 100, 499, 399)) {}
+  void MessageReceived(BMessage *message) override {
+    if (message->what == kAskLater) {
+      auto *alert = new BAlert("Question", "Placed where?", "No", "Yes");
+      alert->Go(new BInvoker(new BMessage(kAnswer), this));
+      return;
+    }
+    if (message->what == kAnswer) {
+      int32 which = -1;
+      message->FindInt32("which", &which);
+      result = which;
+      return;
+    }
+    ParentWindow::MessageReceived(message);
+  }
+};
+
+TEST_F(AlertParentTest, AnAlertOpenedWithAnInvokerAlsoGivesTheActivationBack) {
+  auto *later = new LaterParentWindow;
+  parent = later;
+  display::WindowId parentId = Display().FindWindow("Parent");
+  auto active = [&](display::WindowId id) {
+    display::MemoryWindowInfo info;
+    return Display().GetWindowInfo(id, &info) && info.active;
+  };
+  later->Show();
+  ASSERT_TRUE(Display().WaitForFrameCount(parentId, 0, kTimeout));
+  later->PostMessage(LaterParentWindow::kAskLater);
+  display::WindowId alertId = Display().WaitForWindow("Question", kTimeout);
+  ASSERT_NE(alertId, 0u);
+  ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+  EXPECT_TRUE(active(alertId));
+  EXPECT_FALSE(active(parentId));
+  Display().InjectKeyDown(alertId, display::kKeyEscape);
+  ASSERT_TRUE(WaitFor([&] { return later->result.load() == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return Display().FindWindow("Question") == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return active(parentId); }));
+  ASSERT_TRUE(later->Settle());
+  LockedParent([&] { EXPECT_TRUE(later->IsActive()); });
+}
+
 }  // namespace
 }  // namespace controls_test
