@@ -341,6 +341,40 @@ TEST_F(SdlDisplayTest, ActivatingAWindowTakesTheFocusBack) {
   display_->DestroyWindow(other);
 }
 
+TEST_F(SdlDisplayTest, ActivatingAWindowWithAShownDialogActivatesTheDialog) {
+  const display::WindowId parent = OpenWindow(TestSpec());
+  Event event;
+  ASSERT_TRUE(recorder_.WaitForType(EventType::kActivated, &event));
+
+  // A dialog of the window, over its middle.
+  EventRecorder dialogEvents;
+  display::WindowSpec windowSpec = TestSpec();
+  windowSpec.kind = display::WindowKind::kModal;
+  windowSpec.x = 150;
+  windowSpec.y = 120;
+  windowSpec.width = 100;
+  windowSpec.height = 60;
+  const display::WindowId dialog = display_->CreateWindow(windowSpec, &dialogEvents);
+  display_->SetModalParent(dialog, parent);
+  display_->ShowWindow(dialog, true);
+  std::vector<uint32_t> frame = MakeFrame(100, 60, kGreen, kBlue);
+  display_->PresentFrame(dialog, frame.data(), 100, 60, 100 * 4);
+  ASSERT_TRUE(dialogEvents.WaitForType(EventType::kActivated, &event));
+  ASSERT_TRUE(recorder_.WaitForType(EventType::kDeactivated, &event));
+
+  // Asked to activate the window, the display activates its dialog: the
+  // window is not activated on the way, the dialog stays in front and a
+  // key typed next reaches it.
+  display_->ActivateWindow(parent);
+  display_->ClipboardText();  // a round trip: the activation has been asked of X
+  ASSERT_TRUE(Xdotool("key x"));
+  ASSERT_TRUE(dialogEvents.WaitForType(EventType::kKeyDown, &event));
+  EXPECT_EQ(recorder_.OfType(EventType::kActivated).size(), 1u);
+  EXPECT_TRUE(recorder_.OfType(EventType::kKeyDown).empty());
+  EXPECT_TRUE(WaitForScreenPixel(150 + 50, 120 + 30, ToRgb(kGreen), "sdl-dialog-activation.png"));
+  display_->DestroyWindow(dialog);
+}
+
 TEST_F(SdlDisplayTest, FixedSizeWindowsTellTheWindowManager) {
   display::WindowSpec windowSpec = TestSpec();
   windowSpec.resizable = false;

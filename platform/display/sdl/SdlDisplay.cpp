@@ -442,6 +442,8 @@ void SdlDisplay::ActivateWindow(WindowId window) {
   Post([this, window] {
     NativeWindow *native = FindWindow(window);
     if (native == nullptr) return;
+    // A window blocked by its dialog is activated through the dialog.
+    if (NativeWindow *dialog = FrontDialogOf(window)) native = dialog;
     if (native->shown) {
       Raise(native);
     } else {
