@@ -409,15 +409,21 @@ TEST(Looper, AWaitingHandlerDispatchesTheChosenQueuedMessagesAndLeavesTheRestInO
   BMessage forHandler(kWork);
   looper->PostMessage(&forHandler, &handler);  // for another handler: stays queued
   allPosted = true;
-  ASSERT_TRUE(WaitFor([&] { return journal.Count() == 5; }));
-  looper->PostMessage(kQuitNow);
-  ASSERT_TRUE(WaitFor([&] { return journal.destroyed.load(); }));
+  ASSERT_TRUE(WaitFor([&] {
+    looper->Lock();
+    bool last = !handler.received.empty();  // the handler's message came last
+    looper->Unlock();
+    return last;
+  }));
+  looper->Lock();
+  looper->RemoveHandler(&handler);
+  looper->Quit();  // waits for the looper's thread
   EXPECT_EQ(dispatched.load(), 2);
   EXPECT_TRUE(currentKept.load());
-  ASSERT_EQ(journal.received.size(), 6u);
-  const std::pair<uint32, int32> expected[] = {{kWait, -1}, {kWork, 0}, {kWork, 1},
-                                               {kOther, 0}, {kOther, 1}, {kQuitNow, -1}};
-  for (size_t i = 0; i < 6; ++i) {
+  ASSERT_EQ(journal.received.size(), 5u);
+  const std::pair<uint32, int32> expected[] = {
+      {kWait, -1}, {kWork, 0}, {kWork, 1}, {kOther, 0}, {kOther, 1}};
+  for (size_t i = 0; i < 5; ++i) {
     int32 index = -1;
     journal.received[i].FindInt32("index", &index);
     EXPECT_EQ(journal.received[i].what, expected[i].first) << "message " << i;
