@@ -176,5 +176,56 @@ TEST_F(AlertParentTest, AnAlertOpenedWithAnInvokerAlsoGivesTheActivationBack) {
   LockedParent([&] { EXPECT_TRUE(later->IsActive()); });
 }
 
+// A view that opens an alert from its Draw() the first time it is drawn
+// after being armed, as a view whose layout fails while drawing reports it.
+class AskingView : public BView {
+ public:
+  explicit AskingView(BRect frame) : BView(frame, "asking", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+  void Draw(BRect) override {
+    SetHighColor(0, 0, 255);
+    FillRect(Bounds());
+    if (!armed.exchange(false)) return;
+    result = (new BAlert("Question", "Drawn?", "No", "Yes"))->Go();
+  }
+  std::atomic<bool> armed{false};
+  std::atomic<int32> result{-2};
+};
+
+TEST_F(AlertParentTest, AResizeWhileAnAlertOpenedFromADrawWaitsIsFollowedSafely) {
+  parent = new ParentWindow(BRect(100, 100, 499, 399));
+  auto *view = new AskingView(BRect(0, 0, 399, 299));
+  parent->AddChild(view);
+  display::WindowId parentId = Display().FindWindow("Parent");
+  parent->Show();
+  ASSERT_TRUE(Display().WaitForFrameCount(parentId, 0, kTimeout));
+  LockedParent([&] {
+    view->armed = true;
+    view->Invalidate();
+  });
+  display::WindowId alertId = Display().WaitForWindow("Question", kTimeout);
+  ASSERT_NE(alertId, 0u);
+  ASSERT_TRUE(Display().WaitForFrameCount(alertId, 0, kTimeout));
+  // Smaller, then larger than at first, while the update that asked waits.
+  Display().InjectResize(parentId, 200, 150);
+  Display().InjectResize(parentId, 600, 450);
+  // The window follows while the update that asked still waits.
+  EXPECT_TRUE(WaitFor([&] { return parent->resizedTo.load() == BPoint(599, 449); }));
+  EXPECT_EQ(view->result.load(), -2);
+  Display().InjectKeyDown(alertId, display::kKeyEscape);
+  ASSERT_TRUE(WaitFor([&] { return view->result.load() == 0; }));
+  ASSERT_TRUE(parent->Settle());
+  LockedParent([&] {
+    EXPECT_EQ(parent->Frame().Width(), 599);
+    EXPECT_EQ(view->Frame(), BRect(0, 0, 599, 449));
+  });
+  const uint32_t blue = Argb(0, 0, 255);
+  EXPECT_TRUE(WaitFor([&] {
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    return Display().CopyFrame(parentId, &pixels, &w, &h) && w == 600 && h == 450 &&
+           pixels[size_t(h - 1) * w + (w - 1)] == blue;
+  }));
+}
+
 }  // namespace
 }  // namespace controls_test
