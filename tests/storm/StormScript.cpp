@@ -2,25 +2,9 @@
 
 #include <fstream>
 
-namespace storm {
+#include "platform/display/sdl/SdlKeyMap.h"
 
-void AppendUtf8(std::string *text, uint32_t codePoint) {
-  if (codePoint < 0x80) {
-    text->push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    text->push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    text->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else if (codePoint < 0x10000) {
-    text->push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    text->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    text->push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-    text->push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
-}
+namespace storm {
 
 StormScript::StormScript(uint32_t seed, Area screen, std::vector<std::pair<int, int>> aims,
                          std::string textPathPrefix)
@@ -110,7 +94,7 @@ std::string StormScript::RandomText() {
       case 4: codePoint = Uniform(0x300, 0x36F); break;     // combining marks
       default: codePoint = Uniform(0x20, 0x7E); break;      // printable ASCII
     }
-    AppendUtf8(&text, codePoint);
+    display::AppendUtf8(&text, codePoint);
   }
   return text;
 }

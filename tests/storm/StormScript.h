@@ -62,9 +62,6 @@ class StormScript {
   StormCounts counts_;
 };
 
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string *text, uint32_t codePoint);
-
 }  // namespace storm
 
 #endif  // TESTS_STORM_STORM_SCRIPT_H
