@@ -47,6 +47,30 @@ bool HasScreenEnvironment() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+bool IsScreenDriver(const char *driver) {
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
+
+// SDL fell back to a driver without a screen although DISPLAY names an X
+// server and the user chose no driver: ask for X11 itself a few times, since
+// a server still busy starting (or under heavy load) can refuse the first
+// connection. Returns the driver now in use, or null with X11's own reason.
+const char *RetryX11(std::string *reason) {
+  constexpr int kAttempts = 5;
+  constexpr Uint32 kPauseMs = 200;
+  const char *x11 = std::getenv("DISPLAY");
+  const char *chosen = std::getenv("SDL_VIDEODRIVER");
+  if (x11 == nullptr || *x11 == '\0' || (chosen != nullptr && *chosen != '\0')) return nullptr;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    SDL_VideoQuit();
+    SDL_Delay(kPauseMs);
+    if (SDL_VideoInit("x11") == 0) return SDL_GetCurrentVideoDriver();
+    *reason = SDL_GetError();
+  }
+  return nullptr;
+}
+
 Uint32 SdlWindowFlags(const WindowSpec &windowSpec) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (windowSpec.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -155,9 +179,11 @@ bool SdlDisplay::StartSdl(std::string *error) {
     return false;
   }
   const char *driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-      std::strcmp(driver, "dummy") == 0) {
+  std::string x11Reason;
+  if (!IsScreenDriver(driver)) driver = RetryX11(&x11Reason);
+  if (!IsScreenDriver(driver)) {
     *error = kErrorPrefix + std::string("no screen, only SDL's off-screen driver");
+    if (!x11Reason.empty()) *error += " (X11: " + x11Reason + ")";
     SDL_Quit();
     return false;
   }
