@@ -93,6 +93,10 @@ TEST_F(StartAndQuitTest, ATemporaryControlThatCannotBeMadeLeavesItsMetricAtZero)
   } cases[] = {{2, 0}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 4}, {8, 4}, {9, 4}};
   for (const Case &test : cases) {
     SCOPED_TRACE("allocation " + std::to_string(test.allocation));
+    // The last round's window must be gone before the globals it draws
+    // from are reset.
+    QuitMainWindow();
+    ASSERT_TRUE(WaitFor([&] { return !WindowExists(); }));
     ResetProgramGlobals();
     MakeApplicationObject();
     FailNothrowAllocation(test.allocation, std::this_thread::get_id());
