@@ -201,6 +201,13 @@ class ApplicationTest : public ::testing::Test {
     if (fWindow != nullptr && fWindow->Lock()) fWindow->Quit();
   }
 
+  // Quits the main window and waits until it is gone, so that the test may
+  // reset the globals the window draws from.
+  bool QuitMainWindowAndWait() {
+    QuitMainWindow();
+    return WaitFor([&] { return !WindowExists(); });
+  }
+
   // True while the main window exists (a window that has quit cannot be
   // locked).
   bool WindowExists() {

@@ -95,8 +95,7 @@ TEST_F(StartAndQuitTest, ATemporaryControlThatCannotBeMadeLeavesItsMetricAtZero)
     SCOPED_TRACE("allocation " + std::to_string(test.allocation));
     // The last round's window must be gone before the globals it draws
     // from are reset.
-    QuitMainWindow();
-    ASSERT_TRUE(WaitFor([&] { return !WindowExists(); }));
+    ASSERT_TRUE(QuitMainWindowAndWait());
     ResetProgramGlobals();
     MakeApplicationObject();
     FailNothrowAllocation(test.allocation, std::this_thread::get_id());
@@ -154,7 +153,7 @@ TEST_F(StartAndQuitTest, EachObjectOfTheContentsThatCannotBeMadeStopsTheBuildWit
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(AlertShown());
     Locked([&] { Window()->TreeHasChanged(); });
-    QuitMainWindow();
+    ASSERT_TRUE(QuitMainWindowAndWait());
   }
   EXPECT_TRUE(built);
   // The background, two labels, two menu bars with their pop-up menus and

@@ -90,7 +90,7 @@ TEST_F(WindowLayoutTest, RowHeightsComeFromTheMetricsInDoublePrecision) {
     EXPECT_EQ(FrameOf("Key Text Control").top, test.keyFieldTop);
     // The tree view starts one unit under the strip.
     EXPECT_EQ(FrameInWindow("AVLTreeView").top, test.backgroundBottom + 1);
-    QuitMainWindow();
+    ASSERT_TRUE(QuitMainWindowAndWait());
     ResetProgramGlobals();
   }
 }
