@@ -17,7 +17,7 @@
 namespace {
 
 // A thing of one type, written from a double (numbers) or a text (strings).
-struct ThingSpec {
+struct ThingSource {
   double number;
   const char *text;
 };
@@ -29,23 +29,23 @@ double AsInteger(double Number) {
   return Number;
 }
 
-AVLDupThingUnion MakeThing(type_code Type, const ThingSpec &Spec) {
+AVLDupThingUnion MakeThing(type_code Type, const ThingSource &Source) {
   AVLDupThingUnion Thing = {};
   switch (Type) {
     case B_INT32_TYPE:
-      Thing.int32Thing = static_cast<int32>(AsInteger(Spec.number));
+      Thing.int32Thing = static_cast<int32>(AsInteger(Source.number));
       break;
     case B_INT64_TYPE:
-      Thing.int64Thing = static_cast<int64>(AsInteger(Spec.number));
+      Thing.int64Thing = static_cast<int64>(AsInteger(Source.number));
       break;
     case B_FLOAT_TYPE:
-      Thing.floatThing = static_cast<float>(Spec.number);
+      Thing.floatThing = static_cast<float>(Source.number);
       break;
     case B_DOUBLE_TYPE:
-      Thing.doubleThing = Spec.number;
+      Thing.doubleThing = Source.number;
       break;
     default:
-      EXPECT_TRUE(AVLDupConvertStringToThing(Spec.text, &Thing, B_STRING_TYPE));
+      EXPECT_TRUE(AVLDupConvertStringToThing(Source.text, &Thing, B_STRING_TYPE));
   }
   return Thing;
 }
@@ -88,32 +88,32 @@ const TypeCase kTypeCases[] = {
 // Stored things (keys and values alike); every key is stored with every
 // value.  Numbers include -0, infinities and a NaN; texts the empty string,
 // an inline and a long one.
-const ThingSpec kStored[] = {{-kInfinity, ""}, {-1.0, "a"},       {-0.0, "b"},
+const ThingSource kStored[] = {{-kInfinity, ""}, {-1.0, "a"},       {-0.0, "b"},
                              {2.0, "abc"},     {kInfinity, "zz"}, {kNaN, kLongText}};
 // Looked up in addition: never stored, or equal to a stored thing in
 // another form (+0 for -0, the long text made again in its own block).
-const ThingSpec kProbes[] = {{0.0, "aa"}, {1.0, kLongText}, {3.0, "abd"}, {-2.0, "\x7f"}};
+const ThingSource kProbes[] = {{0.0, "aa"}, {1.0, kLongText}, {3.0, "abd"}, {-2.0, "\x7f"}};
 
 TEST(ExactLookup, ReportsWhatTheRangeWalkReportsOnEveryType) {
   for (const TypeCase &Types : kTypeCases) {
     SCOPED_TRACE(Types.name);
     AVLDupTreePointer Tree = AVLDupAllocTree(Types.keyType, Types.valueType, nullptr, 0);
     ASSERT_NE(Tree, nullptr);
-    for (const ThingSpec &KeySpec : kStored) {
-      for (const ThingSpec &ValueSpec : kStored) {
-        AVLDupThingUnion K = MakeThing(Types.keyType, KeySpec);
-        AVLDupThingUnion V = MakeThing(Types.valueType, ValueSpec);
+    for (const ThingSource &KeySource : kStored) {
+      for (const ThingSource &ValueSource : kStored) {
+        AVLDupThingUnion K = MakeThing(Types.keyType, KeySource);
+        AVLDupThingUnion V = MakeThing(Types.valueType, ValueSource);
         ASSERT_TRUE(AVLDupAdd(Tree, &K, &V));
         ReleaseThing(Types.keyType, &K);
         ReleaseThing(Types.valueType, &V);
       }
     }
-    std::vector<ThingSpec> Specs(std::begin(kStored), std::end(kStored));
-    Specs.insert(Specs.end(), std::begin(kProbes), std::end(kProbes));
-    for (const ThingSpec &KeySpec : Specs) {
-      for (const ThingSpec &ValueSpec : Specs) {
-        AVLDupThingUnion K = MakeThing(Types.keyType, KeySpec);
-        AVLDupThingUnion V = MakeThing(Types.valueType, ValueSpec);
+    std::vector<ThingSource> Sources(std::begin(kStored), std::end(kStored));
+    Sources.insert(Sources.end(), std::begin(kProbes), std::end(kProbes));
+    for (const ThingSource &KeySource : Sources) {
+      for (const ThingSource &ValueSource : Sources) {
+        AVLDupThingUnion K = MakeThing(Types.keyType, KeySource);
+        AVLDupThingUnion V = MakeThing(Types.valueType, ValueSource);
         // The reference, by the range walk on other bounds: the first pair
         // from (key, value) on, included and excluded, up to the key's last
         // pair.  The pair is stored exactly when the two differ, and then it
@@ -129,8 +129,8 @@ TEST(ExactLookup, ReportsWhatTheRangeWalkReportsOnEveryType) {
         Reported Exact;
         EXPECT_TRUE(AVLDupIterate(Tree, &K, &V, true, &K, &V, true, Reported::Collect, &Exact));
         EXPECT_EQ(Exact.keys.size(), Stored ? 1u : 0u)
-            << "key " << KeySpec.number << "/" << KeySpec.text << " value " << ValueSpec.number
-            << "/" << ValueSpec.text;
+            << "key " << KeySource.number << "/" << KeySource.text << " value " << ValueSource.number
+            << "/" << ValueSource.text;
         if (Stored && Exact.keys.size() == 1) {
           EXPECT_EQ(Exact.keys[0], Included.keys[0]) << "not the stored key's own thing";
           EXPECT_EQ(Exact.values[0], Included.values[0]) << "not the stored value's own thing";
