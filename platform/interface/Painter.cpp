@@ -23,9 +23,9 @@ uint32_t PremultipliedPixel(rgb_color color, double alpha) {
 
 }  // namespace
 
-Painter::Painter(cairo_t *context, const cairo_region_t *clip, BPoint origin,
+Painter::Painter(cairo_t *context, const cairo_region_t *clip, ViewTransform toWindow,
                  const PaintStyle &style)
-    : fContext(context), fOrigin(origin), fStyle(style) {
+    : fContext(context), fToWindow(toWindow), fStyle(style) {
   cairo_save(fContext);
   cairo_identity_matrix(fContext);
   cairo_new_path(fContext);
@@ -36,7 +36,10 @@ Painter::Painter(cairo_t *context, const cairo_region_t *clip, BPoint origin,
     cairo_rectangle(fContext, area.x, area.y, area.width, area.height);
   }
   cairo_clip(fContext);
-  cairo_translate(fContext, origin.x + 0.5, origin.y + 0.5);
+  // The view's (0, 0) is the centre of a pixel; text and polygons are drawn
+  // through this matrix, so they follow the view's scale.
+  cairo_translate(fContext, toWindow.offset.x + 0.5, toWindow.offset.y + 0.5);
+  cairo_scale(fContext, toWindow.scale, toWindow.scale);
   cairo_set_operator(fContext, CAIRO_OPERATOR_OVER);
 }
 
@@ -46,7 +49,27 @@ Painter::~Painter() {
 }
 
 double Painter::PenWidth() const {
-  return std::max(1.0, static_cast<double>(fStyle.penSize));
+  return std::max(1.0, static_cast<double>(fStyle.penSize) * fToWindow.scale);
+}
+
+double Painter::WholePenWidth() const {
+  return std::max(1.0, std::round(static_cast<double>(fStyle.penSize) * fToWindow.scale));
+}
+
+Painter::PixelBox Painter::Pixels(BRect rect) const {
+  auto edge = [](double at) { return std::floor(at + 0.5); };
+  PixelBox box{edge(CanvasX(rect.left - 0.5)), edge(CanvasY(rect.top - 0.5)),
+               edge(CanvasX(rect.right + 0.5)), edge(CanvasY(rect.bottom + 0.5))};
+  box.right = std::max(box.right, box.left + 1);
+  box.bottom = std::max(box.bottom, box.top + 1);
+  return box;
+}
+
+double Painter::StrokeCentre(double at, double width) {
+  double whole = std::round(width);
+  if (std::fabs(width - whole) > 1e-6) return at;
+  double pixel = std::floor(at);
+  return std::fmod(whole, 2.0) == 1.0 ? pixel + 0.5 : pixel + 1.0;
 }
 
 bool Painter::UseSource(const pattern &shape) {
@@ -85,9 +108,11 @@ bool Painter::UseSource(const pattern &shape) {
   cairo_surface_destroy(tile);
   cairo_pattern_set_extend(fSource, CAIRO_EXTEND_REPEAT);
   cairo_pattern_set_filter(fSource, CAIRO_FILTER_NEAREST);
-  // Tiles line up with the window's pixels, whatever the view's origin.
+  // Tiles line up with the window's pixels, whatever the view's origin and
+  // scale: the pattern's space is the canvas's.
   cairo_matrix_t toTile;
-  cairo_matrix_init_translate(&toTile, fOrigin.x + 0.5, fOrigin.y + 0.5);
+  cairo_matrix_init(&toTile, fToWindow.scale, 0, 0, fToWindow.scale, fToWindow.offset.x + 0.5,
+                    fToWindow.offset.y + 0.5);
   cairo_pattern_set_matrix(fSource, &toTile);
   cairo_set_source(fContext, fSource);
   return true;
@@ -95,25 +120,26 @@ bool Painter::UseSource(const pattern &shape) {
 
 void Painter::FillRect(BRect rect, const pattern &fill) {
   if (!rect.IsValid() || !UseSource(fill)) return;
-  cairo_rectangle(fContext, rect.left - 0.5, rect.top - 0.5, rect.Width() + 1.0,
-                  rect.Height() + 1.0);
-  cairo_fill(fContext);
+  PixelBox box = Pixels(rect);
+  InCanvasSpace([&] {
+    cairo_rectangle(fContext, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_fill(fContext);
+  });
 }
 
 void Painter::StrokeRect(BRect rect, const pattern &stroke) {
   if (!rect.IsValid() || !UseSource(stroke)) return;
-  double pen = PenWidth();
-  double width = rect.Width() + 1.0, height = rect.Height() + 1.0;
-  if (width <= 2 * pen || height <= 2 * pen) {  // the ring covers everything
-    cairo_rectangle(fContext, rect.left - 0.5, rect.top - 0.5, width, height);
+  PixelBox box = Pixels(rect);
+  double pen = WholePenWidth();
+  double width = box.right - box.left, height = box.bottom - box.top;
+  InCanvasSpace([&] {
+    cairo_rectangle(fContext, box.left, box.top, width, height);
+    if (width > 2 * pen && height > 2 * pen) {  // else the ring covers everything
+      cairo_rectangle(fContext, box.left + pen, box.top + pen, width - 2 * pen, height - 2 * pen);
+      cairo_set_fill_rule(fContext, CAIRO_FILL_RULE_EVEN_ODD);
+    }
     cairo_fill(fContext);
-    return;
-  }
-  cairo_rectangle(fContext, rect.left - 0.5 + pen / 2, rect.top - 0.5 + pen / 2, width - pen,
-                  height - pen);
-  cairo_set_line_width(fContext, pen);
-  cairo_set_line_join(fContext, CAIRO_LINE_JOIN_MITER);
-  cairo_stroke(fContext);
+  });
 }
 
 void Painter::EllipsePath(double left, double top, double right, double bottom) {
@@ -130,23 +156,29 @@ void Painter::EllipsePath(double left, double top, double right, double bottom) 
 
 void Painter::FillEllipse(BRect rect, const pattern &fill) {
   if (!rect.IsValid() || !UseSource(fill)) return;
-  EllipsePath(rect.left - 0.5, rect.top - 0.5, rect.right + 0.5, rect.bottom + 0.5);
-  cairo_fill(fContext);
+  PixelBox box = Pixels(rect);
+  InCanvasSpace([&] {
+    EllipsePath(box.left, box.top, box.right, box.bottom);
+    cairo_fill(fContext);
+  });
 }
 
 void Painter::StrokeEllipse(BRect rect, const pattern &stroke) {
   if (!rect.IsValid() || !UseSource(stroke)) return;
-  double half = PenWidth() / 2;
-  double left = rect.left - 0.5 + half, right = rect.right + 0.5 - half;
-  double top = rect.top - 0.5 + half, bottom = rect.bottom + 0.5 - half;
-  if (right <= left || bottom <= top) {
-    EllipsePath(rect.left - 0.5, rect.top - 0.5, rect.right + 0.5, rect.bottom + 0.5);
-    cairo_fill(fContext);
-    return;
-  }
-  EllipsePath(left, top, right, bottom);
-  cairo_set_line_width(fContext, PenWidth());
-  cairo_stroke(fContext);
+  PixelBox box = Pixels(rect);
+  double pen = WholePenWidth(), half = pen / 2;
+  InCanvasSpace([&] {
+    double left = box.left + half, right = box.right - half;
+    double top = box.top + half, bottom = box.bottom - half;
+    if (right <= left || bottom <= top) {
+      EllipsePath(box.left, box.top, box.right, box.bottom);
+      cairo_fill(fContext);
+      return;
+    }
+    EllipsePath(left, top, right, bottom);
+    cairo_set_line_width(fContext, pen);
+    cairo_stroke(fContext);
+  });
 }
 
 void Painter::RoundRectPath(double left, double top, double right, double bottom, double rx,
@@ -174,37 +206,50 @@ void Painter::RoundRectPath(double left, double top, double right, double bottom
 
 void Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern &fill) {
   if (!rect.IsValid() || !UseSource(fill)) return;
-  RoundRectPath(rect.left - 0.5, rect.top - 0.5, rect.right + 0.5, rect.bottom + 0.5, xRadius,
-                yRadius);
-  cairo_fill(fContext);
+  PixelBox box = Pixels(rect);
+  const double scale = fToWindow.scale;
+  InCanvasSpace([&] {
+    RoundRectPath(box.left, box.top, box.right, box.bottom, xRadius * scale, yRadius * scale);
+    cairo_fill(fContext);
+  });
 }
 
 void Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern &stroke) {
   if (!rect.IsValid() || !UseSource(stroke)) return;
-  double pen = PenWidth(), half = pen / 2;
-  if (rect.Width() + 1.0 <= 2 * pen || rect.Height() + 1.0 <= 2 * pen) {
-    FillRoundRect(rect, xRadius, yRadius, stroke);
-    return;
-  }
-  RoundRectPath(rect.left - 0.5 + half, rect.top - 0.5 + half, rect.right + 0.5 - half,
-                rect.bottom + 0.5 - half, xRadius - half, yRadius - half);
-  cairo_set_line_width(fContext, pen);
-  cairo_stroke(fContext);
+  PixelBox box = Pixels(rect);
+  double pen = WholePenWidth(), half = pen / 2;
+  const double scale = fToWindow.scale;
+  InCanvasSpace([&] {
+    if (box.right - box.left <= 2 * pen || box.bottom - box.top <= 2 * pen) {
+      RoundRectPath(box.left, box.top, box.right, box.bottom, xRadius * scale, yRadius * scale);
+      cairo_fill(fContext);
+      return;
+    }
+    RoundRectPath(box.left + half, box.top + half, box.right - half, box.bottom - half,
+                  xRadius * scale - half, yRadius * scale - half);
+    cairo_set_line_width(fContext, pen);
+    cairo_stroke(fContext);
+  });
 }
 
 void Painter::StrokeLine(BPoint from, BPoint to, const pattern &stroke) {
   if (!UseSource(stroke)) return;
-  double pen = PenWidth();
-  if (from == to) {  // a dot: one pen-sized square
-    cairo_rectangle(fContext, from.x - pen / 2, from.y - pen / 2, pen, pen);
-    cairo_fill(fContext);
-    return;
-  }
-  cairo_move_to(fContext, from.x, from.y);
-  cairo_line_to(fContext, to.x, to.y);
-  cairo_set_line_width(fContext, pen);
-  cairo_set_line_cap(fContext, CAIRO_LINE_CAP_SQUARE);  // both end pixels included
-  cairo_stroke(fContext);
+  const double pen = PenWidth();
+  const double fromX = StrokeCentre(CanvasX(from.x), pen),
+               fromY = StrokeCentre(CanvasY(from.y), pen);
+  const double toX = StrokeCentre(CanvasX(to.x), pen), toY = StrokeCentre(CanvasY(to.y), pen);
+  InCanvasSpace([&] {
+    if (from == to) {  // a dot: one pen-sized square
+      cairo_rectangle(fContext, fromX - pen / 2, fromY - pen / 2, pen, pen);
+      cairo_fill(fContext);
+      return;
+    }
+    cairo_move_to(fContext, fromX, fromY);
+    cairo_line_to(fContext, toX, toY);
+    cairo_set_line_width(fContext, pen);
+    cairo_set_line_cap(fContext, CAIRO_LINE_CAP_SQUARE);  // both end pixels included
+    cairo_stroke(fContext);
+  });
 }
 
 void Painter::FillPolygon(const BPoint *points, int count, const pattern &fill) {
@@ -220,7 +265,7 @@ void Painter::StrokePolygon(const BPoint *points, int count, bool closed, const 
   cairo_move_to(fContext, points[0].x, points[0].y);
   for (int i = 1; i < count; ++i) cairo_line_to(fContext, points[i].x, points[i].y);
   if (closed) cairo_close_path(fContext);
-  cairo_set_line_width(fContext, PenWidth());
+  cairo_set_line_width(fContext, PenWidth() / fToWindow.scale);  // in view units
   cairo_set_line_cap(fContext, CAIRO_LINE_CAP_SQUARE);
   cairo_set_line_join(fContext, CAIRO_LINE_JOIN_MITER);
   cairo_stroke(fContext);

@@ -19,13 +19,25 @@
 // the view its parents leave visible, and inside an update also to the area
 // being redrawn. Drawing calls made outside Draw() paint the window's image
 // directly and are shown when the current message is done. Pixel rules:
-// - FillRect(r) paints exactly the pixels of r.
+// - A coordinate names the pixel whose centre is nearest to it; a
+//   coordinate half way between two pixels names the right or lower one.
+// - FillRect(r) paints exactly the pixels of r: its edges, at pixel centres
+//   or not, are moved to the nearest pixel edges (halves right and down),
+//   so its edges are never blended; a rectangle of any size paints at
+//   least one pixel.
 // - StrokeRect(r) paints a ring of PenSize() pixels inside r: with pen 1 the
 //   outer ring of r's pixels, with pen 2 the outer two rings; r's pixels and
 //   no others, so FillRect(r) then StrokeRect(r) covers r exactly.
 // - Ellipses and round rectangles fill the same pixel area as FillRect;
 //   their strokes lie inside it, PenSize() wide.
 // - Lines join pixel centres, PenSize() wide, and include both end points.
+//   A line of a whole number of pixels covers whole pixels: the pen is a
+//   square of that many pixels around each point of the line's pixels. An
+//   odd width w covers the pixel it is drawn at and (w - 1) / 2 on each
+//   side; an even width covers w / 2 - 1 pixels before it and w / 2 from
+//   it on: a 1-pixel line at row y is row y, a 2-pixel line rows y and
+//   y + 1, a 2-pixel vertical line at column x columns x and x + 1. Other
+//   widths are blended at their edges.
 // - DrawString(text, p) puts the text's baseline on pixel row p.y and its
 //   origin on the left edge of pixel column p.x, then advances the pen by
 //   StringWidth(text).

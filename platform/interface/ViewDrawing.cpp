@@ -26,7 +26,7 @@ void BView::Paint(const std::function<void(Painter &)> &paint, const BRect *reac
   style.penSize = state.penSize;
   style.mode = state.mode;
   fWindow->PaintView(this, [&](cairo_t *context, const cairo_region_t *clip) {
-    Painter painter(context, clip, OriginInWindow(), style);
+    Painter painter(context, clip, {OriginInWindow(), 1.0f}, style);
     paint(painter);
   });
 }

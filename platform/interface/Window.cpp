@@ -439,7 +439,8 @@ void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
     interface_private::PaintStyle style;
     style.high = view->ViewColor();
     style.high.alpha = 255;
-    interface_private::Painter painter(fCanvas->Context(), clip, view->OriginInWindow(), style);
+    interface_private::Painter painter(fCanvas->Context(), clip, {view->OriginInWindow(), 1.0f},
+                                       style);
     painter.FillRect(view->Bounds(), B_SOLID_HIGH);
   }
   if (view->Flags() & B_WILL_DRAW) {

@@ -109,11 +109,11 @@ TEST_F(DrawingTest, ShapesReachingIntoTheVisiblePartOnlyByAnEdgeAreDrawnThere) {
   auto paint = [](BView *view, BPoint o) {
     view->PushState();  // every Draw() starts from the same pen and font
     view->SetPenSize(2);
-    view->FillRect(BRect(0, 60, 100, 70).OffsetByCopy(o));      // its last column
-    view->StrokeRect(BRect(10, 80, 101, 120).OffsetByCopy(o));  // its right side
-    view->FillEllipse(o + BPoint(98, 100), 4, 4);                // its right part
+    view->FillRect(BRect(0, 60, 100, 70).OffsetByCopy(o));        // its last column
+    view->StrokeRect(BRect(10, 80, 101, 120).OffsetByCopy(o));    // its right side
+    view->FillEllipse(o + BPoint(98, 100), 4, 4);                 // its right part
     view->StrokeLine(o + BPoint(60, 200), o + BPoint(300, -20));  // both ends out of sight
-    view->DrawString("WWWWWWWWWW", o + BPoint(40, 100));         // runs in from the left
+    view->DrawString("WWWWWWWWWW", o + BPoint(40, 100));          // runs in from the left
     view->SetFontSize(40);
     view->DrawString("gjpqy", o + BPoint(150, 45));  // its descenders only
     view->PopState();
@@ -133,8 +133,8 @@ TEST_F(DrawingTest, ShapesReachingIntoTheVisiblePartOnlyByAnEdgeAreDrawnThere) {
   // The reference draws everything 100 further right and down, all in view:
   // window pixel p there shows what window pixel p - (180, 140) shows above.
   auto *whole = new TestWindow(BRect(0, 0, 499, 349), "Reference");
-  auto *wholeView = new PaintView(BRect(0, 0, 499, 349),
-                                  [&](BView *view) { paint(view, BPoint(100, 100)); });
+  auto *wholeView =
+      new PaintView(BRect(0, 0, 499, 349), [&](BView *view) { paint(view, BPoint(100, 100)); });
   wholeView->SetViewColor(255, 255, 255);
   whole->AddChild(wholeView);
   display::WindowId referenceId = ShowAndWait(whole);
@@ -191,6 +191,58 @@ TEST_F(DrawingTest, LinesIncludeBothEndsAndMoveThePen) {
   EXPECT_EQ(CountPixels(id, kBlack, &box), 10);
   EXPECT_EQ(box, BRect(10, 10, 19, 10));
   EXPECT_EQ(pen, BPoint(19, 10));
+}
+
+// A stroke of a whole number of pixels covers whole pixels, wherever its
+// coordinates fall: every pixel it touches is the pen's colour (none is
+// blended with the background), and it covers the rows or columns the
+// toolkit's rule names.
+TEST_F(DrawingTest, WholePixelStrokesCoverWholePixelsOnly) {
+  struct Case {
+    const char *name;
+    float pen;
+    std::function<void(BView *)> draw;
+    BRect covered;      // the bounding box of the pen's pixels
+    int64_t penPixels;  // how many there are
+  };
+  const Case cases[] = {
+      {"1-pixel line at a whole row: that row", 1,
+       [](BView *v) { v->StrokeLine(BPoint(10, 20), BPoint(59, 20)); }, BRect(10, 20, 59, 20), 50},
+      {"2-pixel line at a whole row: that row and the one below", 2,
+       [](BView *v) { v->StrokeLine(BPoint(10, 20), BPoint(59, 20)); }, BRect(10, 20, 60, 21),
+       51 * 2},
+      {"3-pixel line: its row and one each side", 3,
+       [](BView *v) { v->StrokeLine(BPoint(10, 20), BPoint(59, 20)); }, BRect(9, 19, 60, 21),
+       52 * 3},
+      {"2-pixel vertical line at a whole column: that column and the next", 2,
+       [](BView *v) { v->StrokeLine(BPoint(30, 10), BPoint(30, 49)); }, BRect(30, 10, 31, 50),
+       2 * 41},
+      {"2-pixel line at a half row: the row the half rounds to and the next", 2,
+       [](BView *v) { v->StrokeLine(BPoint(10, 20.5f), BPoint(59, 20.5f)); }, BRect(10, 21, 60, 22),
+       51 * 2},
+      {"2-pixel outline at whole edges: the outer two rings", 2,
+       [](BView *v) { v->StrokeRect(BRect(10, 10, 59, 39)); }, BRect(10, 10, 59, 39),
+       50 * 30 - 46 * 26},
+      {"2-pixel outline at half edges: two rows, moved to whole pixels", 2,
+       [](BView *v) { v->StrokeRect(BRect(10.5f, 7.5f, 59.5f, 39.5f)); }, BRect(11, 8, 60, 40),
+       50 * 33 - 46 * 29},
+      {"a fill at half edges covers whole pixels too", 1,
+       [](BView *v) { v->FillRect(BRect(10.5f, 7.5f, 19.5f, 9.5f)); }, BRect(11, 8, 20, 10),
+       10 * 3},
+  };
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.name);
+    display::WindowId id = ShowPainting([&](BView *view) {
+      view->SetPenSize(test.pen);
+      test.draw(view);
+    });
+    BRect box;
+    EXPECT_EQ(CountPixels(id, kBlack, &box), test.penPixels);
+    EXPECT_EQ(box, test.covered);
+    EXPECT_EQ(CountPixels(id, kWhite) + test.penPixels, 200 * 100) << "blended pixels";
+    QuitWindow(fWindow);
+    fWindow = nullptr;
+  }
 }
 
 TEST_F(DrawingTest, EllipsesStayInsideTheirRectAndLowColourPatternsUseIt) {
