@@ -20,6 +20,7 @@
 #include "platform/interface/Patterns.h"
 #include "platform/interface/Point.h"
 #include "platform/interface/Rect.h"
+#include "platform/interface/ViewTransform.h"
 
 namespace interface_private {
 
@@ -28,13 +29,6 @@ struct PaintStyle {
   rgb_color low = {255, 255, 255, 255};
   float penSize = 1.0f;
   drawing_mode mode = B_OP_COPY;
-};
-
-// How a view's coordinates map onto its window's: window = offset + scale
-// x view, on both axes.
-struct ViewTransform {
-  BPoint offset;
-  float scale = 1.0f;
 };
 
 class Painter {

@@ -4,6 +4,7 @@
 #include "platform/interface/View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/app/Message.h"
@@ -135,7 +136,15 @@ void BView::DetachTree() {
 // Geometry ------------------------------------------------------------------
 
 BRect BView::Bounds() const {
-  return BRect(fScroll.x, fScroll.y, fScroll.x + fFrame.Width(), fScroll.y + fFrame.Height());
+  // The frame's pixels, counted in the view's units.
+  return BRect(fScroll.x, fScroll.y, fScroll.x + (fFrame.Width() + 1) / fScale - 1,
+               fScroll.y + (fFrame.Height() + 1) / fScale - 1);
+}
+
+void BView::SetScale(float scale) {
+  if (!(scale > 0.0f) || !std::isfinite(scale) || scale == fScale) return;
+  fScale = scale;
+  Invalidate();
 }
 
 void BView::MoveTo(BPoint where) {
@@ -240,12 +249,32 @@ bool BView::IsHidden() const {
 
 // Coordinates ----------------------------------------------------------------
 
+interface_private::ViewTransform BView::TransformToParent() const {
+  if (fScale == 1.0f) {
+    return interface_private::ViewTransform{BPoint(fFrame.left - fScroll.x, fFrame.top - fScroll.y),
+                                            1.0f};
+  }
+  // The left edge of the view's first pixel column, fScroll.x - 0.5 in
+  // its units, lies on the left edge of its frame's, fFrame.left - 0.5.
+  BPoint offset(fFrame.left - 0.5f + fScale * (0.5f - fScroll.x),
+                fFrame.top - 0.5f + fScale * (0.5f - fScroll.y));
+  return interface_private::ViewTransform{offset, fScale};
+}
+
+interface_private::ViewTransform BView::TransformToWindow() const {
+  interface_private::ViewTransform transform;
+  for (const BView *view = this; view != NULL; view = view->fParent) {
+    transform = transform.Then(view->TransformToParent());
+  }
+  return transform;
+}
+
 BPoint BView::ConvertToParent(BPoint point) const {
-  return BPoint(point.x - fScroll.x + fFrame.left, point.y - fScroll.y + fFrame.top);
+  return TransformToParent().ToWindow(point);
 }
 
 BPoint BView::ConvertFromParent(BPoint point) const {
-  return BPoint(point.x - fFrame.left + fScroll.x, point.y - fFrame.top + fScroll.y);
+  return TransformToParent().FromWindow(point);
 }
 
 BRect BView::ConvertToParent(BRect rect) const {
@@ -256,39 +285,29 @@ BRect BView::ConvertFromParent(BRect rect) const {
   return BRect(ConvertFromParent(rect.LeftTop()), ConvertFromParent(rect.RightBottom()));
 }
 
-BPoint BView::OriginInWindow() const {
-  BPoint point(0, 0);
-  for (const BView *view = this; view != NULL; view = view->fParent) {
-    point = view->ConvertToParent(point);
-  }
-  return point;
-}
-
 BPoint BView::ConvertToScreen(BPoint point) const {
-  point = point + OriginInWindow();
+  point = TransformToWindow().ToWindow(point);
   if (fWindow != NULL) point = point + fWindow->Frame().LeftTop();
   return point;
 }
 
 BPoint BView::ConvertFromScreen(BPoint point) const {
   if (fWindow != NULL) point = point - fWindow->Frame().LeftTop();
-  return point - OriginInWindow();
+  return TransformToWindow().FromWindow(point);
 }
 
 BRect BView::ConvertToScreen(BRect rect) const {
-  BPoint offset = ConvertToScreen(BPoint(0, 0));
-  return rect.OffsetByCopy(offset);
+  return BRect(ConvertToScreen(rect.LeftTop()), ConvertToScreen(rect.RightBottom()));
 }
 
 BRect BView::ConvertFromScreen(BRect rect) const {
-  BPoint offset = ConvertFromScreen(BPoint(0, 0));
-  return rect.OffsetByCopy(offset);
+  return BRect(ConvertFromScreen(rect.LeftTop()), ConvertFromScreen(rect.RightBottom()));
 }
 
 BRect BView::VisibleRectInWindow() const {
-  BRect visible = Bounds().OffsetByCopy(OriginInWindow());
+  BRect visible = TransformToWindow().ToWindow(Bounds());
   for (const BView *view = fParent; view != NULL; view = view->fParent) {
-    visible = visible & view->Bounds().OffsetByCopy(view->OriginInWindow());
+    visible = visible & view->TransformToWindow().ToWindow(view->Bounds());
   }
   return visible;
 }
@@ -301,8 +320,7 @@ void BView::Invalidate() {
 
 void BView::Invalidate(BRect rect) {
   if (fWindow == NULL || IsHidden() || !rect.IsValid()) return;
-  BPoint origin = OriginInWindow();
-  BRect inWindow = rect.OffsetByCopy(origin) & VisibleRectInWindow();
+  BRect inWindow = TransformToWindow().ToWindow(rect) & VisibleRectInWindow();
   if (inWindow.IsValid()) fWindow->InvalidateWindowRect(inWindow);
 }
 
@@ -312,7 +330,7 @@ void BView::GetMouse(BPoint *where, uint32 *buttons, bool checkQueue) {
   BPoint inWindow;
   uint32 held = 0;
   if (fWindow != NULL) fWindow->LastMouseState(&inWindow, &held, checkQueue);
-  if (where != NULL) *where = inWindow - OriginInWindow();
+  if (where != NULL) *where = TransformToWindow().FromWindow(inWindow);
   if (buttons != NULL) *buttons = held;
 }
 

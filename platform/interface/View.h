@@ -54,6 +54,7 @@
 #include "platform/interface/Patterns.h"
 #include "platform/interface/Point.h"
 #include "platform/interface/Rect.h"
+#include "platform/interface/ViewTransform.h"
 
 class BMessage;
 class BScrollBar;
@@ -108,6 +109,20 @@ class BView : public BHandler {
   }
   void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
   void ScrollBy(float dx, float dy);
+  // The drawing scale, 1 by default: how many window pixels one unit of
+  // the view's own coordinates covers. Everything the view does is in its
+  // own units: its drawing and clipping, Invalidate(), ScrollTo() and
+  // Bounds() (so scroll bars set from Bounds() follow the scaled picture),
+  // and the points its mouse hooks, its wheel messages and GetMouse()
+  // receive; the window converts once, where it meets the view, so a
+  // view's code never multiplies by the scale itself. Frame() stays in the
+  // parent's units: Bounds() spans the frame's pixels divided by the
+  // scale. Pen widths scale too, but no stroke is thinner than one pixel;
+  // text is drawn through the same mapping. A new scale keeps
+  // Bounds().LeftTop() and redraws the view; a scale that is not finite
+  // and above 0 is ignored.
+  void SetScale(float scale);
+  float Scale() const { return fScale; }
   // The size the view would like; the default is its current size.
   virtual void GetPreferredSize(float *width, float *height);
   virtual void ResizeToPreferred();
@@ -258,8 +273,10 @@ class BView : public BHandler {
   // Applies this view's resizing mode after its parent changed size.
   void ParentResized(float dw, float dh);
   void ResizeChildren(float dw, float dh);
-  // Offset of this view's coordinates in the window's (its origin there).
-  BPoint OriginInWindow() const;
+  // How this view's coordinates map onto its parent's, and onto the
+  // window's (through every parent's own mapping).
+  interface_private::ViewTransform TransformToParent() const;
+  interface_private::ViewTransform TransformToWindow() const;
   // The part of the view that can be seen, in window coordinates (pixel
   // edges); invalid when nothing can.
   BRect VisibleRectInWindow() const;
@@ -279,7 +296,8 @@ class BView : public BHandler {
   BView *fParent = NULL;           // owning view; NULL for the root and loose views
   std::vector<BView *> fChildren;  // owned
   BRect fFrame;
-  BPoint fScroll;  // left-top of Bounds()
+  BPoint fScroll;  // left-top of Bounds(), in the view's units
+  float fScale = 1.0f;
   uint32 fResizingMode;
   uint32 fFlags;
   bool fHidden = false;

@@ -16,7 +16,9 @@ using interface_private::PaintStyle;
 void BView::Paint(const std::function<void(Painter &)> &paint, const BRect *reach) {
   if (fWindow == NULL || IsHidden()) return;
   if (reach != NULL) {
-    BRect inWindow = reach->OffsetByCopy(OriginInWindow());
+    // Two window pixels more: a pen never draws thinner than one pixel,
+    // however small the scale.
+    BRect inWindow = TransformToWindow().ToWindow(*reach).InsetByCopy(-2, -2);
     if (!inWindow.Intersects(VisibleRectInWindow())) return;
   }
   const DrawingState &state = State();
@@ -26,7 +28,7 @@ void BView::Paint(const std::function<void(Painter &)> &paint, const BRect *reac
   style.penSize = state.penSize;
   style.mode = state.mode;
   fWindow->PaintView(this, [&](cairo_t *context, const cairo_region_t *clip) {
-    Painter painter(context, clip, {OriginInWindow(), 1.0f}, style);
+    Painter painter(context, clip, TransformToWindow(), style);
     paint(painter);
   });
 }

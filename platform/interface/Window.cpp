@@ -439,17 +439,14 @@ void BWindow::DrawTree(BView *view, const cairo_region_t *region) {
     interface_private::PaintStyle style;
     style.high = view->ViewColor();
     style.high.alpha = 255;
-    interface_private::Painter painter(fCanvas->Context(), clip, {view->OriginInWindow(), 1.0f},
-                                       style);
+    interface_private::Painter painter(fCanvas->Context(), clip, view->TransformToWindow(), style);
     painter.FillRect(view->Bounds(), B_SOLID_HIGH);
   }
   if (view->Flags() & B_WILL_DRAW) {
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(clip, &extents);
-    BPoint origin = view->OriginInWindow();
-    BRect update(extents.x - origin.x, extents.y - origin.y,
-                 extents.x + extents.width - 1 - origin.x,
-                 extents.y + extents.height - 1 - origin.y);
+    BRect update = view->TransformToWindow().FromWindow(
+        BRect(extents.x, extents.y, extents.x + extents.width - 1, extents.y + extents.height - 1));
     view->Draw(update);
   }
   fUpdateView = NULL;
@@ -541,7 +538,7 @@ void BWindow::MessageReceived(BMessage *message) {
 }
 
 BPoint BWindow::LocalWhere(BMessage *message, BView *view, BPoint inWindow) {
-  BPoint local = inWindow - view->OriginInWindow();
+  BPoint local = view->TransformToWindow().FromWindow(inWindow);
   message->ReplacePoint("where", local);
   return local;
 }
