@@ -6,6 +6,7 @@
 
 #include "application/AVLTestGlobals.h"
 #include "application/DisplayErrorMessage.h"
+#include "application/TreeViewZoom.h"
 
 void *(*AVLTreeView::LevelItemAllocatorPntr)(size_t Size) = std::malloc;
 
@@ -154,6 +155,12 @@ void AVLTreeView::Draw(BRect) {
   const float H = m_BoxPixelHeight;
   const float LineHeight = g_LineOfTextHeight;
 
+  // Zoomed out too far to read text: plain boxes and their links.
+  if (!tree_view_zoom::ShowsText(*this)) {
+    tree_view_zoom::DrawPlainPicture(*this);
+    return;
+  }
+
   SetLowColor(255, 255, 0, 255);
   SetPenSize(2);
   for (int Level = 0; Level < m_NumberOfLevels; Level++) {
@@ -203,6 +210,11 @@ void AVLTreeView::FrameResized(float, float) { ResizeScrollBars(); }
 
 void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
   m_ScrollViewPntr = ScrollViewPntr;
+}
+
+void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
+  if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
+  BView::MessageReceived(MessagePntr);
 }
 
 // A picture smaller than the visible area gets the range 0..0 alone (the

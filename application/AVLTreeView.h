@@ -57,6 +57,9 @@ class AVLTreeView : public BView {
   void Draw(BRect UpdateRect) override;
   void FrameResized(float Width, float Height) override;
   void TargetedByScrollView(BScrollView *ScrollViewPntr) override;
+  // The zoom commands and Control+wheel (TreeViewZoom.h); the rest goes to
+  // the base.
+  void MessageReceived(BMessage *MessagePntr) override;
 
   // Sets both scroll bars from the picture size and the visible size.
   void ResizeScrollBars();

@@ -14,6 +14,11 @@ typedef enum MessageCodesEnum : uint32 {
   MSG_ADD_LOTS = PLATFORM_FOUR_CHAR('A', 'l', 'o', 't'),            // "Add Lots", to the application
   MSG_TEST_SPEED = PLATFORM_FOUR_CHAR('S', 'p', 'e', 'd'),          // "Test Speed"
   MSG_TEST_FUNCTIONALITY = PLATFORM_FOUR_CHAR('T', 'e', 's', 't'),  // "Functionality"
+  // The tree view's zoom (TreeViewZoom.h), sent to the tree view.
+  MSG_ZOOM_IN = PLATFORM_FOUR_CHAR('Z', 'm', 'I', 'n'),             // "Zoom In"
+  MSG_ZOOM_OUT = PLATFORM_FOUR_CHAR('Z', 'm', 'O', 't'),            // "Zoom Out"
+  MSG_ZOOM_ACTUAL = PLATFORM_FOUR_CHAR('Z', 'm', '1', 'x'),         // "Actual Size"
+  MSG_ZOOM_FIT = PLATFORM_FOUR_CHAR('Z', 'F', 'i', 't'),            // "Zoom to Fit"
 } MessageCodes;
 
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.

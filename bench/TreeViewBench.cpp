@@ -19,6 +19,10 @@
 //            the view (view colour, Draw, the scroll bars) and the copy to
 //            the display, as the user waits for it after each growth step.
 // The growth pulse comes every 500 ms; a frame should take far less.
+// Then the same view zoomed to fit (the whole picture in view, every box
+// drawn, plain where text is too small to read):
+//   fit draw   Draw() of the whole picture at that scale, as "draw";
+//   fit frame  as "frame", at that scale.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,6 +35,7 @@
 
 #include "application/AVLTestGlobals.h"
 #include "application/AVLTreeView.h"
+#include "application/TreeViewZoom.h"
 #include "platform/display/memory/MemoryDisplay.h"
 #include "platform/interface/InterfaceKit.h"
 
@@ -157,6 +162,14 @@ bool Measure(display::MemoryDisplay &screen, int32 pairs, int runs) {
     Figures rebuild = TimeLocked(window, runs, [view] { view->TreeHasChanged(); });
     Figures draw = TimeLocked(window, runs, [view] { view->Draw(view->Bounds()); });
     Figures frame = TimeFrames(screen, id, window, runs);
+    float fitScale = 0;
+    if (window->Lock()) {
+      tree_view_zoom::ZoomToFit(*view);
+      fitScale = view->Scale();
+      window->Unlock();
+    }
+    Figures fitDraw = TimeLocked(window, runs, [view] { view->Draw(view->Bounds()); });
+    Figures fitFrame = TimeFrames(screen, id, window, runs);
     int32 levels = 0;
     float width = 0, height = 0;
     if (window->Lock()) {
@@ -165,9 +178,12 @@ bool Measure(display::MemoryDisplay &screen, int32 pairs, int runs) {
       height = view->m_TreePixelHeight;
       window->Unlock();
     }
-    std::printf("%7d %6d %11.0f x %-6.0f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", pairs, levels,
-                width, height, rebuild.median, rebuild.fastest, draw.median, draw.fastest,
-                frame.median, frame.fastest);
+    std::printf(
+        "%7d %6d %11.0f x %-6.0f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9.5f %8.2f %8.2f %8.2f "
+        "%8.2f\n",
+        pairs, levels, width, height, rebuild.median, rebuild.fastest, draw.median, draw.fastest,
+        frame.median, frame.fastest, fitScale, fitDraw.median, fitDraw.fastest, fitFrame.median,
+        fitFrame.fastest);
   }
   if (window->Lock()) window->Quit();
   while (screen.FindWindow("Tree View Bench") != 0) snooze(1000);
@@ -190,8 +206,8 @@ int main(int argc, char **argv) {
 
   std::printf("TreeHasChanged() and one full Draw() of the tree view on the memory display;\n");
   std::printf("pairs (i, i) of doubles added from N down to 1. Milliseconds: median, fastest.\n\n");
-  std::printf("%7s %6s %20s %17s %17s %17s\n", "pairs", "levels", "picture (pixels)", "rebuild",
-              "draw", "frame");
+  std::printf("%7s %6s %20s %17s %17s %17s %9s %17s %17s\n", "pairs", "levels", "picture (pixels)",
+              "rebuild", "draw", "frame", "fit scale", "fit draw", "fit frame");
   // A few pairs; one full growth run; the largest tree whose bottom row is
   // still full at 16 levels; and a larger one with a part-filled 17th row.
   struct Tree {

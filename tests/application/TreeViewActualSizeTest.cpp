@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "TreeViewTestSupport.h"
+#include "application/MessageCodes.h"
 #include "tests/resources/PngPixels.h"
 
 namespace treeview_test {
@@ -23,7 +24,23 @@ BRect ViewFrame() {
                299 - 2 * border - B_H_SCROLL_BAR_HEIGHT);
 }
 
-class TreeViewActualSizeTest : public TreeViewTest {};
+class TreeViewActualSizeTest : public TreeViewTest {
+ protected:
+  // How many pixels of the window's last frame differ from the reference.
+  void CountDifferencesFromReference(int64_t *differences) {
+    std::vector<uint32_t> shown;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(Display().CopyFrame(id, &shown, &width, &height));
+    resources_test::PngPixels reference;
+    ASSERT_TRUE(resources_test::ReadPng(TREE_REFERENCE_PICTURE, &reference));
+    ASSERT_EQ(reference.width, width);
+    ASSERT_EQ(reference.height, height);
+    int64_t yellow = std::count(reference.argb.begin(), reference.argb.end(), kYellow);
+    EXPECT_GT(yellow, 10000);  // the reference does show boxes
+    *differences = 0;
+    for (size_t i = 0; i < shown.size(); ++i) *differences += shown[i] != reference.argb[i];
+  }
+};
 
 TEST_F(TreeViewActualSizeTest, ThePictureAndItsScrollBarsMatchTheReferencePixelForPixel) {
   LibraryTree tree(LibraryTree::Ascending(15));
@@ -31,24 +48,37 @@ TEST_F(TreeViewActualSizeTest, ThePictureAndItsScrollBarsMatchTheReferencePixelF
   g_TheTree = tree.Record();
   Open(kWindowFrame, ViewFrame(), true);
   RebuildAndWait();
-  std::vector<uint32_t> shown;
-  int32_t width = 0, height = 0;
-  ASSERT_TRUE(Display().CopyFrame(id, &shown, &width, &height));
   if (std::getenv("AVL_REFRESH_REFERENCE_PICTURES") != nullptr) {
     ASSERT_TRUE(Display().WriteFrameToPng(id, TREE_REFERENCE_PICTURE));
     CloseWindow();
     GTEST_SKIP() << "wrote " << TREE_REFERENCE_PICTURE;
   }
+  int64_t differences = -1;
+  CountDifferencesFromReference(&differences);
   CloseWindow();
+  EXPECT_EQ(differences, 0);
+}
 
-  resources_test::PngPixels reference;
-  ASSERT_TRUE(resources_test::ReadPng(TREE_REFERENCE_PICTURE, &reference));
-  ASSERT_EQ(reference.width, width);
-  ASSERT_EQ(reference.height, height);
-  int64_t yellow = std::count(reference.argb.begin(), reference.argb.end(), kYellow);
-  EXPECT_GT(yellow, 10000);  // the reference does show boxes
-  int64_t differences = 0;
-  for (size_t i = 0; i < shown.size(); ++i) differences += shown[i] != reference.argb[i];
+TEST_F(TreeViewActualSizeTest, BackAtActualSizeAfterZoomingThePictureIsTheReferenceAgain) {
+  LibraryTree tree(LibraryTree::Ascending(15));
+  g_TheTree = tree.Record();
+  Open(kWindowFrame, ViewFrame(), true);
+  RebuildAndWait();
+  for (uint32 command : {MSG_ZOOM_IN, MSG_ZOOM_IN, MSG_ZOOM_FIT, MSG_ZOOM_OUT, MSG_ZOOM_ACTUAL}) {
+    BMessage message(command);
+    ASSERT_EQ(window->PostMessage(&message, window->view), B_OK);
+  }
+  ASSERT_TRUE(window->Settle());
+  int64_t frames = Display().FrameCount(id);
+  Locked([&] {
+    EXPECT_EQ(window->view->Scale(), 1.0f);
+    window->view->ScrollTo(0, 0);  // where the reference was taken
+  });
+  ASSERT_TRUE(Display().WaitForFrameCount(id, frames, kTimeout));
+  ASSERT_TRUE(window->Settle());
+  int64_t differences = -1;
+  CountDifferencesFromReference(&differences);
+  CloseWindow();
   EXPECT_EQ(differences, 0);
 }
 
