@@ -6,6 +6,7 @@
 
 #include "application/AVLTestGlobals.h"
 #include "application/DisplayErrorMessage.h"
+#include "application/TreeViewContextMenu.h"
 #include "application/TreeViewZoom.h"
 
 void *(*AVLTreeView::LevelItemAllocatorPntr)(size_t Size) = std::malloc;
@@ -215,6 +216,16 @@ void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
 void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
   if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
   BView::MessageReceived(MessagePntr);
+}
+
+void AVLTreeView::MouseDown(BPoint Where) {
+  if (tree_view_context_menu::HandleMouseDown(*this, Where)) return;
+  BView::MouseDown(Where);
+}
+
+void AVLTreeView::KeyDown(const char *Bytes, int32 NumBytes) {
+  if (tree_view_context_menu::HandleKeyDown(*this, Bytes, NumBytes)) return;
+  BView::KeyDown(Bytes, NumBytes);
 }
 
 // A picture smaller than the visible area gets the range 0..0 alone (the

@@ -60,6 +60,10 @@ class AVLTreeView : public BView {
   // The zoom commands and Control+wheel (TreeViewZoom.h); the rest goes to
   // the base.
   void MessageReceived(BMessage *MessagePntr) override;
+  // The context menu (TreeViewContextMenu.h): the secondary button, and the
+  // Menu key or Shift+F10 with the focus; a click gives the view the focus.
+  void MouseDown(BPoint Where) override;
+  void KeyDown(const char *Bytes, int32 NumBytes) override;
 
   // Sets both scroll bars from the picture size and the visible size.
   void ResizeScrollBars();

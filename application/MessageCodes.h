@@ -19,6 +19,7 @@ typedef enum MessageCodesEnum : uint32 {
   MSG_ZOOM_OUT = PLATFORM_FOUR_CHAR('Z', 'm', 'O', 't'),            // "Zoom Out"
   MSG_ZOOM_ACTUAL = PLATFORM_FOUR_CHAR('Z', 'm', '1', 'x'),         // "Actual Size"
   MSG_ZOOM_FIT = PLATFORM_FOUR_CHAR('Z', 'F', 'i', 't'),            // "Zoom to Fit"
+  MSG_FOLLOW_CHANGES = PLATFORM_FOUR_CHAR('F', 'o', 'l', 'w'),      // "Follow Changes", to the tree view
 } MessageCodes;
 
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.

@@ -37,6 +37,7 @@ enum Key : int32_t {
   kKeyPageUp = 0x0b,
   kKeyPageDown = 0x0c,
   kKeyFunction = 0x10,  // F1..F12: see Event::functionKey
+  kKeyMenu = 0x11,      // the Menu key, which opens a context menu
   kKeyEscape = 0x1b,
   kKeyLeft = 0x1c,
   kKeyRight = 0x1d,

@@ -87,6 +87,9 @@ enum : uint8 {
   B_PAGE_UP = display::kKeyPageUp,
   B_PAGE_DOWN = display::kKeyPageDown,
   B_FUNCTION_KEY = display::kKeyFunction,
+  // The Menu key of PC keyboards (BeOS keyboards had none): asks the focus
+  // view for its context menu.
+  B_CONTEXT_MENU_KEY = display::kKeyMenu,
 };
 
 // Modifier keys, as in the "modifiers" field of input messages.

@@ -10,6 +10,7 @@
 #include "platform/display/Display.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/MenuWindow.h"
+#include "platform/interface/PopUpMenu.h"
 #include "platform/interface/Window.h"
 
 using namespace interface_private;
@@ -190,9 +191,11 @@ std::vector<MenuEntry> EntriesOf(const BMenu *menu) {
     BMenuItem *entry = menu->ItemAt(i);
     uint32 modifiers = 0;
     char shortcut = entry->Shortcut(&modifiers);
+    std::string shortcutText = entry->ShortcutLabel()[0] != '\0'
+                                   ? std::string(entry->ShortcutLabel())
+                                   : ShortcutText(shortcut, modifiers);
     entries.push_back(MenuEntry{entry->Label(), entry->IsMarked(), entry->IsEnabled(),
-                                entry->IsSeparator(), entry->Submenu() != NULL,
-                                ShortcutText(shortcut, modifiers)});
+                                entry->IsSeparator(), entry->Submenu() != NULL, shortcutText});
   }
   return entries;
 }
@@ -245,8 +248,10 @@ void BMenuBar::ShowList(BMenu *menu, BRect frame, int32 openedFrom) {
   list.entries = EntriesOf(menu);
   list.openedFrom = openedFrom;
   list.serial = fNextSerial++;
-  // The bar's own list starts on the marked entry.
-  for (int32 i = 0; openedFrom < 0 && i < static_cast<int32>(list.entries.size()); ++i) {
+  // The bar's own list starts on the marked entry (a context menu's marks
+  // are settings, not a choice).
+  for (int32 i = 0;
+       openedFrom < 0 && fContextMenu == NULL && i < static_cast<int32>(list.entries.size()); ++i) {
     if (list.entries[i].marked) {
       list.highlight = i;
       break;
@@ -278,9 +283,13 @@ bool BMenuBar::OpenSubmenu(int32 level, int32 entry) {
 bool BMenuBar::OpenListsMatchTheirMenus() const {
   for (size_t level = 0; level < fLists.size(); ++level) {
     const OpenList &list = fLists[level];
-    BMenuItem *opener =
-        level == 0 ? BMenu::ItemAt(fOpenIndex) : fLists[level - 1].menu->ItemAt(list.openedFrom);
-    if (opener == NULL || opener->Submenu() != list.menu) return false;
+    if (level == 0 && fContextMenu != NULL) {
+      if (list.menu != fContextMenu) return false;
+    } else {
+      BMenuItem *opener =
+          level == 0 ? BMenu::ItemAt(fOpenIndex) : fLists[level - 1].menu->ItemAt(list.openedFrom);
+      if (opener == NULL || opener->Submenu() != list.menu) return false;
+    }
     if (!SameEntries(EntriesOf(list.menu), list.entries)) return false;
   }
   return true;
@@ -321,6 +330,34 @@ void BMenuBar::CloseMenu() {
     }
   }
   fPreviousFocus = NULL;
+  ReleaseContextMenu();
+}
+
+bool BMenuBar::OpenContextMenu(BMenu *menu, BPoint where, bool byPress) {
+  CloseMenu();
+  BWindow *window = Window();
+  if (menu == NULL || window == NULL || menu->CountItems() == 0) return false;
+  std::vector<MenuEntry> entries = EntriesOf(menu);
+  BRect frame = ListFrame(entries, where, 0);
+  KeepOnScreen(&frame, BRect(where, where), false);
+  fContextMenu = menu;
+  fOpenedAt = system_time();
+  ShowList(menu, frame, -1);
+  fPreviousFocus = window->CurrentFocus();
+  if (fPreviousFocus != this) BView::MakeFocus(true);
+  // Opened from the keyboard, the first entry is ready for the keys.
+  if (!byPress) MoveHighlight(1);
+  fPressOpened = byPress;
+  fHolding = true;
+  SetMouseEventMask(B_POINTER_EVENTS);
+  return true;
+}
+
+void BMenuBar::ReleaseContextMenu() {
+  BMenu *menu = fContextMenu;
+  fContextMenu = NULL;
+  auto *popUp = dynamic_cast<BPopUpMenu *>(menu);
+  if (popUp != NULL && popUp->AsyncAutoDestruct()) delete popUp;
 }
 
 void BMenuBar::KeepOnScreen(BRect *frame, BRect itemFrame, bool beside) const {
@@ -415,10 +452,16 @@ void BMenuBar::Pick(int32 level, int32 entry) {
     if (OpenSubmenu(level, entry) && Deepest()->highlight < 0) MoveHighlight(1);
     return;
   }
+  // A context menu that deletes itself lives until its item is invoked.
+  BMenu *context = fContextMenu;
+  fContextMenu = NULL;
   CloseMenu();
-  if (item == NULL || !item->IsEnabled() || item->IsSeparator()) return;
-  if (menu->IsRadioMode()) item->SetMarked(true);
-  item->Invoke();
+  if (item != NULL && item->IsEnabled() && !item->IsSeparator()) {
+    if (menu->IsRadioMode()) item->SetMarked(true);
+    item->Invoke();
+  }
+  fContextMenu = context;
+  ReleaseContextMenu();
 }
 
 // Input -------------------------------------------------------------------------------------
@@ -470,7 +513,8 @@ void BMenuBar::MouseUp(BPoint where) {
   int32 entry = EntryAt(where, &level);
   if (entry >= 0) {
     Pick(level, entry);
-  } else if (fPressOpened && (level >= 0 || ItemFrame(fOpenIndex).Contains(where))) {
+  } else if (fPressOpened &&
+             (level >= 0 || fContextMenu != NULL || ItemFrame(fOpenIndex).Contains(where))) {
     // A click on the field: the list stays open and the bar keeps the
     // pointer, so the next click anywhere in the window comes here.
     fHolding = true;

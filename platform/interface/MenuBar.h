@@ -28,6 +28,10 @@
 // window (F10, see OpenFromKeyboard()); while one of its lists is open, Left
 // and Right on an entry without a submenu open the previous or next menu
 // of the row, wrapping around. The focus leaving the bar closes its lists.
+//
+// Context menus (BPopUpMenu::Go) are shown by a hidden bar of their
+// window in the same way, their list standing alone at a given point; a
+// release of the button that opened one leaves it open.
 #ifndef PLATFORM_INTERFACE_MENU_BAR_H
 #define PLATFORM_INTERFACE_MENU_BAR_H
 
@@ -81,6 +85,15 @@ class BMenuBar : public BMenu {
   void ItemsChanged() override;
 
  private:
+  friend class BPopUpMenu;  // shows context menus through OpenContextMenu()
+
+  // Shows `menu` as a list of its own with its top-left at `where` (screen
+  // coordinates, kept on the screen); the bar takes the keys and, until the
+  // next click, the pointer. byPress: a button held now opened it.
+  bool OpenContextMenu(BMenu *menu, BPoint where, bool byPress);
+  // Forgets the context menu shown, deleting it when it asked for that.
+  void ReleaseContextMenu();
+
   // One list of the chain of open lists: the bar's item's menu first, then
   // each submenu opened from the one before.
   struct OpenList {
@@ -136,6 +149,7 @@ class BMenuBar : public BMenu {
   interface_private::RepeatTimer fFocusCheck;  // runs while the window is inactive
   bigtime_t fOpenedAt = 0;                     // when the list was opened
   bool fListHasFocus = false;                  // the screen gave the open list the focus
+  BMenu *fContextMenu = NULL;  // the context menu shown, or NULL; owned only when it auto-destructs
 };
 
 #endif  // PLATFORM_INTERFACE_MENU_BAR_H

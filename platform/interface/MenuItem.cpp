@@ -60,6 +60,11 @@ void BMenuItem::SetShortcut(char shortcut, uint32 modifiers) {
   Changed();
 }
 
+void BMenuItem::SetShortcutLabel(const char *text) {
+  fShortcutLabel = text != NULL ? text : "";
+  Changed();
+}
+
 char BMenuItem::Shortcut(uint32 *modifiers) const {
   if (modifiers != NULL) *modifiers = fModifiers;
   return fShortcut;

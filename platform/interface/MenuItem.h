@@ -36,6 +36,11 @@ class BMenuItem : public BInvoker {
   bool IsMarked() const { return fMarked; }
   virtual void SetShortcut(char shortcut, uint32 modifiers);
   char Shortcut(uint32 *modifiers = NULL) const;
+  // Text shown where the shortcut goes, for a key the window handles by
+  // other means than menu shortcuts ("Ctrl+F"); it is never looked up.
+  // Empty, the default, shows Shortcut() as menus write it.
+  void SetShortcutLabel(const char *text);
+  const char *ShortcutLabel() const { return fShortcutLabel.c_str(); }
 
   BMenu *Submenu() const { return fSubmenu; }
   // The menu this item is in, or NULL.
@@ -59,6 +64,7 @@ class BMenuItem : public BInvoker {
   bool fMarked = false;
   char fShortcut = 0;
   uint32 fModifiers = 0;
+  std::string fShortcutLabel;
   bool fTargetIsWindow = false;  // the target was chosen at invocation
 };
 

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{SDLK_PAGEDOWN, KMOD_NONE, kKeyPageDown, 0, "\x0c"},
                       KeyCase{SDLK_F1, KMOD_NONE, kKeyFunction, 1, ""},
                       KeyCase{SDLK_F12, KMOD_NONE, kKeyFunction, 12, ""},
+                      KeyCase{SDLK_APPLICATION, KMOD_NONE, kKeyMenu, 0, "\x11"},
+                      KeyCase{SDLK_MENU, KMOD_NONE, kKeyMenu, 0, "\x11"},
                       KeyCase{SDLK_KP_7, KMOD_NONE, '7', 0, "7"},
                       KeyCase{SDLK_LSHIFT, KMOD_LSHIFT, kKeyNone, 0, ""},
                       KeyCase{SDLK_AUDIOPLAY, KMOD_NONE, kKeyNone, 0, ""}),

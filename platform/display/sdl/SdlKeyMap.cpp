@@ -21,7 +21,8 @@ constexpr SpecialKey kSpecialKeys[] = {
     {SDLK_PAGEDOWN, kKeyPageDown},   {SDLK_ESCAPE, kKeyEscape},  {SDLK_LEFT, kKeyLeft},
     {SDLK_RIGHT, kKeyRight},         {SDLK_UP, kKeyUp},          {SDLK_DOWN, kKeyDown},
     {SDLK_SPACE, kKeySpace},         {SDLK_DELETE, kKeyDelete},  {SDLK_KP_BACKSPACE, kKeyBackspace},
-    {SDLK_KP_TAB, kKeyTab},          {SDLK_KP_SPACE, kKeySpace},
+    {SDLK_KP_TAB, kKeyTab},          {SDLK_KP_SPACE, kKeySpace}, {SDLK_APPLICATION, kKeyMenu},
+    {SDLK_MENU, kKeyMenu},
 };
 
 constexpr SDL_Keycode kFunctionKeys[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4,  SDLK_F5,  SDLK_F6,
