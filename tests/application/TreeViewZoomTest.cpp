@@ -111,6 +111,51 @@ TEST_F(TreeViewZoomTest, ZoomToFitShowsTheWholePictureAndTheBarsHaveNothingToScr
   EXPECT_GE(bottom, pictureBottom - 4);
 }
 
+TEST_F(TreeViewZoomTest, AtTheFitOfAThousandPairsTheRootAndBothOutermostLeavesAreInView) {
+  // One full "Add Lots" run, grown as growth grows it, in a view 1000
+  // pixels wide; the picture is kept for the README.
+  LibraryTree tree(LibraryTree::Ascending(1023));
+  g_TheTree = tree.Record();
+  const BRect frame(100, 100, 1099, 429);
+  const float border = BScrollView::BorderSize(B_FANCY_BORDER);
+  Open(frame,
+       BRect(0, 0, 999 - 2 * border - B_V_SCROLL_BAR_WIDTH,
+             329 - 2 * border - B_H_SCROLL_BAR_HEIGHT),
+       true);
+  RebuildAndWait();
+  Send(MSG_ZOOM_FIT);
+  ASSERT_TRUE(Display().WaitForFrameCount(id, 0, kTimeout));
+  // The boxes to find, in window coordinates, and the view's visible area.
+  std::vector<BRect> boxes;
+  BRect visible;
+  Locked([&] {
+    AVLTreeView *view = window->view;
+    const LevelListStruct &top = view->m_LevelLists[0];
+    const LevelListStruct &bottom = view->m_LevelLists[view->m_NumberOfLevels - 1];
+    ASSERT_EQ(view->m_NumberOfLevels, 10);
+    for (LevelItemPointer item : {top.head, bottom.head, bottom.tail}) {
+      BRect box(item->location.x, item->location.y, item->location.x + view->m_BoxPixelWidth,
+                item->location.y + view->m_BoxPixelHeight);
+      boxes.push_back(view->ConvertToScreen(box).OffsetByCopy(-frame.left, -frame.top));
+    }
+    visible = view->ConvertToScreen(view->Bounds()).OffsetByCopy(-frame.left, -frame.top);
+  });
+  std::vector<uint32_t> pixels;
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(Display().CopyFrame(id, &pixels, &width, &height));
+  Display().WriteFrameToPng(id, std::string(TREEVIEW_TEST_OUTPUT) + "/ZoomToFit.png");
+  CloseWindow();
+  const char *names[] = {"the root", "the leftmost leaf", "the rightmost leaf"};
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(visible.Contains(boxes[i])) << "box outside the view";
+    // Its pixel holds the box's outline: black.
+    int x = static_cast<int>(std::lround((boxes[i].left + boxes[i].right) / 2));
+    int y = static_cast<int>(std::lround((boxes[i].top + boxes[i].bottom) / 2));
+    EXPECT_EQ(pixels[size_t(y) * width + x], kBlack) << "at " << x << ", " << y;
+  }
+}
+
 TEST_F(TreeViewZoomTest, ControlWheelZoomsAboutThePointerAndThePlainWheelScrolls) {
   LibraryTree tree(LibraryTree::Ascending(63));
   g_TheTree = tree.Record();
