@@ -15,6 +15,7 @@
 
 #include "library/AVLDupTree.h"
 #include "library/AVLDupTreeLayout.h"
+#include "platform/kernel/OS.h"
 
 #include <cinttypes>
 #include <climits>

@@ -94,7 +94,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/kernel/KernelKit.h"
+/* The fixed-width types and the type codes; nothing that declares a function:
+ * the library exports only the functions below. */
+#include "platform/kernel/SupportDefs.h"
+#include "platform/kernel/TypeConstants.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -2,9 +2,10 @@
 #
 #   lib/libAVLDupTree.so.<version> (soname libAVLDupTree.so.<major>) and
 #   lib/libAVLDupTree.a, both holding the kernel kit they need;
-#   include/AVLDupTree/library/AVLDupTree.h and the kernel headers it
-#   includes, so that programs include "library/AVLDupTree.h" as the
-#   program in this tree does;
+#   include/AVLDupTree/library/AVLDupTree.h and the two kernel headers it
+#   includes (types and type codes only: the installed headers declare no
+#   function the library does not export), so that programs include
+#   "library/AVLDupTree.h" as the program in this tree does;
 #   lib/cmake/AVLDupTree/: find_package(AVLDupTree CONFIG) gives the targets
 #   AVLDupTree::AVLDupTree (shared) and AVLDupTree::AVLDupTreeStatic;
 #   lib/pkgconfig/AVLDupTree.pc.
@@ -18,9 +19,6 @@ set(AVLDUP_TREE_VERSION 1.0.0)
 set(AVLDUP_TREE_SOVERSION 1)
 set(AVLDUP_TREE_INCLUDE_SUBDIR AVLDupTree)
 set(AVLDUP_TREE_KERNEL_HEADERS
-  ${PROJECT_SOURCE_DIR}/platform/kernel/KernelKit.h
-  ${PROJECT_SOURCE_DIR}/platform/kernel/Errors.h
-  ${PROJECT_SOURCE_DIR}/platform/kernel/OS.h
   ${PROJECT_SOURCE_DIR}/platform/kernel/SupportDefs.h
   ${PROJECT_SOURCE_DIR}/platform/kernel/TypeConstants.h)
 
@@ -38,6 +36,10 @@ foreach(kind shared static)
 endforeach()
 set_target_properties(avldup_tree_shared PROPERTIES
   EXPORT_NAME AVLDupTree VERSION ${AVLDUP_TREE_VERSION} SOVERSION ${AVLDUP_TREE_SOVERSION})
+# Only the header's functions leave the shared library, under a version node.
+set(AVLDUP_TREE_VERSION_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/AVLDupTree.map)
+target_link_options(avldup_tree_shared PRIVATE "LINKER:--version-script=${AVLDUP_TREE_VERSION_SCRIPT}")
+set_target_properties(avldup_tree_shared PROPERTIES LINK_DEPENDS ${AVLDUP_TREE_VERSION_SCRIPT})
 # A C program linking the static library needs the C++ runtime the kernel
 # kit's semaphores use.
 set_target_properties(avldup_tree_static PROPERTIES EXPORT_NAME AVLDupTreeStatic)

@@ -23,7 +23,7 @@ cmake --install "$build_dir" --component AVLDupTree --prefix "$prefix" >/dev/nul
 libdir=$(dirname "$(find "$prefix" -name 'libAVLDupTree.a' | head -n 1)")
 [ -d "$libdir" ] || fail "no static library installed"
 [ -f "$prefix/include/AVLDupTree/library/AVLDupTree.h" ] || fail "no public header"
-[ -f "$prefix/include/AVLDupTree/platform/kernel/KernelKit.h" ] || fail "no kernel headers"
+[ -f "$prefix/include/AVLDupTree/platform/kernel/SupportDefs.h" ] || fail "no kernel headers"
 [ -f "$libdir/cmake/AVLDupTree/AVLDupTreeConfig.cmake" ] || fail "no CMake package"
 [ -f "$libdir/pkgconfig/AVLDupTree.pc" ] || fail "no pkg-config file"
 [ -L "$libdir/libAVLDupTree.so" ] || fail "no development link libAVLDupTree.so"

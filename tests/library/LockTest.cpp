@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
+#include "platform/kernel/KernelKit.h"
 #include "tests/library/TreeStructure.h"
 
 // --- Recording the semaphore calls -------------------------------------------
