@@ -15,6 +15,8 @@ packages=(
   fonts-wqy-zenhei
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # checking the shared tree library's ABI against its baseline (abidw, abidiff)
+  abigail-tools
   # the benchmark's contenders: Boost.Intrusive and abseil's B-tree
   libboost-dev libabsl-dev
   # desktop end-to-end tests
