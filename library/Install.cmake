@@ -2,10 +2,11 @@
 #
 #   lib/libAVLDupTree.so.<version> (soname libAVLDupTree.so.<major>) and
 #   lib/libAVLDupTree.a, both holding the kernel kit they need;
-#   include/AVLDupTree/library/AVLDupTree.h and the two kernel headers it
-#   includes (types and type codes only: the installed headers declare no
-#   function the library does not export), so that programs include
-#   "library/AVLDupTree.h" as the program in this tree does;
+#   include/AVLDupTree/AVLDupTree.h with the two kernel headers it includes
+#   (types and type codes only: the installed headers declare no function
+#   the library does not export), so that with the package's flags programs
+#   write #include <AVLDupTree.h>; include/AVLDupTree/library/AVLDupTree.h
+#   forwards to it for programs written against the first layout;
 #   lib/cmake/AVLDupTree/: find_package(AVLDupTree CONFIG) gives the targets
 #   AVLDupTree::AVLDupTree (shared) and AVLDupTree::AVLDupTreeStatic;
 #   lib/pkgconfig/AVLDupTree.pc.
@@ -30,6 +31,7 @@ foreach(kind shared static)
   add_library(${target} ${KIND} AVLDupTree.cpp $<TARGET_OBJECTS:platform_kernel_objects>)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${AVLDUP_TREE_INCLUDE_SUBDIR}>)
   target_link_libraries(${target} PRIVATE Threads::Threads)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME AVLDupTree POSITION_INDEPENDENT_CODE ON)
@@ -50,6 +52,12 @@ install(TARGETS avldup_tree_shared avldup_tree_static EXPORT AVLDupTreeTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES AVLDupTree.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${AVLDUP_TREE_INCLUDE_SUBDIR}
+  COMPONENT AVLDupTree)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/ForwardingHeader/AVLDupTree.h
+  "/* The first install layout's name of the header; include <AVLDupTree.h>. */\n"
+  "#include \"../AVLDupTree.h\"\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ForwardingHeader/AVLDupTree.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${AVLDUP_TREE_INCLUDE_SUBDIR}/library
   COMPONENT AVLDupTree)
 install(FILES ${AVLDUP_TREE_KERNEL_HEADERS}

@@ -22,7 +22,7 @@ cmake --install "$build_dir" --component AVLDupTree --prefix "$prefix" >/dev/nul
 
 libdir=$(dirname "$(find "$prefix" -name 'libAVLDupTree.a' | head -n 1)")
 [ -d "$libdir" ] || fail "no static library installed"
-[ -f "$prefix/include/AVLDupTree/library/AVLDupTree.h" ] || fail "no public header"
+[ -f "$prefix/include/AVLDupTree/AVLDupTree.h" ] || fail "no public header"
 [ -f "$prefix/include/AVLDupTree/platform/kernel/SupportDefs.h" ] || fail "no kernel headers"
 [ -f "$libdir/cmake/AVLDupTree/AVLDupTreeConfig.cmake" ] || fail "no CMake package"
 [ -f "$libdir/pkgconfig/AVLDupTree.pc" ] || fail "no pkg-config file"
@@ -49,5 +49,11 @@ echo "--- building through pkg-config"
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc -std=c11 -o "$work/pkg-client" "$client_source" $(pkg-config --cflags --libs AVLDupTree)
 LD_LIBRARY_PATH=$libdir "$work/pkg-client" || fail "the program built through pkg-config"
+
+echo "--- including the header by its first install layout's name"
+printf '#include "library/AVLDupTree.h"\nint main(void) { return AVLDupGetTreeCount(NULL) != 0; }\n' \
+  >"$work/old-name.c"
+cc -std=c11 -o "$work/old-name" "$work/old-name.c" $(pkg-config --cflags --libs AVLDupTree)
+LD_LIBRARY_PATH=$libdir "$work/old-name" || fail "the program including library/AVLDupTree.h"
 
 echo "installed library works through CMake and pkg-config"
