@@ -7,6 +7,7 @@
 #   the library does not export), so that with the package's flags programs
 #   write #include <AVLDupTree.h>; include/AVLDupTree/library/AVLDupTree.h
 #   forwards to it for programs written against the first layout;
+#   include/AVLDupTree/AVLDupTree.hpp beside it, the header-only C++20 face;
 #   lib/cmake/AVLDupTree/: find_package(AVLDupTree CONFIG) gives the targets
 #   AVLDupTree::AVLDupTree (shared) and AVLDupTree::AVLDupTreeStatic;
 #   lib/pkgconfig/AVLDupTree.pc.
@@ -51,7 +52,7 @@ install(TARGETS avldup_tree_shared avldup_tree_static EXPORT AVLDupTreeTargets
   COMPONENT AVLDupTree
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES AVLDupTree.h
+install(FILES AVLDupTree.h AVLDupTree.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${AVLDUP_TREE_INCLUDE_SUBDIR}
   COMPONENT AVLDupTree)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/ForwardingHeader/AVLDupTree.h
