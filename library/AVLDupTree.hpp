@@ -137,12 +137,11 @@ class EncodedThing {
   std::unique_ptr<char[]> longText;
 };
 
-// What a walk hands through the library's void pointer to its callback.
-template <typename F>
-struct WalkContext {
-  F *callbackPntr;
-  std::exception_ptr error;
-};
+// The exception a walk's callback threw, on its way from the callback
+// (which must not let it cross the library's frames) to the ForEach that
+// rethrows it once the library has returned.  Empty at every other moment,
+// so that a walk hands the library nothing but the callable itself.
+inline thread_local std::exception_ptr pendingWalkException;
 
 }  // namespace detail
 
@@ -243,11 +242,14 @@ class Tree {
       return false;
     }
     using Callable = std::remove_reference_t<F>;
-    detail::WalkContext<Callable> Context{&Callback, nullptr};
+    void *CallablePntr = const_cast<void *>(static_cast<const void *>(std::addressof(Callback)));
     const bool RanToEnd = AVLDupIterate(treePntr, ThingOf(LowKey), ThingOf(LowValue),
                                         Lower.inclusive, ThingOf(HighKey), ThingOf(HighValue),
-                                        Upper.inclusive, CallCallback<Callable>, &Context);
-    if (Context.error) std::rethrow_exception(Context.error);
+                                        Upper.inclusive, CallCallback<Callable>, CallablePntr);
+    // A callback that threw has stopped the walk.
+    if (!RanToEnd && detail::pendingWalkException) {
+      std::rethrow_exception(std::exchange(detail::pendingWalkException, nullptr));
+    }
     return RanToEnd;
   }
 
@@ -258,22 +260,22 @@ class Tree {
     return false;
   }
 
-  // The library's callback for a walk with a callable of type F.  An
-  // exception must not cross the library's frames: it is kept in the
-  // context, and the walk stops.
+  // The library's callback for a walk with a callable of type F, which the
+  // library's void pointer points at.  An exception must not cross the
+  // library's frames: it waits in pendingWalkException, and the walk stops.
   template <typename F>
   static bool CallCallback(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
-                           void *ContextPntr) noexcept {
-    auto *Context = static_cast<detail::WalkContext<F> *>(ContextPntr);
+                           void *CallablePntr) noexcept {
+    F &Callable = *static_cast<F *>(CallablePntr);
     if constexpr (std::is_nothrow_invocable_v<F &, Key, Value>) {
-      return static_cast<bool>((*Context->callbackPntr)(detail::ReadThing<Key>(KeyPntr),
-                                                        detail::ReadThing<Value>(ValuePntr)));
+      return static_cast<bool>(
+          Callable(detail::ReadThing<Key>(KeyPntr), detail::ReadThing<Value>(ValuePntr)));
     } else {
       try {
-        return static_cast<bool>((*Context->callbackPntr)(detail::ReadThing<Key>(KeyPntr),
-                                                          detail::ReadThing<Value>(ValuePntr)));
+        return static_cast<bool>(
+            Callable(detail::ReadThing<Key>(KeyPntr), detail::ReadThing<Value>(ValuePntr)));
       } catch (...) {
-        Context->error = std::current_exception();
+        detail::pendingWalkException = std::current_exception();
         return false;
       }
     }

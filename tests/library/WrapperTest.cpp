@@ -199,6 +199,25 @@ TEST(WrapperWalk, AnExceptionFromTheCallbackStopsTheWalkAndGivesTheLockBack) {
   EXPECT_EQ(Walk(Tree), (Pairs<std::int32_t, std::int32_t>{{1, 1}, {2, 2}, {3, 3}}));
 }
 
+// A walk of another tree inside a walk's callback that throws: the
+// exception leaves both walks, and no later walk sees it again.
+TEST(WrapperWalk, AnExceptionFromANestedWalkLeavesBothWalksAndOnlyOnce) {
+  IntTree Outer("outer", 2);
+  const IntTree Inner = FiveKeysTwoValuesEach();
+  ASSERT_TRUE(Outer.Add(1, 1));
+  EXPECT_THROW(Outer.ForEach([&](std::int32_t, std::int32_t) {
+    return Inner.ForEach([](std::int32_t K, std::int32_t) -> bool {
+      if (K == 3) throw std::logic_error("from the inner walk");
+      return true;
+    });
+  }),
+               std::logic_error);
+  int Calls = 0;
+  EXPECT_FALSE(Outer.ForEach([&](std::int32_t, std::int32_t) { return ++Calls > 1; }));
+  EXPECT_EQ(Calls, 1);
+  EXPECT_TRUE(Outer.Add(2, 2));
+}
+
 TEST(WrapperTree, IsMoveOnlyAndAMovedFromTreeHoldsNothing) {
   static_assert(!std::is_copy_constructible_v<IntTree> && !std::is_copy_assignable_v<IntTree>);
   static_assert(std::is_nothrow_move_constructible_v<IntTree> &&
