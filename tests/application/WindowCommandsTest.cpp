@@ -9,6 +9,7 @@
 #include "ApplicationTestSupport.h"
 #include "application/MessageCodes.h"
 #include "library/AVLDupTreeTesting.h"
+#include "platform/app/ToolkitTesting.h"
 
 namespace application_test {
 namespace {
@@ -235,6 +236,36 @@ TEST_F(WindowCommandsTest, WhenReadingTheFieldsFailsTheCommandGoesOnWithThePairO
   EXPECT_EQ(Text("Key Text Control"), key);
   EXPECT_EQ(Text("Value Text Control"), "42");
   ExpectNoThingsLeft();
+}
+
+// An alert of a command that cannot be shown (its thread cannot start, or
+// the display cannot open it, as under memory pressure) does not freeze the
+// window: its text goes to standard error as one line, and the window goes
+// on taking commands, whose alerts show again once memory is back.
+TEST_F(WindowCommandsTest, AnAlertThatCannotBeShownGoesToStandardErrorAndTheWindowGoesOn) {
+  struct Case {
+    const char *name;
+    void (*fail)(int countdown);
+  } cases[] = {{"its thread cannot start", toolkit_testing::FailThreadStart},
+               {"the display cannot open it", toolkit_testing::FailWindowOpen}};
+  ASSERT_NO_FATAL_FAILURE(PostTypeMessage(MSG_KEY_TYPE, nullptr));  // no tree: Add is refused
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.name);
+    testing::internal::CaptureStderr();
+    test.fail(1);
+    ASSERT_EQ(Window()->PostMessage(MSG_ADD), B_OK);
+    const bool settled = Settle();
+    test.fail(0);
+    const std::string written = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled) << "the window waits for an alert that never came";
+    EXPECT_FALSE(AlertShown());
+    EXPECT_EQ(written, "Error Message: AVLDupAdd failed!\n");
+
+    ASSERT_EQ(Window()->PostMessage(MSG_ADD), B_OK);
+    AlertSeen alert;
+    ASSERT_TRUE(AnswerAlert(&alert));
+    EXPECT_EQ(alert.text, "AVLDupAdd failed!");
+  }
 }
 
 // An add refused for want of memory: the alert, then the refresh; the tree
