@@ -186,6 +186,35 @@ TEST_F(StartAndQuitTest, EachObjectOfTheContentsThatCannotBeMadeStopsTheBuildWit
   EXPECT_EQ(failures, 42);
 }
 
+// The build lets go of the window before it shows its failure alert: while
+// the alert waits, the window handles its messages and draws, and another
+// thread can lock it.
+TEST_F(StartAndQuitTest, TheFailureAlertOfTheBuildComesWithTheWindowUnlocked) {
+  ResetProgramGlobals();
+  g_MarginBetweenControls = 10;
+  g_LineOfTextHeight = 15;
+  g_PopUpMenuHeight = 21;
+  g_TextBoxHeight = 25;
+  g_ButtonHeight = 24;
+  ASSERT_NO_FATAL_FAILURE(OpenBareWindow());
+  std::atomic<int> result{-1};
+  std::thread builder([&] {
+    FailNothrowAllocation(1, std::this_thread::get_id());  // the background
+    result = Window()->InitializeContents() ? 1 : 0;
+  });
+  const bool alerted = WaitForAlert();
+  const bool handled = alerted && Settle(1);
+  const bool lockable = alerted && Window()->LockWithTimeout(kTimeout) == B_OK;
+  if (lockable) Window()->Unlock();
+  AlertSeen alert;
+  EXPECT_TRUE(alerted && AnswerAlert(&alert));
+  builder.join();
+  EXPECT_EQ(alert.text, kCannotBuild);
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_TRUE(handled) << "the window handles no message while the alert is up";
+  EXPECT_TRUE(lockable) << "the window is still locked while the alert is up";
+}
+
 // ---- closing ---------------------------------------------------------------
 
 // An alert that waits on the window's thread keeps the close request queued

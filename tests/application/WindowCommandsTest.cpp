@@ -238,6 +238,26 @@ TEST_F(WindowCommandsTest, WhenReadingTheFieldsFailsTheCommandGoesOnWithThePairO
   ExpectNoThingsLeft();
 }
 
+// The key is read, then the value's copy fails (memory runs out for a long
+// value): the key read first is emptied again, so that the command goes on
+// with both things empty, not with the user's key and an empty value.
+TEST_F(WindowCommandsTest, WhenTheValuesCopyFailsTheKeyReadFirstIsEmptiedToo) {
+  ASSERT_NO_FATAL_FAILURE(PickType("Key Type MenuBar", "B_STRING_TYPE"));
+  ASSERT_NO_FATAL_FAILURE(PickType("Value Type MenuBar", "B_STRING_TYPE"));
+  const std::string key = "a key long enough to need a heap block of its own";
+  const std::string value = "a value long enough to need a heap block of its own";
+  ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", key));
+  ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value));
+  AVLDupTestSetAllocationCountdown(2);  // the key's copy succeeds, the value's fails
+  ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
+  AVLDupTestSetAllocationCountdown(0);
+  EXPECT_FALSE(AlertShown());
+  EXPECT_EQ(TreePairs(), std::vector<std::string>({"/"}));
+  EXPECT_EQ(Text("Key Text Control"), key);
+  EXPECT_EQ(Text("Value Text Control"), value);
+  ExpectNoThingsLeft();
+}
+
 // An alert of a command that cannot be shown (its thread cannot start, or
 // the display cannot open it, as under memory pressure) does not freeze the
 // window: its text goes to standard error as one line, and the window goes
