@@ -127,7 +127,7 @@ TEST_P(NestedIterationDeadlock, AWriterQueuedBetweenTheTwoWalksStopsAllThreeForG
       Tree);  // its acquisition fails on the deleted semaphore; its status is not looked at
 }
 
-INSTANTIATE_TEST_SUITE_P(ReaderUnits, NestedIterationDeadlock, testing::Values(2u, 3u, 8u),
+INSTANTIATE_TEST_SUITE_P(ReaderUnits, NestedIterationDeadlock, testing::Values(1u, 2u, 3u, 8u),
                          [](const testing::TestParamInfo<uint32> &Info) {
                            return std::to_string(Info.param) + "Units";
                          });
