@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,15 @@ constexpr FaceSource kSources[] = {
 };
 constexpr int kFaceCount = 3;
 
+// A face that cannot be loaded because memory ran out (fontconfig's and
+// FreeType's allocations leave ENOMEM behind) is not missing: that is said
+// instead, with status 1.
 [[noreturn]] void FailMissingFont(const FaceSource &source) {
+  if (errno == ENOMEM) {
+    std::fprintf(stderr, "interface kit: out of memory while loading the font \"%s %s\"\n",
+                 source.family, source.style);
+    std::_Exit(1);
+  }
   std::fprintf(stderr,
                "interface kit: cannot find the font \"%s %s\" (looked in the font "
                "configuration and at %s); install the package fonts-dejavu-core\n",
@@ -84,6 +93,7 @@ std::string SystemFontFile(FcConfig *system, const FaceSource &source) {
 class Library {
  public:
   Library() {
+    errno = 0;  // so that only this loading's failures say out of memory
     FcConfig *system = FcInitLoadConfigAndFonts();
     fPrivate = FcConfigCreate();
     for (int i = 0; i < kFaceCount; ++i) {

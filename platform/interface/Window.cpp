@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/app/Application.h"
+#include "platform/app/ToolkitTesting.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/MenuShortcut.h"
 #include "platform/interface/Painter.h"
@@ -94,11 +95,15 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
       (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
   windowSpec.closable = !(flags & B_NOT_CLOSABLE);
   fSink = std::make_unique<interface_private::WindowEventSink>(this);
-  fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
-  if (fDisplayWindow == 0) {
-    std::fprintf(stderr, "cannot open the window \"%s\"\n", fTitle.c_str());
-    std::exit(1);
-  }
+#ifdef AVL_FAULT_INJECTION
+  if (toolkit_testing::WindowOpenShouldFail())
+    fDisplayWindow = 0;
+  else
+#endif
+    fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
+  // A display that cannot make a window is out of memory or of its own
+  // resources; Show() tells whoever shows the window.
+  if (fDisplayWindow == 0) fOpenStatus = B_NO_MEMORY;
   UpdateDisplayLimits();
   if (be_app != NULL) be_app->RegisterWindowLooper(this);
 }
@@ -120,14 +125,23 @@ void BWindow::CloseDisplayWindow() {
   fDisplayWindow = 0;
 }
 
-void BWindow::Show() {
-  if (!Lock()) return;
+status_t BWindow::Show() {
+  if (!Lock()) return B_BAD_VALUE;
+  if (fOpenStatus != B_OK) {
+    Unlock();
+    return fOpenStatus;
+  }
   bool wasHidden = IsHidden();
   --fShowLevel;
   if (wasHidden && !IsHidden()) {
     if (!fStarted) {
+      const thread_id thread = Run();
+      if (thread < 0) {
+        ++fShowLevel;  // still hidden, as before the call
+        Unlock();
+        return thread;
+      }
       fStarted = true;
-      Run();
     }
     if (fDisplayWindow != 0) {
       // A modal window is the dialog of the window whose thread shows it.
@@ -141,6 +155,7 @@ void BWindow::Show() {
     InvalidateWindowRect(Bounds());
   }
   Unlock();
+  return B_OK;
 }
 
 void BWindow::Hide() {

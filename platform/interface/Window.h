@@ -72,7 +72,8 @@ class BWindow : public BLooper {
  public:
   // frame: the content area in screen coordinates. The window starts
   // hidden. Without a display the program says why on standard error and
-  // exits with status 1.
+  // exits with status 1. When the display cannot open this window, Show()
+  // says so.
   BWindow(BRect frame, const char *title, window_type type, uint32 flags,
           uint32 workspaces = B_CURRENT_WORKSPACE);
   // Windows end with Quit(); the looper deletes them.
@@ -80,8 +81,12 @@ class BWindow : public BLooper {
 
   // The first Show() starts the window's thread; the window appears once
   // its first frame is drawn. Show and Hide nest: a window hidden twice
-  // needs two Show() calls.
-  virtual void Show();
+  // needs two Show() calls. B_OK, or why the window cannot be shown: the
+  // status of a thread that cannot start (see BLooper::Run(), which may be
+  // tried again by a later Show()), B_NO_MEMORY when the display could not
+  // open the window, B_BAD_VALUE when the window is gone. A window that
+  // cannot be shown stays hidden and without a thread; Quit() deletes it.
+  virtual status_t Show();
   virtual void Hide();
   bool IsHidden() const { return fShowLevel > 0; }
 
@@ -221,6 +226,7 @@ class BWindow : public BLooper {
 
   display::Display *fDisplay = NULL;
   display::WindowId fDisplayWindow = 0;
+  status_t fOpenStatus = B_OK;  // B_NO_MEMORY when the display could not open the window
   std::unique_ptr<interface_private::WindowEventSink> fSink;
   BView *fRoot;                                        // owned
   std::unique_ptr<interface_private::Canvas> fCanvas;  // the window's image; never NULL

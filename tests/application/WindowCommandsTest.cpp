@@ -9,6 +9,7 @@
 #include "ApplicationTestSupport.h"
 #include "application/MessageCodes.h"
 #include "library/AVLDupTreeTesting.h"
+#include "platform/app/ToolkitTesting.h"
 
 namespace application_test {
 namespace {
@@ -235,6 +236,56 @@ TEST_F(WindowCommandsTest, WhenReadingTheFieldsFailsTheCommandGoesOnWithThePairO
   EXPECT_EQ(Text("Key Text Control"), key);
   EXPECT_EQ(Text("Value Text Control"), "42");
   ExpectNoThingsLeft();
+}
+
+// The key is read, then the value's copy fails (memory runs out for a long
+// value): the key read first is emptied again, so that the command goes on
+// with both things empty, not with the user's key and an empty value.
+TEST_F(WindowCommandsTest, WhenTheValuesCopyFailsTheKeyReadFirstIsEmptiedToo) {
+  ASSERT_NO_FATAL_FAILURE(PickType("Key Type MenuBar", "B_STRING_TYPE"));
+  ASSERT_NO_FATAL_FAILURE(PickType("Value Type MenuBar", "B_STRING_TYPE"));
+  const std::string key = "a key long enough to need a heap block of its own";
+  const std::string value = "a value long enough to need a heap block of its own";
+  ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", key));
+  ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value));
+  AVLDupTestSetAllocationCountdown(2);  // the key's copy succeeds, the value's fails
+  ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
+  AVLDupTestSetAllocationCountdown(0);
+  EXPECT_FALSE(AlertShown());
+  EXPECT_EQ(TreePairs(), std::vector<std::string>({"/"}));
+  EXPECT_EQ(Text("Key Text Control"), key);
+  EXPECT_EQ(Text("Value Text Control"), value);
+  ExpectNoThingsLeft();
+}
+
+// An alert of a command that cannot be shown (its thread cannot start, or
+// the display cannot open it, as under memory pressure) does not freeze the
+// window: its text goes to standard error as one line, and the window goes
+// on taking commands, whose alerts show again once memory is back.
+TEST_F(WindowCommandsTest, AnAlertThatCannotBeShownGoesToStandardErrorAndTheWindowGoesOn) {
+  struct Case {
+    const char *name;
+    void (*fail)(int countdown);
+  } cases[] = {{"its thread cannot start", toolkit_testing::FailThreadStart},
+               {"the display cannot open it", toolkit_testing::FailWindowOpen}};
+  ASSERT_NO_FATAL_FAILURE(PostTypeMessage(MSG_KEY_TYPE, nullptr));  // no tree: Add is refused
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.name);
+    testing::internal::CaptureStderr();
+    test.fail(1);
+    ASSERT_EQ(Window()->PostMessage(MSG_ADD), B_OK);
+    const bool settled = Settle();
+    test.fail(0);
+    const std::string written = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled) << "the window waits for an alert that never came";
+    EXPECT_FALSE(AlertShown());
+    EXPECT_EQ(written, "Error Message: AVLDupAdd failed!\n");
+
+    ASSERT_EQ(Window()->PostMessage(MSG_ADD), B_OK);
+    AlertSeen alert;
+    ASSERT_TRUE(AnswerAlert(&alert));
+    EXPECT_EQ(alert.text, "AVLDupAdd failed!");
+  }
 }
 
 // An add refused for want of memory: the alert, then the refresh; the tree

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "InterfaceTestSupport.h"
+#include "platform/app/ToolkitTesting.h"
 
 namespace interface_test {
 namespace {
@@ -58,6 +59,51 @@ TEST_F(WindowTest, ShowStartsTheThreadAndPresentsTheFirstFrame) {
   QuitWindow(window);
   EXPECT_TRUE(Display().Windows().empty());
 }
+
+#ifdef AVL_FAULT_INJECTION
+// A window whose thread cannot start (as under memory pressure) says so
+// from Show(): it stays hidden and without a thread, and a later Show()
+// tries again.
+TEST_F(WindowTest, AThreadThatCannotStartIsReportedByShowWhichMayTryAgain) {
+  TestWindow *window = new TestWindow(BRect(10, 20, 109, 69), "No Thread Yet");
+  display::WindowId id = IdOf(window);
+  ASSERT_NE(id, 0u);
+  toolkit_testing::FailThreadStart(1);
+  EXPECT_EQ(window->Show(), B_NO_MORE_THREADS);
+  EXPECT_LT(window->Thread(), 0);
+  EXPECT_TRUE(window->IsHidden());
+  display::MemoryWindowInfo info;
+  ASSERT_TRUE(Display().GetWindowInfo(id, &info));
+  EXPECT_FALSE(info.shown);
+
+  EXPECT_EQ(window->Show(), B_OK);
+  EXPECT_GE(window->Thread(), 0);
+  EXPECT_FALSE(window->IsHidden());
+  ASSERT_TRUE(Display().WaitForFrameCount(id, 0, kTimeout));
+  QuitWindow(window);
+  EXPECT_TRUE(Display().Windows().empty());
+}
+
+// A window the display cannot open: every Show() says so and starts
+// nothing; Quit() deletes the window.
+TEST_F(WindowTest, AWindowTheDisplayCannotOpenIsReportedByShow) {
+  toolkit_testing::FailWindowOpen(1);
+  TestWindow *window = new TestWindow(BRect(10, 20, 109, 69), "Never Opened");
+  EXPECT_TRUE(Display().Windows().empty());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(window->Show(), B_NO_MEMORY) << attempt;
+    EXPECT_LT(window->Thread(), 0);
+    EXPECT_TRUE(window->IsHidden());
+  }
+  QuitWindow(window);
+  // The next window opens as usual.
+  TestWindow *next = new TestWindow(BRect(10, 20, 109, 69), "Opened");
+  ASSERT_NE(IdOf(next), 0u);
+  EXPECT_EQ(next->Show(), B_OK);
+  QuitWindow(next);
+  EXPECT_TRUE(Display().Windows().empty());
+}
+#endif
 
 TEST_F(WindowTest, TheCloseBoxQuitsTheWindowWithItsViews) {
   static std::atomic<int> detached{0};
