@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
+#include "platform/kernel/KernelKit.h"
 #include "tests/library/TreeStructure.h"
 
 namespace {
