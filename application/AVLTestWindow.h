@@ -48,7 +48,7 @@ class AVLTestWindow : public BWindow {
   void DeleteKeyAndValue();
   // Fills g_KeyThing and g_ValueThing from the text fields (left empty when
   // a field is missing or does not convert) and writes their canonical text
-  // back into the fields.
+  // back into the fields where it converts back to the same thing.
   void GetKeyAndValueFromUser();
   // Empties g_KeyThing and g_ValueThing.
   void FreeKeyAndValue();
