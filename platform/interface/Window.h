@@ -14,7 +14,7 @@
 // Input arrives from the display on another thread and is posted to the
 // window as messages: B_MOUSE_DOWN / B_MOUSE_UP / B_MOUSE_MOVED ("where",
 // "buttons", "clicks", "modifiers", "when"), B_MOUSE_WHEEL_CHANGED
-// ("be:wheel_delta_x", "be:wheel_delta_y", "where"), B_KEY_DOWN / B_KEY_UP
+// ("be:wheel_delta_x", "be:wheel_delta_y", "where", "modifiers"), B_KEY_DOWN / B_KEY_UP
 // ("bytes", "key", "modifiers", "when"; "be:function_key" 1..12 when the
 // bytes are B_FUNCTION_KEY), B_WINDOW_RESIZED, B_WINDOW_MOVED,
 // B_WINDOW_ACTIVATED and, from the close box, B_QUIT_REQUESTED.
