@@ -12,6 +12,8 @@
 #include "application/BackgroundColourView.h"
 #include "application/DisplayErrorMessage.h"
 #include "application/ExactThingText.h"
+#include "application/MainWindowMinimumSize.h"
+#include "application/MainWindowShortcuts.h"
 #include "application/MessageCodes.h"
 #include "platform/app/Application.h"
 
@@ -97,8 +99,20 @@ bool AVLTestWindow::BuildContents() {
   if (Rows.BackgroundPntr == NULL) return false;
   AddChild(Rows.BackgroundPntr);
 
-  return BuildTypeAndCountRow(&Rows) && BuildButtonRow(&Rows) && BuildKeyAndValueRow(&Rows) &&
-         BuildTreeArea(Rows);
+  if (!(BuildTypeAndCountRow(&Rows) && BuildButtonRow(&Rows) && BuildKeyAndValueRow(&Rows) &&
+        BuildTreeArea(Rows))) {
+    return false;
+  }
+  return AddDesktopHabits();
+}
+
+// What desktop programs do beyond the layout: typing goes to the key field
+// from the start, the usual shortcuts work, and the window cannot be made
+// so small that its controls overlap.
+bool AVLTestWindow::AddDesktopHabits() {
+  m_KeyViewPntr->MakeFocus(true);
+  KeepMainWindowControlsApart(this);
+  return AddMainWindowShortcuts(this);
 }
 
 // Row 1: "Key:", the key type menu, "Value:", the value type menu and the

@@ -67,6 +67,9 @@ class AVLTestWindow : public BWindow {
   bool BuildButtonRow(LayoutRows *RowsPntr);
   bool BuildKeyAndValueRow(LayoutRows *RowsPntr);
   bool BuildTreeArea(const LayoutRows &Rows);
+  // The focus, the keyboard shortcuts and the smallest size, once every
+  // view is made; false when a shortcut's message cannot be made.
+  bool AddDesktopHabits();
   BView *AddLabel(LayoutRows *RowsPntr, const char *NamePntr, const char *TextPntr, float Left);
   BView *AddTypeMenu(LayoutRows *RowsPntr, bool ForKeys, float Left);
   bool AddTypeItems(BPopUpMenu *PopUpMenuPntr, bool ForKeys);

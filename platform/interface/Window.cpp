@@ -497,6 +497,13 @@ void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
       message->FindFloat("width", &width);
       message->FindFloat("height", &height);
       ResizeContent(width, height);
+      // Without a window manager nothing keeps the user within the size
+      // limits: the display window gets back the size the content keeps.
+      if (fDisplayWindow != 0 && (width != fFrame.Width() || height != fFrame.Height())) {
+        fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(fFrame.left)),
+                                 static_cast<int32>(std::lround(fFrame.top)), fCanvas->Width(),
+                                 fCanvas->Height());
+      }
       break;
     }
     case B_WINDOW_MOVED: {

@@ -99,7 +99,10 @@ class BWindow : public BLooper {
   void MoveTo(BPoint where);
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void MoveBy(float dx, float dy);
-  // The size is kept within the size limits; the views follow their modes.
+  // The size is kept within the size limits, the user's too: the limits
+  // are the window manager's size hints, and a display window made smaller
+  // or larger without one is given back the size kept. The views follow
+  // their modes.
   // B_NOT_RESIZABLE and friends only stop the user, not these calls.
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);

@@ -75,6 +75,9 @@ class ShortcutTest : public InterfaceTest {
     const std::string text(1, key);
     Display().InjectKeyDown(fId, key, text, modifiers);
     Display().InjectKeyUp(fId, key, text, modifiers);
+    // Twice: the key's handling posts the shortcut's message after the
+    // first sync message.
+    ASSERT_TRUE(fWindow->Sync());
     ASSERT_TRUE(fWindow->Sync());
   }
   // What the window and the view received since the last call.
