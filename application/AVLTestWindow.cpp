@@ -349,12 +349,14 @@ void AVLTestWindow::SwitchTreeType(BMessage *MessagePntr) {
 
 void AVLTestWindow::AddNewKeyAndValue() {
   GetKeyAndValueFromUser();
-  if (!AVLDupAdd(g_TheTree, &g_KeyThing, &g_ValueThing)) {
+  const bool Added = AVLDupAdd(g_TheTree, &g_KeyThing, &g_ValueThing);
+  if (!Added) {
     // A refused add leaves the tree as it was, so the picture is still
     // right while the alert lets the window draw.
     DisplayErrorMessage("AVLDupAdd failed!", 0, NULL);
   }
   TreeHasChanged();
+  if (Added) PairWasAdded(&g_KeyThing, &g_ValueThing);
   FreeKeyAndValue();
 }
 
@@ -410,6 +412,11 @@ void AVLTestWindow::TreeHasChanged() {
     std::snprintf(CountString, sizeof(CountString), "No Tree");
   }
   m_CountViewPntr->SetText(CountString);
+}
+
+void AVLTestWindow::PairWasAdded(AVLDupThingConstPointer KeyPntr,
+                                 AVLDupThingConstPointer ValuePntr) {
+  if (m_AVLTreeViewPntr != NULL) m_AVLTreeViewPntr->PairWasAdded(KeyPntr, ValuePntr);
 }
 
 void AVLTestWindow::CopyGlobalTypesToPopupMenus() {

@@ -13,6 +13,7 @@
 #ifndef APPLICATION_AVL_TEST_WINDOW_H
 #define APPLICATION_AVL_TEST_WINDOW_H
 
+#include "library/AVLDupTree.h"
 #include "platform/interface/InterfaceKit.h"
 
 class AVLTreeView;
@@ -41,6 +42,9 @@ class AVLTestWindow : public BWindow {
   // Brings the picture and the count field up to date with g_TheTree.
   // The caller holds the window's lock.
   void TreeHasChanged();
+  // After an add and its TreeHasChanged(): the tree view's Follow Changes
+  // marks the pair's box (AVLTreeView::PairWasAdded).
+  void PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr);
   // Marks, in both type menus, the items of the current global types.
   void CopyGlobalTypesToPopupMenus();
 
