@@ -241,8 +241,8 @@ TEST_P(MainDesktopHabitsTest, ShiftWheelAndTheWheelOverTheHorizontalBarScrollSid
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, MainDesktopHabitsTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                           return info.param ? std::string("Openbox") : std::string("None");
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                           return param.param ? std::string("Openbox") : std::string("None");
                          });
 
 // WM_NAME has a standard type in a UTF-8 locale and without a locale, so
