@@ -3,7 +3,8 @@
 // hint and kept without a manager; Ctrl+Q and Ctrl+W; Shift+wheel and the
 // wheel over the horizontal bar scrolling sideways. Then, without a window
 // manager: the title every tool reads, in a UTF-8 locale and with none, and
-// the one line Main says when no X server answers.
+// the one line Main says when no X server answers; Follow Changes and a
+// pair picked from the picture.
 //
 // Where the controls are is learnt from the same window built on the memory
 // display in this process, as the other end-to-end tests do.
@@ -244,6 +245,52 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, MainDesktopHabitsTest, ::testing::Bool()
                          [](const ::testing::TestParamInfo<bool> &param) {
                            return param.param ? std::string("Openbox") : std::string("None");
                          });
+
+// Follow Changes in the real program: after growth steps the green box of
+// the last pair is inside the view; a click on it and "Delete" delete that
+// pair, and no box is green any more.
+TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDeleted) {
+  ASSERT_NO_FATAL_FAILURE(StartMain("main-follow-changes"));
+  const display_test::Rgb green{TreeViewMarks::kMarkedBoxColour.red,
+                                TreeViewMarks::kMarkedBoxColour.green,
+                                TreeViewMarks::kMarkedBoxColour.blue};
+  // The green pixels of the tree view in the last screenshot, and one of
+  // them (window coordinates).
+  auto greenInView = [&](BPoint *one) {
+    int count = 0;
+    for (int y = int(fTreeView.top); y <= int(fTreeView.bottom); ++y)
+      for (int x = int(fTreeView.left); x <= int(fTreeView.right); ++x)
+        if (fShot.Pixel(fArea.left + x, fArea.top + y) == green) {
+          if (count++ == 0 && one != nullptr) *one = BPoint(x, y);
+        }
+    return count;
+  };
+  ASSERT_TRUE(Focus());
+  ASSERT_TRUE(Xdotool("key ctrl+f"));
+  const BPoint addLots = Middle(fAddLots);
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(6500000);  // a dozen pairs: a picture wider than the view
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(700000);
+  BPoint marked;
+  ASSERT_TRUE(WaitUntil([&] { return TakeShot() && greenInView(&marked) > 1000; }))
+      << "no green box in sight";
+  ASSERT_TRUE(PointAt(marked.x + 8, marked.y + 8, "click 1"));
+  // The count's digits, inside the count field's well (whose colour does
+  // not follow the drifting background).
+  BRect digits = FrameInWindow("Count Text Control");
+  Locked([&] { digits.left += Window()->m_CountViewPntr->Divider(); });
+  digits.InsetBy(3, 3);
+  ASSERT_TRUE(TakeShot());
+  const std::string countBefore = Pixels(digits);
+  const BRect deleteButton = FrameInWindow("Delete Button");
+  ASSERT_TRUE(PointAt(Middle(deleteButton).x, Middle(deleteButton).y, "click 1"));
+  EXPECT_TRUE(WaitUntil([&] { return TakeShot() && greenInView(nullptr) == 0; }))
+      << "a box is still green after the Delete";
+  // The picked pair was there to delete: the count changed.
+  EXPECT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(digits) != countBefore; }))
+      << "the count did not change: the picked pair was not deleted";
+}
 
 // WM_NAME has a standard type in a UTF-8 locale and without a locale, so
 // that xdotool finds the window by its name.
