@@ -1,8 +1,9 @@
 // The main window's commands, given as a person gives them: typing into the
 // fields, clicking the buttons and the type menus, pressing Enter. Add and
 // Delete write the canonical text back into the fields where it converts
-// back to the same thing; duplicates and absent pairs are silent; a refused add says "AVLDupAdd failed!"; a type
-// pick empties the tree and makes it again with the chosen type.
+// back to the same thing; duplicates and absent pairs are silent; a refused
+// add says "AVLDupAdd failed!"; a type pick empties the tree and makes it
+// again with the chosen type.
 
 #include <string>
 
