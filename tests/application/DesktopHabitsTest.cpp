@@ -43,6 +43,18 @@ TEST_F(DesktopHabitsTest, ControlQQuitsTheProgramAndControlWClosesTheWindow) {
   }
 }
 
+// Ctrl+F, the zoom keys (whose messages the tree view gets) and the two
+// closing keys are the window's; Alt with them is not.
+TEST_F(DesktopHabitsTest, TheWindowHasItsControlShortcuts) {
+  ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+  Locked([&] {
+    for (char key : {'q', 'w', 'f', '+', '=', '-', '0'}) {
+      EXPECT_TRUE(Window()->HasShortcut(key, B_CONTROL_KEY)) << key;
+      EXPECT_FALSE(Window()->HasShortcut(key, B_COMMAND_KEY)) << key;
+    }
+  });
+}
+
 // The rectangles that must not overlap, in window coordinates: every
 // control of the strip, the tree view and both scroll bars, and each text
 // field's label apart from its well.
