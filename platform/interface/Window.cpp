@@ -216,7 +216,11 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
   fMaxWidth = std::max(fMinWidth, maxWidth);
   fMinHeight = std::max(0.0f, minHeight);
   fMaxHeight = std::max(fMinHeight, maxHeight);
-  ResizeTo(fFrame.Width(), fFrame.Height());
+  // Only a size outside the new limits is changed: giving the display the
+  // present size again would undo a resize by the user still on its way.
+  const float width = std::clamp(fFrame.Width(), fMinWidth, fMaxWidth);
+  const float height = std::clamp(fFrame.Height(), fMinHeight, fMaxHeight);
+  if (width != fFrame.Width() || height != fFrame.Height()) ResizeTo(width, height);
   UpdateDisplayLimits();
 }
 
