@@ -153,8 +153,10 @@ void AVLTestApp::Pulse() {
   if (AVLDupConvertStringToThing(TempString, &Key, g_TypeForKeys)) {
     std::snprintf(TempString, sizeof(TempString), "%d is the value.", m_AddLotsCounter);
     if (AVLDupConvertStringToThing(TempString, &Value, g_TypeForValues)) {
-      AVLDupAdd(g_TheTree, &Key, &Value);  // a duplicate or a refusal goes unreported
+      // A duplicate or a refusal goes unreported.
+      const bool Added = AVLDupAdd(g_TheTree, &Key, &Value);
       m_AVLTestWindowPntr->TreeHasChanged();
+      if (Added) m_AVLTestWindowPntr->PairWasAdded(&Key, &Value);
       AVLDupFreeThingArray(&Value, g_TypeForValues, 1);
     }
     AVLDupFreeThingArray(&Key, g_TypeForKeys, 1);

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "application/AVLTestGlobals.h"
+#include "application/AVLTestWindow.h"
 #include "application/DisplayErrorMessage.h"
+#include "application/MessageCodes.h"
+#include "application/PairPicking.h"
 
 void *(*AVLTreeView::LevelItemAllocatorPntr)(size_t Size) = std::malloc;
 
@@ -29,6 +32,7 @@ AVLTreeView::~AVLTreeView() { DeallocateLevelLists(); }
 // ---------------------------------------------------------------------------
 
 void AVLTreeView::TreeHasChanged() {
+  m_Marks.Forget();  // its node may be gone; an add marks its pair again
   BuildLevelLists();
   ResizeScrollBars();
   Invalidate();
@@ -164,7 +168,10 @@ void AVLTreeView::Draw(BRect) {
       const AVLDupNodeStruct *NodePntr = ItemPntr->nodePntr;
 
       BRect BoxRect(X, Y, X + W, Y + H);
+      const bool Marked = m_Marks.IsMarked(NodePntr);
+      if (Marked) SetLowColor(TreeViewMarks::kMarkedBoxColour);
       FillRect(BoxRect, B_SOLID_LOW);
+      if (Marked) SetLowColor(255, 255, 0, 255);
       StrokeRect(BoxRect, B_SOLID_HIGH);
 
       FillEllipse(BPoint(X + W / 2, Y), 2, 2, B_SOLID_HIGH);
@@ -227,4 +234,39 @@ void AVLTreeView::ResizeScrollBars() {
   if (m_ScrollViewPntr == NULL) return;
   SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_HORIZONTAL), m_TreePixelWidth, Width);
   SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_VERTICAL), m_TreePixelHeight, Height);
+}
+
+// ---------------------------------------------------------------------------
+// Follow Changes and picking a pair.
+// ---------------------------------------------------------------------------
+
+void AVLTreeView::SetFollowChanges(bool On) {
+  m_Marks.SetFollowChanges(On);
+  Invalidate();
+}
+
+void AVLTreeView::PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr) {
+  if (!FollowChanges()) return;
+  const LevelItemStruct *ItemPntr = FindLaidOutPair(*this, KeyPntr, ValuePntr);
+  m_Marks.Mark(ItemPntr);
+  ScrollItemIntoSight(this, ItemPntr);
+  Invalidate();
+}
+
+void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
+  if (MessagePntr->what == MSG_FOLLOW_CHANGES) {
+    SetFollowChanges(!FollowChanges());
+    return;
+  }
+  BView::MessageReceived(MessagePntr);
+}
+
+void AVLTreeView::MouseDown(BPoint Where) {
+  int32 Buttons = B_PRIMARY_MOUSE_BUTTON;
+  BMessage *CurrentPntr = Window() != NULL ? Window()->CurrentMessage() : NULL;
+  if (CurrentPntr != NULL) CurrentPntr->FindInt32("buttons", &Buttons);
+  if (!(Buttons & B_PRIMARY_MOUSE_BUTTON)) return;
+  const LevelItemStruct *ItemPntr = ItemAtPoint(*this, Where);
+  if (ItemPntr == NULL) return;  // outside every box: nothing
+  PutPairIntoFields(dynamic_cast<AVLTestWindow *>(Window()), ItemPntr->nodePntr);
 }

@@ -19,6 +19,7 @@
 #define APPLICATION_AVL_TREE_VIEW_H
 
 #include "application/AVLDupTreeRecords.h"
+#include "application/TreeViewMarks.h"
 #include "platform/interface/InterfaceKit.h"
 
 // One node of one level.
@@ -70,6 +71,19 @@ class AVLTreeView : public BView {
   // False when allocating an item failed; nothing further is placed then.
   bool RecursivelyPositionLevelListItems(AVLDupNodeStruct *CurrentNodePntr, int CurrentLevel,
                                          BPoint ParentAttachmentPoint);
+
+  // Follow Changes (TreeViewMarks.h), off at start; MSG_FOLLOW_CHANGES
+  // toggles it.
+  TreeViewMarks m_Marks;
+  bool FollowChanges() const { return m_Marks.FollowChanges(); }
+  void SetFollowChanges(bool On);
+  // After a pair was added and TreeHasChanged() laid the tree out again:
+  // with Follow Changes on, marks the pair's box and scrolls it into sight.
+  void PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr);
+  void MessageReceived(BMessage *MessagePntr) override;
+  // A click with the primary button on a box puts its pair into the
+  // window's fields (PairPicking.h).
+  void MouseDown(BPoint Where) override;
 
   // Where level items come from: std::malloc unless a test puts a function
   // here that fails on purpose. Items are released with std::free.

@@ -16,6 +16,15 @@ typedef enum MessageCodesEnum : uint32 {
   MSG_TEST_FUNCTIONALITY = PLATFORM_FOUR_CHAR('T', 'e', 's', 't'),  // "Functionality"
 } MessageCodes;
 
+// The tree view's own commands, beside the seven above: sent by the main
+// window's keyboard shortcuts (and menus) to the tree view.
+typedef enum TreeViewCommandCodesEnum : uint32 {
+  MSG_FOLLOW_CHANGES = PLATFORM_FOUR_CHAR('F', 'o', 'l', 'w'),  // toggles Follow Changes
+  MSG_ZOOM_IN = PLATFORM_FOUR_CHAR('Z', 'm', 'I', 'n'),         // Ctrl+plus, Ctrl+=
+  MSG_ZOOM_OUT = PLATFORM_FOUR_CHAR('Z', 'm', 'O', 't'),        // Ctrl+minus
+  MSG_ZOOM_ACTUAL = PLATFORM_FOUR_CHAR('Z', 'm', '1', 'x'),     // Ctrl+0: actual size
+} TreeViewCommandCodes;
+
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.
 extern const char *const TypeCodeMsgIDString;
 

@@ -114,6 +114,7 @@ std::vector<std::unique_ptr<BMessage>> MessagesForDisplayEvent(const Event &even
       message->AddPoint("where", BPoint(event.x, event.y));
       message->AddFloat("be:wheel_delta_x", event.wheelX);
       message->AddFloat("be:wheel_delta_y", event.wheelY);
+      message->AddInt32("modifiers", static_cast<int32>(event.modifiers));
       messages.push_back(std::move(message));
       break;
     }

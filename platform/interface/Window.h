@@ -14,7 +14,7 @@
 // Input arrives from the display on another thread and is posted to the
 // window as messages: B_MOUSE_DOWN / B_MOUSE_UP / B_MOUSE_MOVED ("where",
 // "buttons", "clicks", "modifiers", "when"), B_MOUSE_WHEEL_CHANGED
-// ("be:wheel_delta_x", "be:wheel_delta_y", "where"), B_KEY_DOWN / B_KEY_UP
+// ("be:wheel_delta_x", "be:wheel_delta_y", "where", "modifiers"), B_KEY_DOWN / B_KEY_UP
 // ("bytes", "key", "modifiers", "when"; "be:function_key" 1..12 when the
 // bytes are B_FUNCTION_KEY), B_WINDOW_RESIZED, B_WINDOW_MOVED,
 // B_WINDOW_ACTIVATED and, from the close box, B_QUIT_REQUESTED.
@@ -29,6 +29,8 @@
 // Menu shortcuts: a key typed with the command key (Alt) invokes the first
 // enabled item of the window's menu bars (submenus included) that has it as
 // its shortcut, before navigation and the focus view see it (MenuShortcut).
+// Then the window's own shortcuts (AddShortcut) get a key typed with
+// Command or Control, also before navigation and the focus view.
 // F10 (without modifiers) opens the window's first row menu bar, or closes
 // it when open.
 //
@@ -66,6 +68,7 @@ typedef struct _cairo_region cairo_region_t;
 namespace interface_private {
 class Canvas;
 class WindowEventSink;
+class WindowShortcuts;
 }  // namespace interface_private
 
 class BWindow : public BLooper {
@@ -101,7 +104,10 @@ class BWindow : public BLooper {
   void MoveTo(BPoint where);
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void MoveBy(float dx, float dy);
-  // The size is kept within the size limits; the views follow their modes.
+  // The size is kept within the size limits, the user's too: the limits
+  // are the window manager's size hints, and a display window made smaller
+  // or larger without one is given back the size kept. The views follow
+  // their modes.
   // B_NOT_RESIZABLE and friends only stop the user, not these calls.
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);
@@ -148,6 +154,17 @@ class BWindow : public BLooper {
   void Flush() const {}
 
   BView *CurrentFocus() const { return fFocus; }
+
+  // Window-wide keyboard shortcuts (matching: WindowShortcuts.h). A key
+  // typed with Command (Alt) or Control that matches one posts a copy of
+  // its message to `target` (the window when NULL) instead of reaching the
+  // focus view. The window takes the message; a shortcut for the same key
+  // and modifiers is replaced. A target that is a view of this window is
+  // forgotten, with its shortcuts, when it leaves the window; any other
+  // target (the application object, say) must outlive the window.
+  void AddShortcut(uint32 key, uint32 modifiers, BMessage *message, BHandler *target = NULL);
+  void RemoveShortcut(uint32 key, uint32 modifiers);
+  bool HasShortcut(uint32 key, uint32 modifiers) const;
 
   // The button that gets Enter (see above); NULL for none. It must belong
   // to this window. BButton must be a complete type where this is called:
@@ -217,6 +234,8 @@ class BWindow : public BLooper {
   void TrackPointer(BPoint where, BMessage *message);
   void HandleWheel(BMessage *message);
   void HandleKey(BMessage *message);
+  // True when the key was a shortcut of the window's and its message is sent.
+  bool InvokeShortcut(const char *bytes, int32 length, uint32 modifiers);
   void NavigateFocus(bool forward);
   void HandleActivation(bool active);
   void SendPulses(BView *view);
@@ -228,9 +247,10 @@ class BWindow : public BLooper {
   display::WindowId fDisplayWindow = 0;
   status_t fOpenStatus = B_OK;  // B_NO_MEMORY when the display could not open the window
   std::unique_ptr<interface_private::WindowEventSink> fSink;
-  BView *fRoot;                                        // owned
-  std::unique_ptr<interface_private::Canvas> fCanvas;  // the window's image; never NULL
-  cairo_region_t *fInvalid;                            // window pixels waiting to be redrawn; owned
+  std::unique_ptr<interface_private::WindowShortcuts> fShortcuts;  // never NULL
+  BView *fRoot;                                                    // owned
+  std::unique_ptr<interface_private::Canvas> fCanvas;              // the window's image; never NULL
+  cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned
   bool fUpdatePending = false;
   bool fInUpdate = false;
   BView *fUpdateView = NULL;           // the view being drawn in an update

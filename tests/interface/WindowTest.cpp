@@ -520,6 +520,25 @@ TEST_F(WindowTest, FixedSizeWindowsRefuseUserResizingButNotTheProgram) {
   EXPECT_EQ(Display().FindWindow("Fixed"), 0u);
 }
 
+// Limits that the present size meets leave the size alone, so that they
+// do not undo a resize by the user that is still on its way to the window.
+TEST_F(WindowTest, SizeLimitsThePresentSizeMeetsKeepAResizeOnItsWay) {
+  TestWindow *window = new TestWindow(BRect(0, 0, 199, 99), "Limits");
+  display::WindowId id = ShowAndWait(window);
+  ASSERT_TRUE(window->Lock());
+  ASSERT_TRUE(Display().InjectResize(id, 300, 250));  // queued behind the lock
+  window->SetSizeLimits(100, 1000, 50, 1000);
+  window->Unlock();
+  ASSERT_TRUE(window->Sync());
+  display::MemoryWindowInfo info;
+  ASSERT_TRUE(Display().GetWindowInfo(id, &info));
+  EXPECT_EQ(info.width, 300);
+  EXPECT_EQ(info.height, 250);
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->Bounds(), BRect(0, 0, 299, 249));
+  window->Quit();
+}
+
 TEST_F(WindowTest, ThePointerLeavingTheWindowKeepsItsLastPositionAndButtons) {
   class DraggingView : public BView {
    public:
