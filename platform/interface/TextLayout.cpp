@@ -206,8 +206,8 @@ TextStops StopsOf(PangoLayout *layout, const std::string &utf8) {
     if (at.is_cursor_position && std::binary_search(clusters.begin(), clusters.end(), offset)) {
       stops.cursor.push_back(offset);
     }
+    if (at.is_word_boundary || offset == 0 || offset == length) stops.segments.push_back(offset);
     if (at.is_word_start) stops.wordStarts.push_back(offset);
-    if (at.is_word_end) stops.wordEnds.push_back(offset);
     if (offset >= length) break;
     offset = static_cast<int32>(g_utf8_next_char(utf8.data() + offset) - utf8.data());
   }

@@ -37,9 +37,12 @@ struct TextStops {
   // marks, an emoji with its modifiers, a flag, a ligature such as lām-alif
   // are one each), ascending, from 0 to the length.
   std::vector<int32> cursor;
-  // Byte offsets where words start and end, ascending.
+  // Byte offsets that split the text into words and what lies between
+  // them (runs of spaces, signs), ascending, from 0 to the length.
+  std::vector<int32> segments;
+  // Byte offsets where words (letters and digits) start, ascending; a
+  // segment is a word when one starts inside it.
   std::vector<int32> wordStarts;
-  std::vector<int32> wordEnds;
 };
 
 // A stretch of a drawn line from left to right, in pixels from its start.
