@@ -1,7 +1,8 @@
-// Text controls: editing by keys, mouse and clipboard, on code point
-// boundaries, and the text round trip.
+// Text controls: editing by keys, mouse and clipboard, on cursor
+// positions, and the text round trip.
 
 #include "ControlsTestSupport.h"
+#include "platform/interface/TextLayout.h"
 
 namespace controls_test {
 namespace {
@@ -217,6 +218,31 @@ TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
   Display().InjectMouseUp(id, to.x, to.y);
   ASSERT_TRUE(window->Settle());
   Expect("alpha beta", 0, 8);
+}
+
+TEST_F(TextControlTest, AClickInRightToLeftTextTakesTheNearestCursorPosition) {
+  OpenWithField();
+  // "سلام": laid right to left, its start on the right; lām-alif is one
+  // character, so the caret stops only at 0, 2, 6 and 8.
+  const std::string text = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
+  float divider = 0;
+  Locked([&] {
+    field->SetText(text.c_str());
+    divider = field->Divider();
+  });
+  const float textLeft = divider + 4;  // the well's edge and the text inset
+  using interface_private::TextLayout;
+  const float width = be_plain_font->StringWidth(text.c_str());
+  EXPECT_EQ(TextLayout::CaretX(*be_plain_font, text, 0), width);
+  EXPECT_EQ(TextLayout::CaretX(*be_plain_font, text, 8), 0);
+  float previous = width + 1;
+  for (int32 stop : {0, 2, 6, 8}) {
+    const float x = TextLayout::CaretX(*be_plain_font, text, stop);
+    EXPECT_LT(x, previous) << "each later character lies further left";
+    previous = x;
+    Click(field, BPoint(textLeft + x + 0.4f, 11));
+    Expect(text, stop, stop);
+  }
 }
 
 TEST_F(TextControlTest, ADragHeldPastTheEndKeepsSelecting) {
