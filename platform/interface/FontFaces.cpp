@@ -82,8 +82,8 @@ std::string Escaped(const char *text) {
 }
 
 // The system's font folders and their caches, without its rules (which
-// could change hinting or antialiasing); and the colour emoji font for the
-// family Pango asks for emoji.
+// could change hinting or antialiasing); the colour emoji font for the
+// family Pango asks for emoji; and the scaling of fonts made of bitmaps.
 std::string FolderConfiguration(FcConfig *system) {
   std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
   if (system != nullptr) {
@@ -100,6 +100,19 @@ std::string FolderConfiguration(FcConfig *system) {
   }
   xml +=
       "<alias><family>emoji</family><prefer><family>Noto Color Emoji</family></prefer></alias>"
+      // Fonts of bitmaps alone (the colour emoji) are scaled from the size
+      // of their bitmaps to the size asked for.
+      "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+      "<edit name=\"pixelsizefixupfactor\" mode=\"assign\"><divide>"
+      "<name target=\"pattern\">pixelsize</name><name target=\"font\">pixelsize</name>"
+      "</divide></edit></match>"
+      "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+      "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix>"
+      "<name>pixelsizefixupfactor</name><double>0</double>"
+      "<double>0</double><name>pixelsizefixupfactor</name>"
+      "</matrix></times></edit>"
+      "<edit name=\"size\" mode=\"assign\"><divide><name>size</name>"
+      "<name>pixelsizefixupfactor</name></divide></edit></match>"
       "</fontconfig>";
   return xml;
 }

@@ -90,7 +90,9 @@ TEST(ShapingTest, AnEmojiWithItsModifierIsOneColourGlyph) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].family, "Noto Color Emoji");
   EXPECT_EQ(runs[0].glyphs.size(), 1u);
-  EXPECT_GT(be_plain_font->StringWidth(kThumbsUp), 0);
+  // Its bitmaps are scaled to the font's size.
+  EXPECT_GT(be_plain_font->StringWidth(kThumbsUp), 6);
+  EXPECT_LT(be_plain_font->StringWidth(kThumbsUp), 2 * be_plain_font->Size());
 }
 
 // A layout of Pango's own, on a context of its own made with the kit's
