@@ -48,6 +48,10 @@ float TextInput::TextLeft() const {
 
 void TextInput::SetFont(const BFont *font, uint32 mask) {
   BView::SetFont(font, mask);
+  FollowFont();
+}
+
+void TextInput::FollowFont() {
   BFont now;
   GetFont(&now);
   fEditing.SetFont(now);
@@ -84,6 +88,7 @@ void TextInput::ShowCaretNow() {
 }
 
 void TextInput::Draw(BRect) {
+  FollowFont();
   BFont font;
   GetFont(&font);
   BRect bounds = Bounds();
@@ -123,6 +128,7 @@ void TextInput::DrawSelection(BRect bounds, bool focused) {
 
 void TextInput::MouseDown(BPoint where) {
   if (!fEnabled) return;
+  FollowFont();
   MakeFocus(true);
   int32 clicks = CurrentClicks(this);
   bool extend = CurrentModifiers(this) & B_SHIFT_KEY;
@@ -217,6 +223,7 @@ bool TextInput::Shortcut(char key) {
 
 void TextInput::KeyDown(const char *bytes, int32 numBytes) {
   if (!fEnabled || numBytes < 1) return;
+  FollowFont();
   uint32 modifiers = CurrentModifiers(this);
   bool extend = modifiers & B_SHIFT_KEY;
   unsigned char first = static_cast<unsigned char>(bytes[0]);

@@ -58,6 +58,9 @@ class TextInput : public BView {
   // The cursor position nearest to x (view coordinates).
   int32 OffsetAt(float x) const;
   void DrawSelection(BRect bounds, bool focused);
+  // Lays the text out in the view's current font (also when it changed
+  // through SetFontSize() or the state stack).
+  void FollowFont();
   void ScrollToCaret();
   // Handles Ctrl/Alt shortcuts; false for keys that are not one.
   bool Shortcut(char key);
