@@ -245,6 +245,42 @@ TEST_F(TextControlTest, AClickInRightToLeftTextTakesTheNearestCursorPosition) {
   }
 }
 
+TEST_F(TextControlTest, TheSelectionOfRightToLeftCharactersLiesUnderTheirGlyphs) {
+  OpenWithField();
+  // "سلام", its last two characters (lām-alif and mīm) selected: they are
+  // drawn at the left end of the word.
+  const std::string text = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
+  float divider = 0;
+  Locked([&] {
+    field->SetText(text.c_str());
+    divider = field->Divider();
+    field->MakeFocus(true);
+  });
+  const BPoint textStart = InWindow(field, BPoint(divider + 4, 5));
+  const float split = interface_private::TextLayout::CaretX(*be_plain_font, text, 2);
+  auto row = [&] {
+    std::vector<uint32_t> pixels;
+    for (int32 x = 0; x < 320; ++x) pixels.push_back(Display().Pixel(id, x, int32(textStart.y)));
+    return pixels;
+  };
+  Key(display::kKeyLeft, kModShift);
+  Key(display::kKeyLeft, kModShift);
+  ASSERT_TRUE(window->Settle());
+  Expect(text, 2, 8);
+  const std::vector<uint32_t> selected = row();
+  Key(display::kKeyEnd);
+  ASSERT_TRUE(window->Settle());
+  const std::vector<uint32_t> plain = row();
+  int32 left = 1000, right = -1;
+  for (int32 x = 0; x < 320; ++x) {
+    if (selected[x] == plain[x]) continue;
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  EXPECT_EQ(left, int32(textStart.x));
+  EXPECT_EQ(right, int32(std::ceil(textStart.x + split)) - 1);
+}
+
 TEST_F(TextControlTest, ADragHeldPastTheEndKeepsSelecting) {
   OpenWithField();
   std::string text(200, 'w');
