@@ -28,8 +28,8 @@ constexpr size_t kLongestText = 16384;
 
 using field_text::IsBoundary;
 using field_text::IsFieldText;
-using field_text::WholeCharacters;
 using field_text::WellFormedLength;
+using field_text::WholeCharacters;
 
 void CheckState(const TextEditing &Field) {
   const std::string &Text = Field.Text();
