@@ -16,12 +16,16 @@ run_packages=(
   # windows, input, clipboard
   libsdl2-dev
   # 2D drawing, text, fonts
-  libcairo2-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  # colour emoji
+  fonts-noto-color-emoji
 )
 
 test_packages=(
   # a font with CJK characters, for the tests of the fallback for missing glyphs
   fonts-wqy-zenhei
+  # a Devanagari font, for the tests of shaping
+  fonts-lohit-deva
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # checking the shared tree library's ABI against its baseline (abidw, abidiff)
