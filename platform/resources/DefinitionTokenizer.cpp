@@ -6,6 +6,8 @@ namespace resources {
 
 namespace {
 
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";  // UTF-8's, ignored at the start
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -19,6 +21,9 @@ class Tokenizer {
       : text_(text), tokens_(tokens), error_(error) {}
 
   bool Run() {
+    if (text_.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) {
+      at_ = sizeof kByteOrderMark - 1;
+    }
     while (SkipSpaceAndComments()) {
       const char c = text_[at_];
       const bool ok = c == '"' ? ReadString() : c == '\'' ? ReadTypeCode() : ReadWord();
@@ -29,13 +34,20 @@ class Tokenizer {
   }
 
  private:
+  // Counts a line when the byte at `at` ends one: LF, CR, or the CR of a
+  // CR LF pair (whose LF then counts nothing).
+  void CountLineEnd(size_t at) {
+    const char c = text_[at];
+    if (c == '\n' ? at == 0 || text_[at - 1] != '\r' : c == '\r') ++line_;
+  }
+
   // False at the end of the text.
   bool SkipSpaceAndComments() {
     while (at_ < text_.size()) {
       const char c = text_[at_];
-      if (c == '\n') ++line_;
+      CountLineEnd(at_);
       if (c == '#') {
-        while (at_ < text_.size() && text_[at_] != '\n') ++at_;
+        while (at_ < text_.size() && text_[at_] != '\n' && text_[at_] != '\r') ++at_;
       } else if (std::isspace(static_cast<unsigned char>(c))) {
         ++at_;
       } else {
@@ -76,8 +88,8 @@ class Tokenizer {
     std::string bytes;
     ++at_;
     while (at_ < text_.size() && text_[at_] != '"') {
+      CountLineEnd(at_);
       char c = text_[at_++];
-      if (c == '\n') ++line_;
       if (c == '\\') {
         if (!ReadEscape(&c)) return false;
       }

@@ -16,8 +16,10 @@ struct Token {
 
 // Words are runs of characters other than white space, quotes and '#';
 // '#' starts a comment to the end of the line. Strings take the escapes
-// \\ \" \n \t \0 and \xHH. The last token is always kEnd. On a malformed
-// string or code returns false with "line N: reason" in *error.
+// \\ \" \n \t \0 and \xHH. Lines end in LF, CR or CR LF alike, and a
+// UTF-8 byte-order mark at the start is skipped. The last token is always
+// kEnd. On a malformed string or code returns false with "line N: reason"
+// in *error.
 bool Tokenize(const std::string &text, std::vector<Token> *tokens, std::string *error);
 
 }  // namespace resources

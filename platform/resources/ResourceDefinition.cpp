@@ -1,16 +1,17 @@
 #include "platform/resources/ResourceDefinition.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "platform/resources/ByteSource.h"
 #include "platform/resources/DefinitionTokenizer.h"
+#include "platform/resources/ResourceBlob.h"
 
 namespace resources {
 
@@ -24,8 +25,11 @@ void AppendLittleEndian(std::vector<uint8_t> *out, uint64_t value, int bytes) {
     out->push_back(static_cast<uint8_t>(value >> (8 * byte)));
 }
 
+enum class NumberForm { kNumber, kTooLarge, kNotANumber };
+
 // Reads a whole decimal or 0x-hexadecimal number, with an optional '-'.
-bool ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
+// kTooLarge: digits alone, but a magnitude beyond 64 bits.
+NumberForm ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
   size_t at = 0;
   *negative = !word.empty() && word[0] == '-';
   if (*negative) at = 1;
@@ -34,11 +38,14 @@ bool ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
     base = 16;
     at += 2;
   }
-  if (at >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[at]))) return false;
+  if (at >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[at]))) {
+    return NumberForm::kNotANumber;
+  }
   errno = 0;
   char *end = nullptr;
   *magnitude = std::strtoull(word.c_str() + at, &end, base);
-  return errno == 0 && *end == '\0';
+  if (*end != '\0') return NumberForm::kNotANumber;
+  return errno == ERANGE ? NumberForm::kTooLarge : NumberForm::kNumber;
 }
 
 // The error's text on one line: line breaks, tabs and other control bytes
@@ -111,16 +118,28 @@ class DefinitionParser {
     return true;
   }
 
+  // Reads a number in [low, high] as its 64 bits (two's complement when
+  // negative). "-0" is 0. Out of range, the error names the range.
   bool ExpectInteger(int64_t low, uint64_t high, uint64_t *bits, const char *what) {
     const Token &token = Next();
     bool negative = false;
     uint64_t magnitude = 0;
-    if (token.kind != Token::Kind::kWord || !ParseNumber(token.text, &negative, &magnitude)) {
+    const NumberForm form = token.kind == Token::Kind::kWord
+                                ? ParseNumber(token.text, &negative, &magnitude)
+                                : NumberForm::kNotANumber;
+    if (form == NumberForm::kNotANumber) {
       return Fail(token, std::string("expected ") + what + ", a number");
     }
-    const bool fits = negative ? magnitude <= static_cast<uint64_t>(-(low + 1)) + 1 && low < 0
-                               : magnitude <= high;
-    if (!fits) return Fail(token, token.text + " is out of range for " + what);
+    if (magnitude == 0) negative = false;
+    const uint64_t lowestMagnitude = low < 0 ? ~static_cast<uint64_t>(low) + 1 : 0;
+    const bool fits =
+        form == NumberForm::kNumber &&
+        (negative ? low < 0 && magnitude <= lowestMagnitude
+                  : magnitude <= high && (low <= 0 || magnitude >= static_cast<uint64_t>(low)));
+    if (!fits) {
+      return Fail(token, token.text + " is out of range for " + what + " (" + std::to_string(low) +
+                             " to " + std::to_string(high) + ")");
+    }
     *bits = negative ? ~magnitude + 1 : magnitude;
     return true;
   }
@@ -162,6 +181,7 @@ class DefinitionParser {
       return Fail(
           where, "a second resource " + TypeCodeText(entry.type) + " named \"" + entry.name + "\"");
     }
+    blobBytes_ += EntryBlobBytes(entry);
     entries_->push_back(std::move(entry));
     return true;
   }
@@ -223,6 +243,8 @@ class DefinitionParser {
     return true;
   }
 
+  // file "name": the whole of a regular file, sized before it is read and
+  // refused when it would take the resources past their 4 GiB limit.
   bool ParseFile(std::vector<uint8_t> *data) {
     const Token &where = Peek();
     std::string path;
@@ -231,15 +253,23 @@ class DefinitionParser {
     if (!path.empty() && path[0] != '/' && !source_.baseFolder.empty()) {
       path = source_.baseFolder + "/" + path;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Fail(where, "cannot read " + path + ": " + std::strerror(errno));
-    // istream::read turns a failed read (a folder, say) into badbit, where
-    // the buffer itself would throw.
-    char chunk[4096];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-      data->insert(data->end(), chunk, chunk + file.gcount());
+    FileByteSource file;
+    if (const int failure = file.Open(path)) {
+      return Fail(where, "cannot read " + path + ": " + OpenFailureText(failure));
     }
-    if (file.bad()) return Fail(where, "cannot read " + path + ": " + std::strerror(errno));
+    const uint64_t used = blobBytes_ + data->size();
+    if (used > kMaxBlobSize || file.Size() > kMaxBlobSize - used) {
+      return Fail(where, "cannot read " + path + ": its " + std::to_string(file.Size()) +
+                             " bytes would make the resources larger than 4 GiB");
+    }
+    const size_t start = data->size();
+    data->resize(start + static_cast<size_t>(file.Size()));
+    errno = 0;
+    if (!file.ReadAt(0, data->data() + start, static_cast<size_t>(file.Size()))) {
+      const int failure = errno;
+      return Fail(where, "cannot read " + path + ": " +
+                             (failure != 0 ? std::strerror(failure) : "it got shorter while read"));
+    }
     filesRead_->push_back(path);
     return true;
   }
@@ -326,6 +356,7 @@ class DefinitionParser {
   std::string *error_;
   std::vector<Token> tokens_;
   size_t at_ = 0;
+  uint64_t blobBytes_ = kBlobHeaderSize;  // the entries so far would take at most this
   std::set<std::pair<type_code, int32>> ids_;
   std::set<std::pair<type_code, std::string>> names_;
 };
