@@ -2,7 +2,8 @@
 # Builds the project and runs every test: once in a normal build, once under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded tests once
 # more under ThreadSanitizer; then a short run of every fuzz target
-# (FUZZ_SECONDS each, 15 by default). Installs missing Debian packages first.
+# (FUZZ_SECONDS each, 15 by default; resource_file a second time on inputs up
+# to 1 MiB). Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
