@@ -54,6 +54,13 @@ run_target() {
   if [ -f "tests/fuzz/${target}.dict" ]; then options+=(-dict="tests/fuzz/${target}.dict"); fi
   local corpora=("${found}" "tests/fuzz/corpus/${target}")
   if [ "${label}" != "${target}" ]; then corpora+=("${build}/corpus/${target}"); fi
+  # Seeds too large to keep in the repository, written now by TARGET_large_seeds.
+  local seeds="${build}/tests/fuzz/${target}_large_seeds"
+  if [ "${label}" = "${target}-large" ] && [ -x "${seeds}" ]; then
+    mkdir -p "${build}/seeds/${target}"
+    "${seeds}" "${build}/seeds/${target}"
+    corpora+=("${build}/seeds/${target}")
+  fi
   echo "=== fuzzing ${label} for ${seconds} s ==="
   if ! "${binary}" "${options[@]}" "${corpora[@]}" >"${log}" 2>&1; then
     tail -n 60 "${log}"
