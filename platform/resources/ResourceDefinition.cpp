@@ -84,35 +84,51 @@ class DefinitionParser {
  public:
   DefinitionParser(const DefinitionSource &source, std::vector<ResourceEntry> *entries,
                    std::vector<std::string> *filesRead, std::string *error)
-      : source_(source), entries_(entries), filesRead_(filesRead), error_(error) {}
+      : source_(source),
+        entries_(entries),
+        filesRead_(filesRead),
+        error_(error),
+        tokenizer_(source.text) {}
 
   bool Parse() {
-    std::string tokenError;
-    if (!Tokenize(source_.text, &tokens_, &tokenError)) {
-      // "line N: ..." -> "name:N: ..."
-      *error_ = OneLine(source_.name + ":" + tokenError.substr(5));
-      return false;
-    }
+    Advance();
     while (Peek().kind != Token::Kind::kEnd) {
       if (!ParseEntry()) return false;
     }
-    return true;
+    return tokenError_.empty() || Fail(current_, "");
   }
 
  private:
-  const Token &Peek() const { return tokens_[at_]; }
-  const Token &Next() { return tokens_[at_ < tokens_.size() - 1 ? at_++ : at_]; }
+  // The token ahead. Next() hands it over and reads the one after it; the
+  // reference Peek() gives changes then.
+  const Token &Peek() const { return current_; }
+  Token Next() {
+    Token token = std::move(current_);
+    Advance();
+    return token;
+  }
+  void Advance() {
+    if (!tokenError_.empty()) return;
+    if (!tokenizer_.Next(&current_, &tokenError_)) current_ = Token{Token::Kind::kEnd, "", 0};
+  }
   bool PeekWord(const char *word) const {
     return Peek().kind == Token::Kind::kWord && Peek().text == word;
   }
 
+  // A malformed string or code ahead ends the parse as a kEnd token: the
+  // error is then the tokenizer's, whatever the parser expected there.
   bool Fail(const Token &where, const std::string &reason) {
-    *error_ = OneLine(source_.name + ":" + std::to_string(where.line) + ": " + reason);
+    if (!tokenError_.empty()) {
+      // "line N: ..." -> "name:N: ..."
+      *error_ = OneLine(source_.name + ":" + tokenError_.substr(5));
+    } else {
+      *error_ = OneLine(source_.name + ":" + std::to_string(where.line) + ": " + reason);
+    }
     return false;
   }
 
   bool ExpectString(std::string *text, const char *what) {
-    const Token &token = Next();
+    const Token token = Next();
     if (token.kind != Token::Kind::kString) return Fail(token, std::string("expected ") + what);
     *text = token.text;
     return true;
@@ -121,7 +137,7 @@ class DefinitionParser {
   // Reads a number in [low, high] as its 64 bits (two's complement when
   // negative). "-0" is 0. Out of range, the error names the range.
   bool ExpectInteger(int64_t low, uint64_t high, uint64_t *bits, const char *what) {
-    const Token &token = Next();
+    const Token token = Next();
     bool negative = false;
     uint64_t magnitude = 0;
     const NumberForm form = token.kind == Token::Kind::kWord
@@ -145,12 +161,12 @@ class DefinitionParser {
   }
 
   bool ParseEntry() {
-    const Token &keyword = Next();
+    const Token keyword = Next();
     if (keyword.kind != Token::Kind::kWord || keyword.text != "resource") {
       return Fail(keyword, "expected 'resource', found '" + keyword.text + "'");
     }
     ResourceEntry entry;
-    const Token &type = Next();
+    const Token type = Next();
     if (type.kind != Token::Kind::kTypeCode || !ParseTypeCode(type.text, &entry.type)) {
       return Fail(type, "expected a type code such as 'APPF'");
     }
@@ -187,7 +203,7 @@ class DefinitionParser {
   }
 
   bool ParseItem(std::vector<uint8_t> *data) {
-    const Token &item = Next();
+    const Token item = Next();
     auto integer = kIntegerKinds.find(item.text);
     if (integer != kIntegerKinds.end()) return ParseInteger(integer->second, data);
     if (item.text == "string" || item.text == "text") {
@@ -222,7 +238,7 @@ class DefinitionParser {
   bool ParseHex(std::vector<uint8_t> *data) {
     if (Peek().kind != Token::Kind::kString) return Fail(Peek(), "expected quoted hex digits");
     while (Peek().kind == Token::Kind::kString) {
-      const Token &token = Next();
+      const Token token = Next();
       int high = -1;
       for (char c : token.text) {
         if (std::isspace(static_cast<unsigned char>(c))) continue;
@@ -246,7 +262,7 @@ class DefinitionParser {
   // file "name": the whole of a regular file, sized before it is read and
   // refused when it would take the resources past their 4 GiB limit.
   bool ParseFile(std::vector<uint8_t> *data) {
-    const Token &where = Peek();
+    const Token where = Peek();
     std::string path;
     if (!ExpectString(&path, "a quoted file name")) return false;
     if (path.find('\0') != std::string::npos) return Fail(where, "a file name holds a zero");
@@ -287,7 +303,7 @@ class DefinitionParser {
   }
 
   bool AppendFixedText(size_t room, const char *what, std::vector<uint8_t> *data) {
-    const Token &where = Peek();
+    const Token where = Peek();
     std::string text;
     if (!ExpectString(&text, what)) return false;
     if (text.size() >= room) {
@@ -312,7 +328,7 @@ class DefinitionParser {
     bool defined[256] = {};
     if (!ParseLegend(legend, defined)) return false;
     for (uint64_t row = 0; row < height; ++row) {
-      const Token &where = Peek();
+      const Token where = Peek();
       std::string pixels;
       if (!ExpectString(&pixels, "a quoted row of pixels")) return false;
       if (pixels.size() != width) {
@@ -329,7 +345,7 @@ class DefinitionParser {
   }
 
   bool ParseLegend(uint8_t *legend, bool *defined) {
-    const Token &where = Peek();
+    const Token where = Peek();
     std::string text;
     if (!ExpectString(&text, "a quoted legend such as \". =ff r=23\"")) return false;
     size_t at = 0;
@@ -354,8 +370,9 @@ class DefinitionParser {
   std::vector<ResourceEntry> *entries_;
   std::vector<std::string> *filesRead_;
   std::string *error_;
-  std::vector<Token> tokens_;
-  size_t at_ = 0;
+  Tokenizer tokenizer_;
+  Token current_;
+  std::string tokenError_;                // "line N: reason" once the tokenizer has failed
   uint64_t blobBytes_ = kBlobHeaderSize;  // the entries so far would take at most this
   std::set<std::pair<type_code, int32>> ids_;
   std::set<std::pair<type_code, std::string>> names_;
