@@ -4,16 +4,39 @@
 
 #include "library/AVLDupTreePrivate.h"
 
+// The height of the subtree a link holds after AVLDupRecursiveRipOutSuccessor()
+// took FirstPntr out of it; FormerTopPntr is what the link held before.  When
+// the first node was the top itself, its larger child took its place, and
+// the first node's cache still holds that child's height; otherwise the top
+// is the node the removal's fix-up just balanced.
+static inline uint32 HeightLeftAfterRipOut(const AVLDupNodeStruct *NewTopPntr,
+                                           const AVLDupNodeStruct *FormerTopPntr,
+                                           const AVLDupNodeStruct *FirstPntr) {
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  if (FirstPntr == FormerTopPntr) return FirstPntr->largerChildHeight;
+#else
+  (void)FormerTopPntr;
+  (void)FirstPntr;
+#endif
+  return HeightOf(NewTopPntr);
+}
+
 // Unlinks and returns the first node (in order) of the non-empty subtree in
 // the link, fixing up every link on the way back.  The returned node's
-// children are both NULL and its height is stale; the caller relinks it and
-// fixes it up.
+// children are both NULL and its height and cache are stale; the caller
+// relinks it and fixes it up.
 static AVLDupNodePointer AVLDupRecursiveRipOutSuccessor(AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
-  if (NodePntr->smallerChildPntr != NULL) {
-    PrefetchHeightOf(NodePntr->largerChildPntr);
+  AVLDupNodePointer SmallerPntr = NodePntr->smallerChildPntr;
+  if (SmallerPntr != NULL) {
+    PrefetchOwnBalanceFieldsOf(NodePntr);
+    PrefetchBalanceFieldsOf(NodePntr->largerChildPntr);
     AVLDupNodePointer FirstPntr = AVLDupRecursiveRipOutSuccessor(&NodePntr->smallerChildPntr);
-    AVLDupFixupSubtrees(ParentsChildPntrPntr);
+    // The fix-up at this link, with the new smaller height at hand.
+    const uint32 SmallerHeight =
+        HeightLeftAfterRipOut(NodePntr->smallerChildPntr, SmallerPntr, FirstPntr);
+    NoteSmallerChildHeight(NodePntr, SmallerHeight);
+    BalanceNodeInLink(ParentsChildPntrPntr, NodePntr, SmallerHeight, LargerChildHeight(NodePntr));
     return FirstPntr;
   }
   *ParentsChildPntrPntr = NodePntr->largerChildPntr;
@@ -44,9 +67,13 @@ static void RemoveNodeAtLink(NonRecursiveArgumentsPointer ArgsPntr,
   } else if (NodePntr->smallerChildPntr == NULL) {
     *ParentsChildPntrPntr = NodePntr->largerChildPntr;
   } else {
+    AVLDupNodePointer LargerPntr = NodePntr->largerChildPntr;
     AVLDupNodePointer SuccessorPntr = AVLDupRecursiveRipOutSuccessor(&NodePntr->largerChildPntr);
     SuccessorPntr->smallerChildPntr = NodePntr->smallerChildPntr;
+    NoteSmallerChildHeight(SuccessorPntr, SmallerChildHeight(NodePntr));
     SuccessorPntr->largerChildPntr = NodePntr->largerChildPntr;
+    NoteLargerChildHeight(
+        SuccessorPntr, HeightLeftAfterRipOut(NodePntr->largerChildPntr, LargerPntr, SuccessorPntr));
     *ParentsChildPntrPntr = SuccessorPntr;
   }
   FreeThingArray(&NodePntr->key, ArgsPntr->keyType, 1);
@@ -62,23 +89,24 @@ static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPnt
                                             AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr == NULL) return false;
+  PrefetchOwnBalanceFieldsOf(NodePntr);
   int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
                                                   &ArgsPntr->userValue1, NodePntr);
-  bool Found;
-  if (Comparison < 0) {
-    PrefetchHeightOf(NodePntr->largerChildPntr);
-    Found = AVLDupRecursiveDeleteNodeFindIt<PairOrder>(ArgsPntr, &NodePntr->smallerChildPntr);
-  } else if (Comparison > 0) {
-    PrefetchHeightOf(NodePntr->smallerChildPntr);
-    Found = AVLDupRecursiveDeleteNodeFindIt<PairOrder>(ArgsPntr, &NodePntr->largerChildPntr);
-  } else {
+  if (Comparison == 0) {
     // The node's place is fixed up with its smaller child beside the
-    // successor (or the child) that takes it.
-    PrefetchHeightOf(NodePntr->smallerChildPntr);
+    // successor (or the child) that takes it; the node that takes the place
+    // arrives with its cache current.
+    PrefetchBalanceFieldsOf(NodePntr->smallerChildPntr);
     RemoveNodeAtLink(ArgsPntr, ParentsChildPntrPntr);
-    Found = true;
+    AVLDupFixupSubtrees(ParentsChildPntrPntr);
+    return true;
   }
-  AVLDupFixupSubtrees(ParentsChildPntrPntr);
+  // The child not entered is what a rotation on the way back moves.
+  PrefetchBalanceFieldsOf(Comparison < 0 ? NodePntr->largerChildPntr : NodePntr->smallerChildPntr);
+  AVLDupNodePointer *ChildLinkPntr =
+      Comparison < 0 ? &NodePntr->smallerChildPntr : &NodePntr->largerChildPntr;
+  bool Found = AVLDupRecursiveDeleteNodeFindIt<PairOrder>(ArgsPntr, ChildLinkPntr);
+  AVLDupFixupOnTheWayBack(ParentsChildPntrPntr, NodePntr, ChildLinkPntr);
   return Found;
 }
 

@@ -8,9 +8,11 @@
 // Heights and rotations.
 // ---------------------------------------------------------------------------
 
+// A node's height: the greater of its children's heights (as balancing reads
+// them, see SmallerChildHeight()) plus 1.
 static void AVLDupRecalculateNodeHeight(AVLDupNodePointer CurrentNode) {
-  uint32 SmallerHeight = HeightOf(CurrentNode->smallerChildPntr);
-  uint32 LargerHeight = HeightOf(CurrentNode->largerChildPntr);
+  uint32 SmallerHeight = SmallerChildHeight(CurrentNode);
+  uint32 LargerHeight = LargerChildHeight(CurrentNode);
   CurrentNode->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
 }
 
@@ -24,7 +26,9 @@ static void AVLDupRecalculateNodeHeight(AVLDupNodePointer CurrentNode) {
  *        /  \                     /  \
  *       a    b                   b    c
  *
- * Nothing happens when N2 or N1 is absent.
+ * Nothing happens when N2 or N1 is absent.  The two moved links get their
+ * cached heights with them: N2's for b comes from N1's, N1's for N2 is N2's
+ * new height.  The link's holder copies N1's new height itself.
  */
 void AVLDupRaiseLeftChild(AVLDupNodePointer *ParentNodePntrPntr) {
   AVLDupNodePointer N2 = *ParentNodePntrPntr;
@@ -33,8 +37,10 @@ void AVLDupRaiseLeftChild(AVLDupNodePointer *ParentNodePntrPntr) {
   if (N1 == NULL) return;
   *ParentNodePntrPntr = N1;
   N2->smallerChildPntr = N1->largerChildPntr;
+  NoteSmallerChildHeight(N2, LargerChildHeight(N1));
   N1->largerChildPntr = N2;
   AVLDupRecalculateNodeHeight(N2);
+  NoteLargerChildHeight(N1, N2->height);
   AVLDupRecalculateNodeHeight(N1);
 }
 
@@ -48,7 +54,8 @@ void AVLDupRaiseLeftChild(AVLDupNodePointer *ParentNodePntrPntr) {
  *           /  \              /  \
  *          b    c            a    b
  *
- * Nothing happens when N1 or N2 is absent.
+ * Nothing happens when N1 or N2 is absent.  The cached heights move as in
+ * the mirror image.
  */
 void AVLDupRaiseRightChild(AVLDupNodePointer *ParentNodePntrPntr) {
   AVLDupNodePointer N1 = *ParentNodePntrPntr;
@@ -57,9 +64,28 @@ void AVLDupRaiseRightChild(AVLDupNodePointer *ParentNodePntrPntr) {
   if (N2 == NULL) return;
   *ParentNodePntrPntr = N2;
   N1->largerChildPntr = N2->smallerChildPntr;
+  NoteLargerChildHeight(N1, SmallerChildHeight(N2));
   N2->smallerChildPntr = N1;
   AVLDupRecalculateNodeHeight(N1);
+  NoteSmallerChildHeight(N2, N1->height);
   AVLDupRecalculateNodeHeight(N2);
+}
+
+void AVLDupRotateIntoBalance(AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
+                             bool LargerSideIsTaller) {
+  if (LargerSideIsTaller) {
+    AVLDupNodePointer ChildPntr = NodePntr->largerChildPntr;
+    if (SmallerChildHeight(ChildPntr) > LargerChildHeight(ChildPntr)) {
+      AVLDupRaiseLeftChild(&NodePntr->largerChildPntr);
+    }
+    AVLDupRaiseRightChild(ParentNodePntrPntr);
+  } else {
+    AVLDupNodePointer ChildPntr = NodePntr->smallerChildPntr;
+    if (LargerChildHeight(ChildPntr) > SmallerChildHeight(ChildPntr)) {
+      AVLDupRaiseRightChild(&NodePntr->smallerChildPntr);
+    }
+    AVLDupRaiseLeftChild(ParentNodePntrPntr);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -105,14 +131,24 @@ static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
     NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr == NULL) return MakeNewNode(ArgsPntr, ParentsChildPntrPntr);
+  PrefetchOwnBalanceFieldsOf(NodePntr);
   int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
                                                   &ArgsPntr->userValue1, NodePntr);
   if (Comparison == 0) return RAN_ALREADY_IN_TREE;
-  PrefetchHeightOf(Comparison < 0 ? NodePntr->largerChildPntr : NodePntr->smallerChildPntr);
-  RecursiveAddNodeReturnCodesEnum Result = AVLDupRecursiveAddNode<PairOrder>(
-      ArgsPntr, Comparison < 0 ? &NodePntr->smallerChildPntr : &NodePntr->largerChildPntr);
+#if !AVLDUP_CHILD_HEIGHT_CACHE
+  // With the cache the fix-up reads nothing of the child not entered: the
+  // taller side a rotation reads is the one the pair went down.
+  PrefetchBalanceFieldsOf(Comparison < 0 ? NodePntr->largerChildPntr : NodePntr->smallerChildPntr);
+#endif
+  // One recursive call site, and the rotations out of line: small enough for
+  // the compiler to inline a few levels of the recursion into each other,
+  // which saves most calls and returns of a descent.
+  AVLDupNodePointer *ChildLinkPntr =
+      Comparison < 0 ? &NodePntr->smallerChildPntr : &NodePntr->largerChildPntr;
+  RecursiveAddNodeReturnCodesEnum Result =
+      AVLDupRecursiveAddNode<PairOrder>(ArgsPntr, ChildLinkPntr);
   if (Result != RAN_ADDED_A_NODE) return Result;
-  AVLDupFixupSubtrees(ParentsChildPntrPntr);
+  AVLDupFixupOnTheWayBack(ParentsChildPntrPntr, NodePntr, ChildLinkPntr);
   return RAN_ADDED_A_NODE;
 }
 

@@ -47,14 +47,28 @@
 //  - height = 1 + max(height of the children), an absent child counting 0;
 //  - the children's heights differ by at most 1;
 //  - the node owns its key and value things (their long-string blocks).
+//  - with the child-height cache, smallerChildHeight and largerChildHeight
+//    equal the heights of the two children (0 for an absent one).
 // The application reads all five fields through its own copy of this record,
 // so their order and types are fixed.
+//
+// The child-height cache (AVLDUP_CHILD_HEIGHT_CACHE, see
+// AVLDupTreeLayout.h) lives in the padding after height.  It lets the fix-up
+// balance a node from the node's own cache line: without it, every level
+// reads the height of the child the descent did not enter, and a rotation
+// test reads two grandchildren's, nodes off the path that miss the cache.
+// height stays the authority; a cached value is a copy, written wherever a
+// child's height or a child link changes.
 struct AVLDupNodeStruct {
   AVLDupThingUnion key;
   AVLDupThingUnion value;
   AVLDupNodeStruct *smallerChildPntr;
   AVLDupNodeStruct *largerChildPntr;
   uint32 height;
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  uint16 smallerChildHeight;  // copy of smallerChildPntr's height
+  uint16 largerChildHeight;   // copy of largerChildPntr's height
+#endif
 };
 typedef AVLDupNodeStruct AVLDupNodeRecord;
 typedef AVLDupNodeStruct *AVLDupNodePointer;
@@ -129,6 +143,12 @@ static_assert(offsetof(AVLDupNodeStruct, smallerChildPntr) == avldup_layout::kNo
 static_assert(offsetof(AVLDupNodeStruct, largerChildPntr) == avldup_layout::kNodeLargerChild);
 static_assert(offsetof(AVLDupNodeStruct, height) == avldup_layout::kNodeHeight);
 static_assert(sizeof(AVLDupNodeStruct) == avldup_layout::kNodeSize);
+#if AVLDUP_CHILD_HEIGHT_CACHE
+static_assert(offsetof(AVLDupNodeStruct, smallerChildHeight) ==
+              avldup_layout::kNodeSmallerChildHeight);
+static_assert(offsetof(AVLDupNodeStruct, largerChildHeight) ==
+              avldup_layout::kNodeLargerChildHeight);
+#endif
 
 // The argument block that a public tree operation fills in its own stack
 // frame and hands, by address, to every level of its recursion.  Its things
@@ -444,13 +464,69 @@ inline uint32 HeightOf(const AVLDupNodeStruct *NodePntr) {
   return NodePntr == NULL ? 0 : NodePntr->height;
 }
 
-// Starts loading the height of a node that a fix-up on the way back will
-// read: the child of a node on the path that the descent does not enter.
-// Without it that read is a cache miss on every level of a large tree.  A
-// prefetch never faults, so a NULL node needs no test.
-inline void PrefetchHeightOf(const AVLDupNodeStruct *NodePntr) {
-  __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(NodePntr) +
-                                                    offsetof(AVLDupNodeStruct, height)));
+// The heights of a node's children as balancing reads them: the node's own
+// cached copies, or without the cache the children's height fields.
+inline uint32 SmallerChildHeight(const AVLDupNodeStruct *NodePntr) {
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  return NodePntr->smallerChildHeight;
+#else
+  return HeightOf(NodePntr->smallerChildPntr);
+#endif
+}
+
+inline uint32 LargerChildHeight(const AVLDupNodeStruct *NodePntr) {
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  return NodePntr->largerChildHeight;
+#else
+  return HeightOf(NodePntr->largerChildPntr);
+#endif
+}
+
+// Record the height of a node's child in the node's cache, after the child's
+// height or the link to it changed (nothing without the cache).  A height
+// fits: a tree of at most 2^32 pairs is less than 48 levels high.
+inline void NoteSmallerChildHeight(AVLDupNodeStruct *NodePntr, uint32 Height) {
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  NodePntr->smallerChildHeight = static_cast<uint16>(Height);
+#else
+  (void)NodePntr;
+  (void)Height;
+#endif
+}
+
+inline void NoteLargerChildHeight(AVLDupNodeStruct *NodePntr, uint32 Height) {
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  NodePntr->largerChildHeight = static_cast<uint16>(Height);
+#else
+  (void)NodePntr;
+  (void)Height;
+#endif
+}
+
+// Starts loading what balancing on the way back will read of a node that
+// the descent does not enter (a child of a node on the path): without the
+// cache its height on every level, with it its height, cache and child links
+// when a rotation moves it.  Without the prefetch that read is a cache miss
+// in a large tree.  A prefetch never faults, so a NULL node needs no test.
+inline void PrefetchBalanceFieldsOf(const AVLDupNodeStruct *NodePntr) {
+  const uintptr_t Address = reinterpret_cast<uintptr_t>(NodePntr);
+  __builtin_prefetch(reinterpret_cast<const void *>(Address + offsetof(AVLDupNodeStruct, height)));
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  __builtin_prefetch(
+      reinterpret_cast<const void *>(Address + offsetof(AVLDupNodeStruct, smallerChildPntr)));
+#endif
+}
+
+// Starts loading a node's own height and cache, which the fix-up reads when
+// the descent comes back: the record is 56 bytes, so they often lie on
+// another cache line than the key and links the descent reads on its way
+// down (nothing without the cache, where the fix-up only stores the height).
+inline void PrefetchOwnBalanceFieldsOf(const AVLDupNodeStruct *NodePntr) {
+#if AVLDUP_CHILD_HEIGHT_CACHE
+  __builtin_prefetch(&NodePntr->height);
+#else
+  (void)NodePntr;
+#endif
 }
 
 // Raises the smaller child of the node in the link (a right rotation).
@@ -460,9 +536,12 @@ void AVLDupRaiseLeftChild(AVLDupNodePointer *ParentNodePntrPntr);
 void AVLDupRaiseRightChild(AVLDupNodePointer *ParentNodePntrPntr);
 
 /*
- * Restores balance at the node N held in the link.  Expects both children of
- * N to be balanced and to carry correct heights; afterwards the node in the
- * link is balanced and every moved node has its correct height.
+ * Restores balance at the node N held in the link, given the heights of N's
+ * two children.  Expects both children of N to be balanced and to carry
+ * correct heights, and N's cached copies of them to be current; afterwards
+ * the node in the link is balanced and every moved node has its correct
+ * height and cache.  The new top's height is for the level above to copy
+ * into its cache.
  *
  * Larger side two taller, C = N's larger child (the smaller side mirrors it):
  *
@@ -485,30 +564,57 @@ void AVLDupRaiseRightChild(AVLDupNodePointer *ParentNodePntrPntr);
  *       D   d            b   C         a   b c   d
  *      / \                  / \
  *     b   c                c   d
+ *
+ * With the cache every height it tests is read from N or C, never from a
+ * grandchild.
  */
-// Inlined into every level of the descents: on the way back it runs on every
-// level, and most often only stores a height.
+// The two rotation cases of BalanceNodeInLink(), for a node whose children
+// differ in height by 2 (AVLDupTreeInsertion.cpp).  Out of line: most levels
+// of the way back only store a height, and the descents stay small enough
+// for the compiler to inline a few of their levels into each other.
+void AVLDupRotateIntoBalance(AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
+                             bool LargerSideIsTaller);
+
+inline __attribute__((always_inline)) void BalanceNodeInLink(AVLDupNodePointer *ParentNodePntrPntr,
+                                                             AVLDupNodePointer NodePntr,
+                                                             uint32 SmallerHeight,
+                                                             uint32 LargerHeight) {
+  int64 Delta = (int64)SmallerHeight - (int64)LargerHeight;
+  if (__builtin_expect(Delta >= -1 && Delta <= 1, 1)) {
+    NodePntr->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
+  } else {
+    AVLDupRotateIntoBalance(ParentNodePntrPntr, NodePntr, Delta < 0);
+  }
+}
+
+// The fix-up at one link: balances the node in it (nothing for an empty
+// link) by the heights its cache holds.  Inlined into every level of the
+// descents: on the way back it runs on every level, and most often only
+// stores a height.
 inline __attribute__((always_inline)) void AVLDupFixupSubtrees(
     AVLDupNodePointer *ParentNodePntrPntr) {
   AVLDupNodePointer NodePntr = *ParentNodePntrPntr;
   if (NodePntr == NULL) return;
-  uint32 SmallerHeight = HeightOf(NodePntr->smallerChildPntr);
-  uint32 LargerHeight = HeightOf(NodePntr->largerChildPntr);
-  int64 Delta = (int64)SmallerHeight - (int64)LargerHeight;
-  if (Delta <= -2) {
-    AVLDupNodePointer ChildPntr = NodePntr->largerChildPntr;
-    if (HeightOf(ChildPntr->smallerChildPntr) > HeightOf(ChildPntr->largerChildPntr)) {
-      AVLDupRaiseLeftChild(&NodePntr->largerChildPntr);
-    }
-    AVLDupRaiseRightChild(ParentNodePntrPntr);
-  } else if (Delta >= 2) {
-    AVLDupNodePointer ChildPntr = NodePntr->smallerChildPntr;
-    if (HeightOf(ChildPntr->largerChildPntr) > HeightOf(ChildPntr->smallerChildPntr)) {
-      AVLDupRaiseRightChild(&NodePntr->smallerChildPntr);
-    }
-    AVLDupRaiseLeftChild(ParentNodePntrPntr);
+  BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr),
+                    LargerChildHeight(NodePntr));
+}
+
+// The fix-up at the link holding NodePntr when a descent comes back from
+// the child behind ChildLinkPntr (one of NodePntr's two links), whose own
+// fix-up has just set its height: that height is copied into the cache and
+// handed to the balancing as it is, instead of being read back from the
+// cache (a store and a dependent load more on every level of the way back).
+// The same fix-up as AVLDupFixupSubtrees() at that link.
+inline __attribute__((always_inline)) void AVLDupFixupOnTheWayBack(
+    AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
+    AVLDupNodePointer *ChildLinkPntr) {
+  const uint32 PathHeight = HeightOf(*ChildLinkPntr);
+  if (ChildLinkPntr == &NodePntr->smallerChildPntr) {
+    NoteSmallerChildHeight(NodePntr, PathHeight);
+    BalanceNodeInLink(ParentNodePntrPntr, NodePntr, PathHeight, LargerChildHeight(NodePntr));
   } else {
-    NodePntr->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
+    NoteLargerChildHeight(NodePntr, PathHeight);
+    BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr), PathHeight);
   }
 }
 
