@@ -604,6 +604,8 @@ inline __attribute__((always_inline)) void AVLDupFixupSubtrees(
 // fix-up has just set its height: that height is copied into the cache and
 // handed to the balancing as it is, instead of being read back from the
 // cache (a store and a dependent load more on every level of the way back).
+// It is read at its full width: a 16-bit read of the height just stored
+// cannot take it from the store and waits for the store to complete.
 // The same fix-up as AVLDupFixupSubtrees() at that link.
 inline __attribute__((always_inline)) void AVLDupFixupOnTheWayBack(
     AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
