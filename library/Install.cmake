@@ -29,7 +29,7 @@ find_package(Threads REQUIRED)
 foreach(kind shared static)
   string(TOUPPER ${kind} KIND)
   set(target avldup_tree_${kind})
-  add_library(${target} ${KIND} AVLDupTree.cpp $<TARGET_OBJECTS:platform_kernel_objects>)
+  add_library(${target} ${KIND} ${AVLDUP_TREE_SOURCES} $<TARGET_OBJECTS:platform_kernel_objects>)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
