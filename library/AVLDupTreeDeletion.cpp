@@ -116,12 +116,7 @@ extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer
   TreeLockRecord Lock;
   if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
   NonRecursiveArgumentsStruct Arguments;
-  FillTreeArguments(&Arguments, TreePntr);
-  Arguments.userKey1 = *Key;
-  Arguments.userValue1 = *Value;
-  UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
-  UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
-  Arguments.nodePoolPntr = &TreePntr->nodePool;
+  FillPairChangeArguments(&Arguments, TreePntr, Key, Value);
   bool Found = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
     return AVLDupRecursiveDeleteNodeFindIt<PairOrder>(&Arguments, &TreePntr->rootPntr);
   });

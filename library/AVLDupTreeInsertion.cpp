@@ -161,12 +161,7 @@ extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Ke
   TreeLockRecord Lock;
   if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
   NonRecursiveArgumentsStruct Arguments;
-  FillTreeArguments(&Arguments, TreePntr);
-  Arguments.userKey1 = *Key;
-  Arguments.userValue1 = *Value;
-  UseStoredFormOfNullString(&Arguments.userKey1, Arguments.keyType);
-  UseStoredFormOfNullString(&Arguments.userValue1, Arguments.valueType);
-  Arguments.nodePoolPntr = &TreePntr->nodePool;
+  FillPairChangeArguments(&Arguments, TreePntr, Key, Value);
   RecursiveAddNodeReturnCodesEnum Result =
       DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
         return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);

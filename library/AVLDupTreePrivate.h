@@ -457,6 +457,19 @@ inline void UseStoredFormOfNullString(AVLDupThingPointer ThingPntr, type_code Th
   }
 }
 
+// The argument block of a change (add or delete) of one pair: the tree's
+// types and comparisons, the pair in its stored form, the node pool.
+inline void FillPairChangeArguments(NonRecursiveArgumentsPointer ArgsPntr,
+                                    AVLDupTreeStruct *TreePntr, AVLDupThingConstPointer Key,
+                                    AVLDupThingConstPointer Value) {
+  FillTreeArguments(ArgsPntr, TreePntr);
+  ArgsPntr->userKey1 = *Key;
+  ArgsPntr->userValue1 = *Value;
+  UseStoredFormOfNullString(&ArgsPntr->userKey1, ArgsPntr->keyType);
+  UseStoredFormOfNullString(&ArgsPntr->userValue1, ArgsPntr->valueType);
+  ArgsPntr->nodePoolPntr = &TreePntr->nodePool;
+}
+
 // ---------------------------------------------------------------------------
 // Heights, the rotations (AVLDupTreeInsertion.cpp) and the fix-up.
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include "library/AVLDupTree.h"
 #include "platform/kernel/KernelKit.h"
+#include "tests/library/LockWaiting.h"
 #include "tests/library/TreeStructure.h"
 
 namespace {
@@ -27,24 +28,11 @@ namespace {
 using inspection::Int32Thing;
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 10s;  // generous: only a wrong expectation waits this long
+using lock_waiting::Eventually;
+using lock_waiting::kPatience;
+using lock_waiting::SemaphoreCount;
+
 constexpr int kPairs = 5;
-
-bool Eventually(const std::function<bool()> &Condition) {
-  const auto Deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!Condition()) {
-    if (std::chrono::steady_clock::now() > Deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
-// Free units minus the units waiting threads ask for.
-int32 SemaphoreCount(AVLDupTreePointer Tree) {
-  int32 Count = 0;
-  EXPECT_EQ(get_sem_count(inspection::View(Tree)->accessSemaphoreID, &Count), B_OK);
-  return Count;
-}
 
 // A tree of the keys (and values) 0 to kPairs - 1.
 AVLDupTreePointer TreeOfPairs(uint32 ReaderUnits) {
@@ -146,8 +134,9 @@ TEST(NestedIteration, NestingWhileNoWriterCanQueueRunsBothWalksToTheirEnd) {
     EXPECT_EQ(Outer.nestedResult.load(), 1);
     EXPECT_EQ(Outer.nestedPairs, kPairs);
     EXPECT_EQ(Outer.outerPairs, kPairs);
-    if (Units > 0)
+    if (Units > 0) {
       EXPECT_EQ(SemaphoreCount(Tree), static_cast<int32>(Units)) << "every unit is back";
+    }
     AVLDupFreeTree(Tree);
   }
 }
