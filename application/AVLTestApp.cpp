@@ -71,9 +71,10 @@ void MeasureFontAndControls(BWindow *WindowPntr) {
   MeasurePreferredHeight(WindowPntr,
                          new (std::nothrow) BButton(Frame, kTempName, kTempName, NULL, Mode, Flags),
                          &g_ButtonHeight);
-  MeasurePreferredHeight(
-      WindowPntr, new (std::nothrow) BTextControl(Frame, kTempName, NULL, kTempName, NULL, Mode, Flags),
-      &g_TextBoxHeight);
+  MeasurePreferredHeight(WindowPntr,
+                         new (std::nothrow)
+                             BTextControl(Frame, kTempName, NULL, kTempName, NULL, Mode, Flags),
+                         &g_TextBoxHeight);
   MeasurePreferredHeight(
       WindowPntr, new (std::nothrow) BCheckBox(Frame, kTempName, kTempName, NULL, Mode, Flags),
       &g_CheckBoxHeight);
@@ -106,8 +107,16 @@ void AVLTestApp::ReadyToRun() {
     Quit();  // main() frees the tree
     return;
   }
+  // A window whose thread cannot start (or that the display cannot open)
+  // is as good as none: it would never appear nor take a command.
+  if (m_AVLTestWindowPntr->Show() != B_OK) {
+    m_AVLTestWindowPntr->Quit();  // never ran: deleted at once
+    m_AVLTestWindowPntr = NULL;
+    DisplayErrorMessage("Unable to create window.", 0, NULL);
+    Quit();  // main() frees the tree
+    return;
+  }
   // From here on the window's thread runs, and the window is the toolkit's.
-  m_AVLTestWindowPntr->Show();
 
   MeasureFontAndControls(m_AVLTestWindowPntr);
 
@@ -144,8 +153,10 @@ void AVLTestApp::Pulse() {
   if (AVLDupConvertStringToThing(TempString, &Key, g_TypeForKeys)) {
     std::snprintf(TempString, sizeof(TempString), "%d is the value.", m_AddLotsCounter);
     if (AVLDupConvertStringToThing(TempString, &Value, g_TypeForValues)) {
-      AVLDupAdd(g_TheTree, &Key, &Value);  // a duplicate or a refusal goes unreported
+      // A duplicate or a refusal goes unreported.
+      const bool Added = AVLDupAdd(g_TheTree, &Key, &Value);
       m_AVLTestWindowPntr->TreeHasChanged();
+      if (Added) m_AVLTestWindowPntr->PairWasAdded(&Key, &Value);
       AVLDupFreeThingArray(&Value, g_TypeForValues, 1);
     }
     AVLDupFreeThingArray(&Key, g_TypeForKeys, 1);

@@ -11,6 +11,9 @@
 #include "application/AVLTreeView.h"
 #include "application/BackgroundColourView.h"
 #include "application/DisplayErrorMessage.h"
+#include "application/ExactThingText.h"
+#include "application/MainWindowMinimumSize.h"
+#include "application/MainWindowShortcuts.h"
 #include "application/MessageCodes.h"
 #include "platform/app/Application.h"
 
@@ -21,7 +24,9 @@ const char *const kTreeName = "The Global Tree";
 // The text fields' view flags; the count field is not navigable.
 const uint32 kFieldFlags = B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_FRAME_EVENTS;
 
-float TextWidth(const char *TextPntr) { return be_plain_font->StringWidth(TextPntr); }
+float TextWidth(const char *TextPntr) {
+  return be_plain_font->StringWidth(TextPntr);
+}
 
 // The height of a row for controls of height Height: the product is taken
 // in double precision and rounded up only after its conversion to float
@@ -40,8 +45,8 @@ BRect FrameInRow(float Left, float Right, float RowTop, float RowHeightUsed, flo
 }  // namespace
 
 AVLTestWindow::AVLTestWindow()
-    : BWindow(BRect(30, 30, 600, 300), "AVL Duplicates Tree Demo by Torvelin", B_DOCUMENT_WINDOW,
-              0, 0) {
+    : BWindow(BRect(30, 30, 600, 300), "AVL Duplicates Tree Demo by Torvelin", B_DOCUMENT_WINDOW, 0,
+              0) {
   m_AVLTreeViewPntr = NULL;
   m_CountViewPntr = NULL;
   m_KeyPopupMenuPntr = NULL;
@@ -94,8 +99,20 @@ bool AVLTestWindow::BuildContents() {
   if (Rows.BackgroundPntr == NULL) return false;
   AddChild(Rows.BackgroundPntr);
 
-  return BuildTypeAndCountRow(&Rows) && BuildButtonRow(&Rows) && BuildKeyAndValueRow(&Rows) &&
-         BuildTreeArea(Rows);
+  if (!(BuildTypeAndCountRow(&Rows) && BuildButtonRow(&Rows) && BuildKeyAndValueRow(&Rows) &&
+        BuildTreeArea(Rows))) {
+    return false;
+  }
+  return AddDesktopHabits();
+}
+
+// What desktop programs do beyond the layout: typing goes to the key field
+// from the start, the usual shortcuts work, and the window cannot be made
+// so small that its controls overlap.
+bool AVLTestWindow::AddDesktopHabits() {
+  m_KeyViewPntr->MakeFocus(true);
+  KeepMainWindowControlsApart(this);
+  return AddMainWindowShortcuts(this);
 }
 
 // Row 1: "Key:", the key type menu, "Value:", the value type menu and the
@@ -124,9 +141,9 @@ bool AVLTestWindow::BuildTypeAndCountRow(LayoutRows *RowsPntr) {
   const BRect CountFrame =
       FrameInRow(X, X + std::ceil(TextWidth("MCount: 999999M")), RowsPntr->RowBottomY,
                  RowsPntr->HeightUsedByControls, g_TextBoxHeight);
-  BTextControl *CountPntr = new (std::nothrow) BTextControl(
-      CountFrame, "Count Text Control", "Count:", "123456", NULL, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-      kFieldFlags);
+  BTextControl *CountPntr =
+      new (std::nothrow) BTextControl(CountFrame, "Count Text Control", "Count:", "123456", NULL,
+                                      B_FOLLOW_LEFT | B_FOLLOW_TOP, kFieldFlags);
   if (CountPntr == NULL) return false;
   CountPntr->SetEnabled(false);
   CountPntr->SetDivider(TextWidth("Count: "));
@@ -139,10 +156,10 @@ bool AVLTestWindow::BuildTypeAndCountRow(LayoutRows *RowsPntr) {
 
 BView *AVLTestWindow::AddLabel(LayoutRows *RowsPntr, const char *NamePntr, const char *TextPntr,
                                float Left) {
-  BStringView *LabelPntr = new (std::nothrow) BStringView(
-      FrameInRow(Left, Left + 500, RowsPntr->RowBottomY, RowsPntr->HeightUsedByControls,
-                 g_LineOfTextHeight),
-      NamePntr, TextPntr, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+  BStringView *LabelPntr =
+      new (std::nothrow) BStringView(FrameInRow(Left, Left + 500, RowsPntr->RowBottomY,
+                                                RowsPntr->HeightUsedByControls, g_LineOfTextHeight),
+                                     NamePntr, TextPntr, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
   if (LabelPntr == NULL) return NULL;
   LabelPntr->ResizeToPreferred();
   RowsPntr->BackgroundPntr->AddChild(LabelPntr);
@@ -154,11 +171,11 @@ BView *AVLTestWindow::AddLabel(LayoutRows *RowsPntr, const char *NamePntr, const
 // MSG_KEY_TYPE (or MSG_VALUE_TYPE) with the type in "TypeCode" to the
 // window. NULL, with nothing left unowned, when any part cannot be made.
 BView *AVLTestWindow::AddTypeMenu(LayoutRows *RowsPntr, bool ForKeys, float Left) {
-  BMenuBar *MenuBarPntr = new (std::nothrow) BMenuBar(
-      FrameInRow(Left, Left + 500, RowsPntr->RowBottomY, RowsPntr->HeightUsedByControls,
-                 g_PopUpMenuHeight),
-      ForKeys ? "Key Type MenuBar" : "Value Type MenuBar", B_FOLLOW_LEFT | B_FOLLOW_TOP,
-      B_ITEMS_IN_COLUMN, false);
+  BMenuBar *MenuBarPntr =
+      new (std::nothrow) BMenuBar(FrameInRow(Left, Left + 500, RowsPntr->RowBottomY,
+                                             RowsPntr->HeightUsedByControls, g_PopUpMenuHeight),
+                                  ForKeys ? "Key Type MenuBar" : "Value Type MenuBar",
+                                  B_FOLLOW_LEFT | B_FOLLOW_TOP, B_ITEMS_IN_COLUMN, false);
   if (MenuBarPntr == NULL) return NULL;
   BPopUpMenu *PopUpMenuPntr = new (std::nothrow) BPopUpMenu(
       ForKeys ? "Key Type PopUpMenu" : "Value Type PopUpMenu", true, true, B_ITEMS_IN_COLUMN);
@@ -217,11 +234,11 @@ bool AVLTestWindow::BuildButtonRow(LayoutRows *RowsPntr) {
   for (const auto &Button : kButtons) {
     BMessage *MessagePntr = new (std::nothrow) BMessage(Button.code);
     if (MessagePntr == NULL) return false;
-    BButton *ButtonPntr = new (std::nothrow) BButton(
-        FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
-                   RowsPntr->HeightUsedByControls, g_ButtonHeight),
-        Button.name, Button.label, MessagePntr, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-        B_WILL_DRAW | B_NAVIGABLE);
+    BButton *ButtonPntr =
+        new (std::nothrow) BButton(FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
+                                              RowsPntr->HeightUsedByControls, g_ButtonHeight),
+                                   Button.name, Button.label, MessagePntr,
+                                   B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
     if (ButtonPntr == NULL) {
       delete MessagePntr;
       return false;
@@ -243,22 +260,22 @@ bool AVLTestWindow::BuildKeyAndValueRow(LayoutRows *RowsPntr) {
   const float WidthOfButtons = std::ceil((B.right - B.left - 3 * g_MarginBetweenControls) / 2);
 
   float Left = B.left + g_MarginBetweenControls;
-  BTextControl *KeyPntr = new (std::nothrow) BTextControl(
-      FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
-                 RowsPntr->HeightUsedByControls, g_TextBoxHeight),
-      "Key Text Control", "Key:", "Some Key", NULL, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
-      kFieldFlags | B_NAVIGABLE);
+  BTextControl *KeyPntr = new (std::nothrow)
+      BTextControl(FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
+                              RowsPntr->HeightUsedByControls, g_TextBoxHeight),
+                   "Key Text Control", "Key:", "Some Key", NULL, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+                   kFieldFlags | B_NAVIGABLE);
   if (KeyPntr == NULL) return false;
   KeyPntr->SetDivider(TextWidth("Key: "));
   RowsPntr->BackgroundPntr->AddChild(KeyPntr);
   m_KeyViewPntr = KeyPntr;
 
   Left = KeyPntr->Frame().right + g_MarginBetweenControls;
-  BTextControl *ValuePntr = new (std::nothrow) BTextControl(
-      FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
-                 RowsPntr->HeightUsedByControls, g_TextBoxHeight),
-      "Value Text Control", "Value:", "Some Value", NULL, B_FOLLOW_RIGHT | B_FOLLOW_TOP,
-      kFieldFlags | B_NAVIGABLE);
+  BTextControl *ValuePntr =
+      new (std::nothrow) BTextControl(FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
+                                                 RowsPntr->HeightUsedByControls, g_TextBoxHeight),
+                                      "Value Text Control", "Value:", "Some Value", NULL,
+                                      B_FOLLOW_RIGHT | B_FOLLOW_TOP, kFieldFlags | B_NAVIGABLE);
   if (ValuePntr == NULL) return false;
   ValuePntr->SetDivider(TextWidth("Value: "));
   RowsPntr->BackgroundPntr->AddChild(ValuePntr);
@@ -272,12 +289,12 @@ bool AVLTestWindow::BuildKeyAndValueRow(LayoutRows *RowsPntr) {
 // filling the rest of the window.
 bool AVLTestWindow::BuildTreeArea(const LayoutRows &Rows) {
   const BRect B = Bounds();
-  AVLTreeView *TreeViewPntr =
-      new (std::nothrow) AVLTreeView(BRect(B.left, Rows.RowBottomY + 1, B.right - 14, B.bottom - 14));
+  AVLTreeView *TreeViewPntr = new (std::nothrow)
+      AVLTreeView(BRect(B.left, Rows.RowBottomY + 1, B.right - 14, B.bottom - 14));
   if (TreeViewPntr == NULL) return false;
-  BScrollView *ScrollViewPntr = new (std::nothrow)
-      BScrollView("BScrollView containing an AVLTreeView", TreeViewPntr, B_FOLLOW_ALL_SIDES,
-                  B_WILL_DRAW, true, true, B_PLAIN_BORDER);
+  BScrollView *ScrollViewPntr =
+      new (std::nothrow) BScrollView("BScrollView containing an AVLTreeView", TreeViewPntr,
+                                     B_FOLLOW_ALL_SIDES, B_WILL_DRAW, true, true, B_PLAIN_BORDER);
   if (ScrollViewPntr == NULL) {
     delete TreeViewPntr;  // never in the window: nothing else would free it
     return false;
@@ -332,12 +349,14 @@ void AVLTestWindow::SwitchTreeType(BMessage *MessagePntr) {
 
 void AVLTestWindow::AddNewKeyAndValue() {
   GetKeyAndValueFromUser();
-  if (!AVLDupAdd(g_TheTree, &g_KeyThing, &g_ValueThing)) {
+  const bool Added = AVLDupAdd(g_TheTree, &g_KeyThing, &g_ValueThing);
+  if (!Added) {
     // A refused add leaves the tree as it was, so the picture is still
     // right while the alert lets the window draw.
     DisplayErrorMessage("AVLDupAdd failed!", 0, NULL);
   }
   TreeHasChanged();
+  if (Added) PairWasAdded(&g_KeyThing, &g_ValueThing);
   FreeKeyAndValue();
 }
 
@@ -364,12 +383,15 @@ void AVLTestWindow::GetKeyAndValueFromUser() {
     return;
   }
 
-  // The fields show what is added or deleted, as the library prints it.
-  if (AVLDupConvertThingToString(&g_KeyThing, g_TypeForKeys, TempString, sizeof(TempString))) {
+  // The fields show what is added or deleted, as the library prints it,
+  // unless that text names another thing (a double with more than six
+  // digits, a cut long string): then the user's own text stays.
+  if (AVLDupConvertThingToString(&g_KeyThing, g_TypeForKeys, TempString, sizeof(TempString)) &&
+      TextNamesThing(TempString, &g_KeyThing, g_TypeForKeys)) {
     m_KeyViewPntr->SetText(TempString);
   }
-  if (AVLDupConvertThingToString(&g_ValueThing, g_TypeForValues, TempString,
-                                 sizeof(TempString))) {
+  if (AVLDupConvertThingToString(&g_ValueThing, g_TypeForValues, TempString, sizeof(TempString)) &&
+      TextNamesThing(TempString, &g_ValueThing, g_TypeForValues)) {
     m_ValueViewPntr->SetText(TempString);
   }
 }
@@ -390,6 +412,11 @@ void AVLTestWindow::TreeHasChanged() {
     std::snprintf(CountString, sizeof(CountString), "No Tree");
   }
   m_CountViewPntr->SetText(CountString);
+}
+
+void AVLTestWindow::PairWasAdded(AVLDupThingConstPointer KeyPntr,
+                                 AVLDupThingConstPointer ValuePntr) {
+  if (m_AVLTreeViewPntr != NULL) m_AVLTreeViewPntr->PairWasAdded(KeyPntr, ValuePntr);
 }
 
 void AVLTestWindow::CopyGlobalTypesToPopupMenus() {

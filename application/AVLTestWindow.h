@@ -13,6 +13,7 @@
 #ifndef APPLICATION_AVL_TEST_WINDOW_H
 #define APPLICATION_AVL_TEST_WINDOW_H
 
+#include "library/AVLDupTree.h"
 #include "platform/interface/InterfaceKit.h"
 
 class AVLTreeView;
@@ -41,6 +42,9 @@ class AVLTestWindow : public BWindow {
   // Brings the picture and the count field up to date with g_TheTree.
   // The caller holds the window's lock.
   void TreeHasChanged();
+  // After an add and its TreeHasChanged(): the tree view's Follow Changes
+  // marks the pair's box (AVLTreeView::PairWasAdded).
+  void PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr);
   // Marks, in both type menus, the items of the current global types.
   void CopyGlobalTypesToPopupMenus();
 
@@ -48,7 +52,7 @@ class AVLTestWindow : public BWindow {
   void DeleteKeyAndValue();
   // Fills g_KeyThing and g_ValueThing from the text fields (left empty when
   // a field is missing or does not convert) and writes their canonical text
-  // back into the fields.
+  // back into the fields where it converts back to the same thing.
   void GetKeyAndValueFromUser();
   // Empties g_KeyThing and g_ValueThing.
   void FreeKeyAndValue();
@@ -67,6 +71,9 @@ class AVLTestWindow : public BWindow {
   bool BuildButtonRow(LayoutRows *RowsPntr);
   bool BuildKeyAndValueRow(LayoutRows *RowsPntr);
   bool BuildTreeArea(const LayoutRows &Rows);
+  // The focus, the keyboard shortcuts and the smallest size, once every
+  // view is made; false when a shortcut's message cannot be made.
+  bool AddDesktopHabits();
   BView *AddLabel(LayoutRows *RowsPntr, const char *NamePntr, const char *TextPntr, float Left);
   BView *AddTypeMenu(LayoutRows *RowsPntr, bool ForKeys, float Left);
   bool AddTypeItems(BPopUpMenu *PopUpMenuPntr, bool ForKeys);

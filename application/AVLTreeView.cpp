@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "application/AVLTestGlobals.h"
+#include "application/AVLTestWindow.h"
 #include "application/DisplayErrorMessage.h"
+#include "application/MessageCodes.h"
+#include "application/PairPicking.h"
 #include "application/TreeViewContextMenu.h"
 #include "application/TreeViewZoom.h"
 
@@ -31,6 +34,7 @@ AVLTreeView::~AVLTreeView() { DeallocateLevelLists(); }
 // ---------------------------------------------------------------------------
 
 void AVLTreeView::TreeHasChanged() {
+  m_Marks.Forget();  // its node may be gone; an add marks its pair again
   BuildLevelLists();
   ResizeScrollBars();
   Invalidate();
@@ -172,7 +176,10 @@ void AVLTreeView::Draw(BRect) {
       const AVLDupNodeStruct *NodePntr = ItemPntr->nodePntr;
 
       BRect BoxRect(X, Y, X + W, Y + H);
+      const bool Marked = m_Marks.IsMarked(NodePntr);
+      if (Marked) SetLowColor(TreeViewMarks::kMarkedBoxColour);
       FillRect(BoxRect, B_SOLID_LOW);
+      if (Marked) SetLowColor(255, 255, 0, 255);
       StrokeRect(BoxRect, B_SOLID_HIGH);
 
       FillEllipse(BPoint(X + W / 2, Y), 2, 2, B_SOLID_HIGH);
@@ -213,16 +220,6 @@ void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
   m_ScrollViewPntr = ScrollViewPntr;
 }
 
-void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
-  if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
-  BView::MessageReceived(MessagePntr);
-}
-
-void AVLTreeView::MouseDown(BPoint Where) {
-  if (tree_view_context_menu::HandleMouseDown(*this, Where)) return;
-  BView::MouseDown(Where);
-}
-
 void AVLTreeView::KeyDown(const char *Bytes, int32 NumBytes) {
   if (tree_view_context_menu::HandleKeyDown(*this, Bytes, NumBytes)) return;
   BView::KeyDown(Bytes, NumBytes);
@@ -250,4 +247,41 @@ void AVLTreeView::ResizeScrollBars() {
   if (m_ScrollViewPntr == NULL) return;
   SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_HORIZONTAL), m_TreePixelWidth, Width);
   SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_VERTICAL), m_TreePixelHeight, Height);
+}
+
+// ---------------------------------------------------------------------------
+// Follow Changes and picking a pair.
+// ---------------------------------------------------------------------------
+
+void AVLTreeView::SetFollowChanges(bool On) {
+  m_Marks.SetFollowChanges(On);
+  Invalidate();
+}
+
+void AVLTreeView::PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr) {
+  if (!FollowChanges()) return;
+  const LevelItemStruct *ItemPntr = FindLaidOutPair(*this, KeyPntr, ValuePntr);
+  m_Marks.Mark(ItemPntr);
+  ScrollItemIntoSight(this, ItemPntr);
+  Invalidate();
+}
+
+void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
+  if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
+  if (MessagePntr->what == MSG_FOLLOW_CHANGES) {
+    SetFollowChanges(!FollowChanges());
+    return;
+  }
+  BView::MessageReceived(MessagePntr);
+}
+
+void AVLTreeView::MouseDown(BPoint Where) {
+  if (tree_view_context_menu::HandleMouseDown(*this, Where)) return;
+  int32 Buttons = B_PRIMARY_MOUSE_BUTTON;
+  BMessage *CurrentPntr = Window() != NULL ? Window()->CurrentMessage() : NULL;
+  if (CurrentPntr != NULL) CurrentPntr->FindInt32("buttons", &Buttons);
+  if (!(Buttons & B_PRIMARY_MOUSE_BUTTON)) return;
+  const LevelItemStruct *ItemPntr = ItemAtPoint(*this, Where);
+  if (ItemPntr == NULL) return;  // outside every box: nothing
+  PutPairIntoFields(dynamic_cast<AVLTestWindow *>(Window()), ItemPntr->nodePntr);
 }

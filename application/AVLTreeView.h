@@ -19,6 +19,7 @@
 #define APPLICATION_AVL_TREE_VIEW_H
 
 #include "application/AVLDupTreeRecords.h"
+#include "application/TreeViewMarks.h"
 #include "platform/interface/InterfaceKit.h"
 
 // One node of one level.
@@ -57,12 +58,8 @@ class AVLTreeView : public BView {
   void Draw(BRect UpdateRect) override;
   void FrameResized(float Width, float Height) override;
   void TargetedByScrollView(BScrollView *ScrollViewPntr) override;
-  // The zoom commands and Control+wheel (TreeViewZoom.h); the rest goes to
-  // the base.
-  void MessageReceived(BMessage *MessagePntr) override;
-  // The context menu (TreeViewContextMenu.h): the secondary button, and the
-  // Menu key or Shift+F10 with the focus; a click gives the view the focus.
-  void MouseDown(BPoint Where) override;
+  // The context menu (TreeViewContextMenu.h): the Menu key or Shift+F10
+  // with the focus.
   void KeyDown(const char *Bytes, int32 NumBytes) override;
 
   // Sets both scroll bars from the picture size and the visible size.
@@ -77,6 +74,22 @@ class AVLTreeView : public BView {
   // False when allocating an item failed; nothing further is placed then.
   bool RecursivelyPositionLevelListItems(AVLDupNodeStruct *CurrentNodePntr, int CurrentLevel,
                                          BPoint ParentAttachmentPoint);
+
+  // Follow Changes (TreeViewMarks.h), off at start; MSG_FOLLOW_CHANGES
+  // toggles it.
+  TreeViewMarks m_Marks;
+  bool FollowChanges() const { return m_Marks.FollowChanges(); }
+  void SetFollowChanges(bool On);
+  // After a pair was added and TreeHasChanged() laid the tree out again:
+  // with Follow Changes on, marks the pair's box and scrolls it into sight.
+  void PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr);
+  // MSG_FOLLOW_CHANGES; the zoom commands and Control+wheel
+  // (TreeViewZoom.h); the rest goes to the base.
+  void MessageReceived(BMessage *MessagePntr) override;
+  // A click gives the view the focus; with the secondary button it opens
+  // the context menu (TreeViewContextMenu.h); with the primary button on a
+  // box it puts the box's pair into the window's fields (PairPicking.h).
+  void MouseDown(BPoint Where) override;
 
   // Where level items come from: std::malloc unless a test puts a function
   // here that fails on purpose. Items are released with std::free.

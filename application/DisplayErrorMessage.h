@@ -14,7 +14,10 @@
 // and strerror() forms ("..., error code $%X/%d (%s) has occured."), the
 // composed text being cut at 1183 bytes.
 // TitleString: NULL gives "Error Message".
-// If the alert cannot be made nothing is shown.
+// If the alert cannot be made or cannot be shown (its window or its thread
+// refused, as under memory pressure), the call returns at once after
+// writing "title: text" as one line on standard error, so that no message
+// is lost.
 void DisplayErrorMessage(const char *MessageString, int ErrorNumber, const char *TitleString);
 
 #endif  // APPLICATION_DISPLAY_ERROR_MESSAGE_H

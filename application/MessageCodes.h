@@ -14,13 +14,17 @@ typedef enum MessageCodesEnum : uint32 {
   MSG_ADD_LOTS = PLATFORM_FOUR_CHAR('A', 'l', 'o', 't'),            // "Add Lots", to the application
   MSG_TEST_SPEED = PLATFORM_FOUR_CHAR('S', 'p', 'e', 'd'),          // "Test Speed"
   MSG_TEST_FUNCTIONALITY = PLATFORM_FOUR_CHAR('T', 'e', 's', 't'),  // "Functionality"
-  // The tree view's zoom (TreeViewZoom.h), sent to the tree view.
-  MSG_ZOOM_IN = PLATFORM_FOUR_CHAR('Z', 'm', 'I', 'n'),             // "Zoom In"
-  MSG_ZOOM_OUT = PLATFORM_FOUR_CHAR('Z', 'm', 'O', 't'),            // "Zoom Out"
-  MSG_ZOOM_ACTUAL = PLATFORM_FOUR_CHAR('Z', 'm', '1', 'x'),         // "Actual Size"
-  MSG_ZOOM_FIT = PLATFORM_FOUR_CHAR('Z', 'F', 'i', 't'),            // "Zoom to Fit"
-  MSG_FOLLOW_CHANGES = PLATFORM_FOUR_CHAR('F', 'o', 'l', 'w'),      // "Follow Changes", to the tree view
 } MessageCodes;
+
+// The tree view's own commands, beside the seven above: sent by the main
+// window's keyboard shortcuts (and menus) to the tree view.
+typedef enum TreeViewCommandCodesEnum : uint32 {
+  MSG_FOLLOW_CHANGES = PLATFORM_FOUR_CHAR('F', 'o', 'l', 'w'),  // toggles Follow Changes
+  MSG_ZOOM_IN = PLATFORM_FOUR_CHAR('Z', 'm', 'I', 'n'),         // Ctrl+plus, Ctrl+=
+  MSG_ZOOM_OUT = PLATFORM_FOUR_CHAR('Z', 'm', 'O', 't'),        // Ctrl+minus
+  MSG_ZOOM_ACTUAL = PLATFORM_FOUR_CHAR('Z', 'm', '1', 'x'),     // Ctrl+0: actual size
+  MSG_ZOOM_FIT = PLATFORM_FOUR_CHAR('Z', 'F', 'i', 't'),        // the context menu's "Zoom to Fit"
+} TreeViewCommandCodes;
 
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.
 extern const char *const TypeCodeMsgIDString;

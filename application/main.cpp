@@ -1,14 +1,18 @@
 // Main: the AVL duplicates tree demonstration. Opens the main window, runs
-// until it is closed, then frees the global tree. Without a screen it says
-// so in one line on standard error and exits with status 1.
+// until it is closed, then frees the global tree. Without a screen, or
+// without the memory to start, it says so in one line on standard error and
+// exits with status 1.
 #include <cstdio>
 #include <string>
 
 #include "application/AVLTestApp.h"
 #include "application/AVLTestGlobals.h"
+#include "application/StartUpMemory.h"
 #include "platform/display/Display.h"
 
 int main(int, char **) {
+  EndUncaughtOutOfMemoryWithOneLine();
+  if (!EnoughMemoryToStart()) EndForWantOfMemory("too little address space left to start");
   std::string Error;
   if (display::Display::OpenDefault(&Error) == NULL) {
     std::fprintf(stderr, "Main: %s\n", Error.c_str());

@@ -8,9 +8,15 @@
 // Every measurement runs in a fresh process (this program started again
 // with a worker option), so no run inherits another's heap or caches; the
 // runs of the contenders are interleaved, round after round, and the table
-// shows the median of each figure, so that one noisy run does not decide.
+// shows the median of each figure, so that one noisy run does not decide,
+// with its spread.
 //
-//   tree_bench [--runs N] [--pairs N] [--no-readers]   the tables
+// With --installed-worker, the AVLDupTree runs of a second build of this
+// program (bench/installed: linked with the installed shared library through
+// its CMake package) join the rounds as one more contender, "AVLDupTree.so".
+//
+//   tree_bench [--runs N] [--pairs N] [--no-readers] [--installed-worker PATH]
+//                                                      the tables
 //   tree_bench --phases CONTENDER ORDER [--pairs N]    one worker run
 //   tree_bench --readers [--pairs N]                   one reader-scaling run
 #include <unistd.h>
@@ -42,6 +48,7 @@ struct Options {
   int runs = 7;
   int32_t pairs = 1 << 20;
   bool readers = true;
+  std::string installedWorker;  // a tree_bench_installed, or empty
   std::string workerContender, workerOrder;
   bool phasesWorker = false, readersWorker = false;
 };
@@ -55,6 +62,8 @@ bool ParseOptions(int argc, char **argv, Options *O) {
       O->pairs = std::atoi(argv[++i]);
     } else if (Arg == "--no-readers") {
       O->readers = false;
+    } else if (Arg == "--installed-worker" && i + 1 < argc) {
+      O->installedWorker = argv[++i];
     } else if (Arg == "--phases" && i + 2 < argc) {
       O->phasesWorker = true;
       O->workerContender = argv[++i];
@@ -103,10 +112,12 @@ std::string OwnPath() {
   return Path;
 }
 
-// Runs this program with the worker arguments; returns its output lines.
-std::vector<std::string> RunWorker(const std::string &Arguments) {
+// Runs the program (this one when empty) with the worker arguments; returns
+// its output lines.
+std::vector<std::string> RunWorker(const std::string &Arguments,
+                                   const std::string &Program = std::string()) {
   std::string Command = "'";
-  Command += OwnPath();
+  Command += Program.empty() ? OwnPath() : Program;
   Command += "' ";
   Command += Arguments;
   std::vector<std::string> Lines;
@@ -125,28 +136,68 @@ double Median(std::vector<double> Values) {
   return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
 }
 
-// Figures of every run, by order and contender.
+// The spread of the runs: the interquartile range (the middle half of the
+// runs, by linear interpolation) in percent of the median.
+double InterquartilePercent(std::vector<double> Values) {
+  if (Values.size() < 2) return 0;
+  std::sort(Values.begin(), Values.end());
+  const auto Quantile = [&Values](double Q) {
+    const double Place = Q * static_cast<double>(Values.size() - 1);
+    const size_t Below = static_cast<size_t>(Place);
+    const size_t Above = std::min(Below + 1, Values.size() - 1);
+    return Values[Below] + (Values[Above] - Values[Below]) * (Place - static_cast<double>(Below));
+  };
+  const double MedianValue = Median(Values);
+  return MedianValue > 0 ? 100 * (Quantile(0.75) - Quantile(0.25)) / MedianValue : 0;
+}
+
+// One column of the phase table: a contender of the in-process runs, run by
+// a worker program (this one, or the installed-library build).
+struct Column {
+  std::string label;          // the table's heading
+  std::string workerProgram;  // empty: this program
+  std::string contender;      // the worker's contender name
+};
+
+// This program's contenders, then the installed library's AVLDupTree when
+// there is a worker for it.
+std::vector<Column> Columns(const Options &O) {
+  std::vector<Column> Result;
+  for (int i = 0; i < kContenderCount; i++) {
+    Result.push_back({kContenderNames[i], "", kContenderNames[i]});
+  }
+  if (!O.installedWorker.empty()) {
+    Result.push_back({"AVLDupTree.so", O.installedWorker, kContenderNames[0]});
+  }
+  return Result;
+}
+
+// Figures of every run, by order and column label.
 struct Samples {
   std::vector<double> ns[kPhaseCount], bytes;
   bool countsRight = true;
 };
 
 void CollectPhaseRuns(const Options &O, std::map<std::string, Samples> Results[kOrderCount]) {
+  const std::vector<Column> All = Columns(O);
+  const size_t Count = All.size();
   for (int Run = 0; Run < O.runs; Run++) {
     for (int Order = 0; Order < kOrderCount; Order++) {
-      for (int i = 0; i < kContenderCount; i++) {
+      for (size_t i = 0; i < Count; i++) {
         // Each round starts with another contender.
-        const char *Name = kContenderNames[(i + Run) % kContenderCount];
-        std::fprintf(stderr, "\rrun %d/%d  %-10s %-12s", Run + 1, O.runs, kOrders[Order], Name);
+        const Column &C = All[(i + static_cast<size_t>(Run)) % Count];
+        std::fprintf(stderr, "\rrun %d/%d  %-10s %-14s", Run + 1, O.runs, kOrders[Order],
+                     C.label.c_str());
         const std::vector<std::string> Lines =
-            RunWorker(std::string("--phases '") + Name + "' " + kOrders[Order] + " --pairs " +
-                      std::to_string(O.pairs));
-        Samples &S = Results[Order][Name];
+            RunWorker(std::string("--phases '") + C.contender + "' " + kOrders[Order] +
+                          " --pairs " + std::to_string(O.pairs),
+                      C.workerProgram);
+        Samples &S = Results[Order][C.label];
         double Ns[kPhaseCount], Bytes;
         long long Counts[kPhaseCount];
         if (Lines.size() != 1 ||
-            std::sscanf(Lines[0].c_str(), "%lf %lf %lf %lf %lld %lld %lld %lld %lf", &Ns[0],
-                        &Ns[1], &Ns[2], &Ns[3], &Counts[0], &Counts[1], &Counts[2], &Counts[3],
+            std::sscanf(Lines[0].c_str(), "%lf %lf %lf %lf %lld %lld %lld %lld %lf", &Ns[0], &Ns[1],
+                        &Ns[2], &Ns[3], &Counts[0], &Counts[1], &Counts[2], &Counts[3],
                         &Bytes) != 9) {
           S.countsRight = false;
           continue;
@@ -162,41 +213,64 @@ void CollectPhaseRuns(const Options &O, std::map<std::string, Samples> Results[k
   std::fprintf(stderr, "\r%60s\r", "");
 }
 
+// The ratios the table shows: the first column's median over the second's.
+struct RatioColumn {
+  const char *heading, *over, *under;
+};
+constexpr RatioColumn kRatios[] = {
+    {"AVL/set", "AVLDupTree", "std::set"},   {"AVL/Boost", "AVLDupTree", "Boost avl"},
+    {"so/set", "AVLDupTree.so", "std::set"}, {"so/Boost", "AVLDupTree.so", "Boost avl"},
+    {"Boost/set", "Boost avl", "std::set"},  {"btree/set", "abseil btree", "std::set"},
+};
+
 void PrintPhaseTable(const Options &O, std::map<std::string, Samples> Results[kOrderCount]) {
+  const std::vector<Column> All = Columns(O);
   std::printf("%d pairs (key, 1), int32 keys and values; AVLDupTree without a lock.\n", O.pairs);
-  std::printf("Median of %d runs, each in a fresh process, contenders interleaved.\n", O.runs);
+  std::printf("Median of %d runs, each in a fresh process, contenders interleaved; after each\n",
+              O.runs);
+  std::printf("median its spread, the interquartile range of the runs in %% of the median.\n");
   std::printf("ns/op: nanoseconds per operation (walk: per pair visited); search: the\n");
   std::printf("AVLDupTree as the program searches, an inclusive [pair, pair] iteration;\n");
-  std::printf("the others find().  Ratios: the first name's time over the second's.\n\n");
+  std::printf("the others find().  AVLDupTree: the in-tree static library; AVLDupTree.so:\n");
+  std::printf("the installed shared library through its CMake package.  Ratios: the first\n");
+  std::printf("name's median over the second's.\n\n");
   std::printf("%-11s %-7s", "order", "phase");
-  for (int i = 0; i < kContenderCount; i++) std::printf(" %13s", kContenderNames[i]);
-  std::printf(" %9s %9s %9s %9s\n", "AVL/set", "AVL/Boost", "Boost/set", "btree/set");
+  for (const Column &C : All) std::printf(" %17s", C.label.c_str());
+  for (const RatioColumn &R : kRatios) {
+    if (Results[0].count(R.over) && Results[0].count(R.under)) std::printf(" %9s", R.heading);
+  }
+  std::printf("\n");
   for (int Order = 0; Order < kOrderCount; Order++) {
     for (int p = 0; p < kPhaseCount; p++) {
-      double Ns[8];
       std::printf("%-11s %-7s", kOrders[Order], kPhaseNames[p]);
-      for (int i = 0; i < kContenderCount; i++) {
-        Ns[i] = Median(Results[Order][kContenderNames[i]].ns[p]);
-        std::printf(" %13.1f", Ns[i]);
+      for (const Column &C : All) {
+        const std::vector<double> &Runs = Results[Order][C.label].ns[p];
+        std::printf(" %10.1f %5.1f%%", Median(Runs), InterquartilePercent(Runs));
       }
-      std::printf(" %9.2f %9.2f %9.2f %9.2f\n", Ns[0] / Ns[1], Ns[0] / Ns[2], Ns[2] / Ns[1],
-                  Ns[3] / Ns[1]);
+      for (const RatioColumn &R : kRatios) {
+        if (!Results[Order].count(R.over) || !Results[Order].count(R.under)) continue;
+        std::printf(" %9.2f",
+                    Median(Results[Order][R.over].ns[p]) / Median(Results[Order][R.under].ns[p]));
+      }
+      std::printf("\n");
     }
   }
-  std::printf("\nBytes per pair (heap in use with every pair added; malloc's overhead included):\n");
+  std::printf(
+      "\nBytes per pair (heap in use with every pair added; malloc's overhead included):\n");
   for (int Order = 0; Order < kOrderCount; Order++) {
     std::printf("%-11s %-7s", kOrders[Order], "bytes");
-    for (int i = 0; i < kContenderCount; i++) {
-      std::printf(" %13.2f", Median(Results[Order][kContenderNames[i]].bytes));
+    for (const Column &C : All) {
+      std::printf(" %17.2f", Median(Results[Order][C.label].bytes));
     }
     std::printf("\n");
   }
   for (int Order = 0; Order < kOrderCount; Order++) {
-    for (int i = 0; i < kContenderCount; i++) {
-      if (!Results[Order][kContenderNames[i]].countsRight) {
-        std::printf("WARNING: %s (%s) failed a run or did not add, walk, find and delete every "
-                    "pair\n",
-                    kContenderNames[i], kOrders[Order]);
+    for (const Column &C : All) {
+      if (!Results[Order][C.label].countsRight) {
+        std::printf(
+            "WARNING: %s (%s) failed a run or did not add, walk, find and delete every "
+            "pair\n",
+            C.label.c_str(), kOrders[Order]);
       }
     }
   }
@@ -226,8 +300,8 @@ void PrintReaderScaling(const Options &O) {
               "std::set pairs/s", "ratio", "AVLDupTree writer ms", "std::set writer ms");
   for (auto &[Threads, V] : Samples) {
     const double Library = Median(V[0]), Set = Median(V[1]);
-    std::printf("%7d %16.3g %16.3g %7.2f   %10.2f / %9.2f %10.2f / %9.2f\n", Threads, Library,
-                Set, Library / Set, Median(V[2]), Median(V[3]), Median(V[4]), Median(V[5]));
+    std::printf("%7d %16.3g %16.3g %7.2f   %10.2f / %9.2f %10.2f / %9.2f\n", Threads, Library, Set,
+                Library / Set, Median(V[2]), Median(V[3]), Median(V[4]), Median(V[5]));
   }
 }
 
@@ -237,7 +311,7 @@ int main(int argc, char **argv) {
   Options O;
   if (!ParseOptions(argc, argv, &O)) {
     std::fprintf(stderr,
-                 "usage: %s [--runs N] [--pairs N] [--no-readers]\n"
+                 "usage: %s [--runs N] [--pairs N] [--no-readers] [--installed-worker PATH]\n"
                  "       %s --phases CONTENDER ORDER [--pairs N]\n"
                  "       %s --readers [--pairs N]\n",
                  argv[0], argv[0], argv[0]);

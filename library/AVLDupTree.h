@@ -80,7 +80,21 @@
  *   or free a tree from
  *   inside an iteration callback on that same tree (with a semaphore the
  *   thread would wait for itself; without one the walk would run over nodes
- *   being changed).  A nested iteration needs a second reader unit.
+ *   being changed).
+ *
+ *   Nested iterations.  An AVLDupIterate() on a locked tree from inside an
+ *   iteration callback on that same tree can deadlock whatever N is.  The
+ *   semaphore serves its waiters first come, first served: once a writer
+ *   has queued behind the outer walk (it waits for all N units, the outer
+ *   walk's included), the nested walk queues behind the writer, and neither
+ *   ever goes on.  With N = 1 the nested walk waits for itself at once.
+ *   Safe instead:
+ *   - collect in the callback what the second walk needs, and run that walk
+ *     after the first AVLDupIterate() has returned (or stop the first walk
+ *     by returning false, and start again after the pair it stopped at);
+ *   - nest only while no thread can add to, delete from or free the tree
+ *     (the caller's own lock keeps every writer out for the whole outer
+ *     walk), on a tree of N >= 2 units or one without a lock (N = 0).
  *
  * RESULTS
  *
@@ -94,7 +108,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/kernel/KernelKit.h"
+/* The fixed-width types and the type codes; nothing that declares a function:
+ * the library exports only the functions below. */
+#include "platform/kernel/SupportDefs.h"
+#include "platform/kernel/TypeConstants.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -10,8 +10,22 @@
 #define LIBRARY_AVL_DUP_TREE_LAYOUT_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "library/AVLDupTree.h"
+
+// Whether node records carry the child-height cache: a copy of each child's
+// height in the padding that follows height where pointers are 8 bytes wide
+// (the five fields take 52 of the record's 56 bytes).  Where the record has
+// no padding (4-byte pointers) there is no cache.  A build may define the
+// macro as 0 to run without the cache on any target.
+#ifndef AVLDUP_CHILD_HEIGHT_CACHE
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define AVLDUP_CHILD_HEIGHT_CACHE 1
+#else
+#define AVLDUP_CHILD_HEIGHT_CACHE 0
+#endif
+#endif
 
 namespace avldup_layout {
 
@@ -25,6 +39,15 @@ constexpr std::size_t kNodeSmallerChild = 2 * kThing;
 constexpr std::size_t kNodeLargerChild = 2 * kThing + kPointer;
 constexpr std::size_t kNodeHeight = 2 * kThing + 2 * kPointer;
 constexpr std::size_t kNodeSize = 2 * kThing + 3 * kPointer;
+
+// The child-height cache, when there is one: two uint16 after height, the
+// smaller child's height first.  Whenever no operation runs each equals its
+// child's height (0 for an absent child); height stays the authority.
+constexpr bool kNodeHasChildHeightCache = AVLDUP_CHILD_HEIGHT_CACHE != 0;
+constexpr std::size_t kNodeSmallerChildHeight = kNodeHeight + 4;
+constexpr std::size_t kNodeLargerChildHeight = kNodeHeight + 6;
+static_assert(!kNodeHasChildHeightCache || kNodeLargerChildHeight + 2 <= kNodeSize,
+              "the child-height cache lives in the node record's padding");
 
 // Tree: the n-th of the first seven fields lies n pointers from the start
 // (indexName, keyType, keyComparisonFunctionPntr, valueType,

@@ -2,9 +2,12 @@
 #
 #   lib/libAVLDupTree.so.<version> (soname libAVLDupTree.so.<major>) and
 #   lib/libAVLDupTree.a, both holding the kernel kit they need;
-#   include/AVLDupTree/library/AVLDupTree.h and the kernel headers it
-#   includes, so that programs include "library/AVLDupTree.h" as the
-#   program in this tree does;
+#   include/AVLDupTree/AVLDupTree.h with the two kernel headers it includes
+#   (types and type codes only: the installed headers declare no function
+#   the library does not export), so that with the package's flags programs
+#   write #include <AVLDupTree.h>; include/AVLDupTree/library/AVLDupTree.h
+#   forwards to it for programs written against the first layout;
+#   include/AVLDupTree/AVLDupTree.hpp beside it, the header-only C++20 face;
 #   lib/cmake/AVLDupTree/: find_package(AVLDupTree CONFIG) gives the targets
 #   AVLDupTree::AVLDupTree (shared) and AVLDupTree::AVLDupTreeStatic;
 #   lib/pkgconfig/AVLDupTree.pc.
@@ -18,9 +21,6 @@ set(AVLDUP_TREE_VERSION 1.0.0)
 set(AVLDUP_TREE_SOVERSION 1)
 set(AVLDUP_TREE_INCLUDE_SUBDIR AVLDupTree)
 set(AVLDUP_TREE_KERNEL_HEADERS
-  ${PROJECT_SOURCE_DIR}/platform/kernel/KernelKit.h
-  ${PROJECT_SOURCE_DIR}/platform/kernel/Errors.h
-  ${PROJECT_SOURCE_DIR}/platform/kernel/OS.h
   ${PROJECT_SOURCE_DIR}/platform/kernel/SupportDefs.h
   ${PROJECT_SOURCE_DIR}/platform/kernel/TypeConstants.h)
 
@@ -29,15 +29,20 @@ find_package(Threads REQUIRED)
 foreach(kind shared static)
   string(TOUPPER ${kind} KIND)
   set(target avldup_tree_${kind})
-  add_library(${target} ${KIND} AVLDupTree.cpp $<TARGET_OBJECTS:platform_kernel_objects>)
+  add_library(${target} ${KIND} ${AVLDUP_TREE_SOURCES} $<TARGET_OBJECTS:platform_kernel_objects>)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${AVLDUP_TREE_INCLUDE_SUBDIR}>)
   target_link_libraries(${target} PRIVATE Threads::Threads)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME AVLDupTree POSITION_INDEPENDENT_CODE ON)
 endforeach()
 set_target_properties(avldup_tree_shared PROPERTIES
   EXPORT_NAME AVLDupTree VERSION ${AVLDUP_TREE_VERSION} SOVERSION ${AVLDUP_TREE_SOVERSION})
+# Only the header's functions leave the shared library, under a version node.
+set(AVLDUP_TREE_VERSION_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/AVLDupTree.map)
+target_link_options(avldup_tree_shared PRIVATE "LINKER:--version-script=${AVLDUP_TREE_VERSION_SCRIPT}")
+set_target_properties(avldup_tree_shared PROPERTIES LINK_DEPENDS ${AVLDUP_TREE_VERSION_SCRIPT})
 # A C program linking the static library needs the C++ runtime the kernel
 # kit's semaphores use.
 set_target_properties(avldup_tree_static PROPERTIES EXPORT_NAME AVLDupTreeStatic)
@@ -47,7 +52,13 @@ install(TARGETS avldup_tree_shared avldup_tree_static EXPORT AVLDupTreeTargets
   COMPONENT AVLDupTree
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES AVLDupTree.h
+install(FILES AVLDupTree.h AVLDupTree.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${AVLDUP_TREE_INCLUDE_SUBDIR}
+  COMPONENT AVLDupTree)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/ForwardingHeader/AVLDupTree.h
+  "/* The first install layout's name of the header; include <AVLDupTree.h>. */\n"
+  "#include \"../AVLDupTree.h\"\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ForwardingHeader/AVLDupTree.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${AVLDUP_TREE_INCLUDE_SUBDIR}/library
   COMPONENT AVLDupTree)
 install(FILES ${AVLDUP_TREE_KERNEL_HEADERS}
@@ -72,3 +83,4 @@ string(REGEX REPLACE "/$" "" AVLDUP_TREE_PC_TO_PREFIX "${AVLDUP_TREE_PC_TO_PREFI
 configure_file(AVLDupTree.pc.in ${CMAKE_CURRENT_BINARY_DIR}/AVLDupTree.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/AVLDupTree.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT AVLDupTree)
+include(Abi.cmake)

@@ -1,24 +1,39 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
-# Does nothing when all of them are present. Runs apt-get as root, or
-# through sudo for an ordinary user.
+# Installs the Debian packages the project needs, by group:
+#   run   what building and running the program Main needs
+#   test  what the tests, benchmarks, fuzzing and storms need beyond that
+# Usage: install-deps.sh [--list] [GROUP...]; no group means every group.
+# With --list it prints the groups' packages, one a line, and installs
+# nothing. Does nothing when all of them are present. Runs apt-get as root,
+# or through sudo for an ordinary user.
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   cmake g++ pkg-config ninja-build
+  # Xlib, for the X11 parts of the display backend
+  libx11-dev
   # windows, input, clipboard
   libsdl2-dev
   # 2D drawing, text, fonts
-  libcairo2-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  # colour emoji
+  fonts-noto-color-emoji
+)
+
+test_packages=(
   # a font with CJK characters, for the tests of the fallback for missing glyphs
   fonts-wqy-zenhei
+  # a Devanagari font, for the tests of shaping
+  fonts-lohit-deva
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # checking the shared tree library's ABI against its baseline (abidw, abidiff)
+  abigail-tools
   # the benchmark's contenders: Boost.Intrusive and abseil's B-tree
   libboost-dev libabsl-dev
   # desktop end-to-end tests
-  xvfb xdotool imagemagick x11-utils libx11-dev
+  xvfb xdotool imagemagick x11-utils
   # a window manager for the end-to-end tests of dialogs
   openbox
   # fuzzing: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
@@ -26,6 +41,31 @@ packages=(
   # checking the installed desktop entry
   desktop-file-utils
 )
+
+list_only=false
+if [ "${1:-}" = "--list" ]; then
+  list_only=true
+  shift
+fi
+groups=("$@")
+if [ ${#groups[@]} -eq 0 ]; then
+  groups=(run test)
+fi
+packages=()
+for group in "${groups[@]}"; do
+  case "$group" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    *)
+      echo "usage: $0 [--list] [run] [test]" >&2
+      exit 2
+      ;;
+  esac
+done
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the program Main and opens its window. Installs missing Debian
-# packages first.
+# Builds the program Main and opens its window. Installs the missing Debian
+# packages that building and running it need first (not the test tools).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run
 jobs=${JOBS:-$(nproc)}  # JOBS=N limits the parallel compile jobs
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "${jobs}" --target Main

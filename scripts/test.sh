@@ -2,10 +2,12 @@
 # Builds the project and runs every test: once in a normal build, once under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded tests once
 # more under ThreadSanitizer; then a short run of every fuzz target
-# (FUZZ_SECONDS each, 15 by default). Installs missing Debian packages first.
+# (FUZZ_SECONDS each, 15 by default; resource_file a second time on inputs up
+# to 1 MiB). Installs missing Debian packages first: the program's and the
+# test tools'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run test
 
 jobs=${JOBS:-$(nproc)}  # JOBS=N limits the parallel compile and test jobs
 run_build() {  # name, sanitizer, ctest arguments...

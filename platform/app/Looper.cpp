@@ -6,6 +6,7 @@
 
 #include "platform/app/LooperRegistry.h"
 #include "platform/app/LooperState.h"
+#include "platform/app/ToolkitTesting.h"
 
 BLooper::BLooper(const char *name, int32 priority)
     : BHandler(name), state_(std::make_shared<LooperState>()), priority_(priority) {
@@ -39,18 +40,30 @@ void BLooper::Retire() {
 
 thread_id BLooper::Run() {
   if (everRun_.exchange(true)) return B_NOT_ALLOWED;
-  auto started = std::make_shared<std::promise<thread_id>>();
-  std::future<thread_id> startedId = started->get_future();
   // Held until the handle is stored and the thread's id is known, so whoever
   // locks the looper next (the new thread included, which needs the lock
   // before it can end) sees both.
   state_->lock.Acquire(B_INFINITE_TIMEOUT);
+  status_t failure = B_OK;
+  std::future<thread_id> startedId;
   try {
+    auto started = std::make_shared<std::promise<thread_id>>();
+    startedId = started->get_future();
+#ifdef AVL_FAULT_INJECTION
+    if (toolkit_testing::ThreadStartShouldFail()) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+#endif
     threadHandle_ = std::thread([this, started] { ThreadMain(started); });
   } catch (const std::system_error &) {
+    failure = B_NO_MORE_THREADS;
+  } catch (const std::bad_alloc &) {
+    failure = B_NO_MEMORY;
+  }
+  if (failure != B_OK) {
     state_->lock.Release();
-    everRun_ = false;
-    return B_ERROR;
+    everRun_ = false;  // not run: Quit() deletes it at once, Run() may be tried again
+    return failure;
   }
   const thread_id thread = startedId.get();  // the thread needs no lock to report it
   state_->lock.Release();

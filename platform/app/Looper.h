@@ -52,7 +52,10 @@ class BLooper : public BHandler {
   ~BLooper() override;
 
   // Starts the looper's thread and returns its id. Returns B_NOT_ALLOWED
-  // when the looper already runs or has run.
+  // when the looper already runs or has run; B_NO_MORE_THREADS when the
+  // system gives no thread (short of memory for its stack, or at its thread
+  // limit) and B_NO_MEMORY when memory runs out before: the looper then
+  // stays as it was before the call, without a thread.
   virtual thread_id Run();
 
   // Ends the looper; the caller should hold its lock (it is taken if not).

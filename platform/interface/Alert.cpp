@@ -138,7 +138,11 @@ int32 BAlert::Go() {
   std::shared_ptr<Outcome> outcome = fOutcome;
   BWindow *caller = CallingWindow();
   PlaceOverCaller();
-  Show();
+  const status_t shown = Show();
+  if (shown != B_OK) {
+    Quit();  // never ran: deleted at once
+    return shown;
+  }
   // From here on the alert may be gone at any moment: only `outcome` and
   // `caller` are used.
   for (sem_id sem : {outcome->pressed, outcome->gone}) {
@@ -161,8 +165,9 @@ int32 BAlert::Go() {
 status_t BAlert::Go(BInvoker *invoker) {
   fInvoker = invoker;
   PlaceOverCaller();
-  Show();
-  return B_OK;
+  const status_t shown = Show();
+  if (shown != B_OK) Quit();  // never ran: deleted at once, with the invoker
+  return shown;
 }
 
 void BAlert::Press(int32 index) {

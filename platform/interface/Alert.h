@@ -9,7 +9,10 @@
 // over the calling thread's window (or the screen), moved where needed to
 // lie wholly on the screen's usable area, waits until a button is pressed and
 // returns the button's index (-1 when the alert is quit unanswered); the
-// alert then closes and deletes itself.
+// alert then closes and deletes itself. An alert that cannot be shown (its
+// thread cannot start, or the display cannot open its window: see
+// BWindow::Show()) deletes itself and Go() returns that error at once, a
+// value below -1; Go(invoker) returns it too, and sends nothing.
 // Called on a window's thread, Go() keeps that window redrawing, following
 // the user's moves and resizes and showing itself inactive while it waits,
 // and the clicks and keys that window got meanwhile are dropped (the alert

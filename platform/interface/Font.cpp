@@ -1,4 +1,4 @@
-// BFont: measuring through the cached scaled fonts.
+// BFont: measuring through Pango's layouts.
 
 #include "platform/interface/Font.h"
 
@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "platform/interface/FontFaces.h"
+#include "platform/interface/TextLayout.h"
 
 using interface_private::FontFaces;
+using interface_private::TextLayout;
 
 constinit const BFont BFont::kPlain(BFont::kPlainFace, 12.0f);
 constinit const BFont BFont::kBold(BFont::kBoldFace, 12.0f);
@@ -44,22 +46,9 @@ float BFont::StringWidth(const char *string) const {
 float BFont::StringWidth(const char *string, int32 length) const {
   if (string == nullptr || length <= 0) return 0.0f;
   size_t available = strnlen(string, static_cast<size_t>(length));
-  std::string text = FontFaces::SanitizedUtf8(string, available);
-  double width = 0;
-  for (const interface_private::TextRun &run : FontFaces::Runs(*this, text)) {
-    cairo_text_extents_t extents;
-    cairo_scaled_font_text_extents(run.font, run.text.c_str(), &extents);
-    width += extents.x_advance;
-  }
-  return static_cast<float>(width);
+  return TextLayout::Width(*this, FontFaces::SanitizedUtf8(string, available));
 }
 
 void BFont::GetHeight(font_height *height) const {
-  if (height == nullptr) return;
-  cairo_font_extents_t extents;
-  cairo_scaled_font_extents(FontFaces::ScaledFont(*this), &extents);
-  height->ascent = static_cast<float>(extents.ascent);
-  height->descent = static_cast<float>(extents.descent);
-  height->leading =
-      static_cast<float>(std::max(0.0, extents.height - extents.ascent - extents.descent));
+  if (height != nullptr) *height = TextLayout::Height(*this);
 }

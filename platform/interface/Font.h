@@ -8,10 +8,13 @@
 // metrics, so the same text gives the same width and pixels on every machine:
 // at 12 the plain font has ascent 12, descent 3 and a line height of 14.
 //
-// Characters a face lacks (e.g. CJK ones) are measured and drawn with an
-// installed font that has them, chosen through the system's font
-// configuration; text the face covers keeps exactly its own metrics and
-// pixels, whatever else is installed. Characters no font has show as boxes.
+// Text is shaped by Pango and HarfBuzz: scripts that join, reorder or stack
+// their letters (Arabic, Hebrew, Devanagari...) are drawn as they are
+// written, right-to-left runs right to left, emoji in colour. Characters a
+// face lacks (e.g. CJK ones) are measured and drawn with an installed font
+// that has them; text the face covers keeps exactly its own metrics and
+// pixels (no kerning, no Latin ligatures), whatever else is installed. Each
+// character no font has shows as one box.
 //
 // StringWidth() is exactly how far BView::DrawString() advances the pen.
 //

@@ -2,21 +2,16 @@
 
 #include "platform/interface/FontFaces.h"
 
-#include "platform/interface/FontFallback.h"
-
-#include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <utility>
+#include <string>
 
 namespace interface_private {
 
@@ -36,27 +31,20 @@ constexpr FaceSource kSources[] = {
 };
 constexpr int kFaceCount = 3;
 
+// A face that cannot be loaded because memory ran out (fontconfig's and
+// FreeType's allocations leave ENOMEM behind) is not missing: that is said
+// instead, with status 1.
 [[noreturn]] void FailMissingFont(const FaceSource &source) {
+  if (errno == ENOMEM) {
+    std::fprintf(stderr, "interface kit: out of memory while loading the font \"%s %s\"\n",
+                 source.family, source.style);
+    std::_Exit(1);
+  }
   std::fprintf(stderr,
                "interface kit: cannot find the font \"%s %s\" (looked in the font "
                "configuration and at %s); install the package fonts-dejavu-core\n",
                source.family, source.style, source.debianFile);
   std::abort();
-}
-
-// Sets the bits of the characters of the first plane that `characters` holds.
-void CopyPlane(const FcCharSet *characters, std::bitset<0x10000> *plane) {
-  FcChar32 map[FC_CHARSET_MAP_SIZE];
-  FcChar32 next = 0;
-  for (FcChar32 page = FcCharSetFirstPage(characters, map, &next);
-       page != FC_CHARSET_DONE && page < 0x10000;
-       page = FcCharSetNextPage(characters, map, &next)) {
-    for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
-      for (int bit = 0; bit < 32; ++bit) {
-        if (map[word] & (1u << bit)) plane->set(page + word * 32 + bit);
-      }
-    }
-  }
 }
 
 // The file of a face as the system's font configuration knows it, or "".
@@ -81,9 +69,69 @@ std::string SystemFontFile(FcConfig *system, const FaceSource &source) {
   return file;
 }
 
+// Text in XML character data.
+std::string Escaped(const char *text) {
+  std::string out;
+  for (; *text != '\0'; ++text) {
+    switch (*text) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += *text;
+    }
+  }
+  return out;
+}
+
+// The system's font folders and their caches, without its rules (which
+// could change hinting or antialiasing); the colour emoji font for the
+// family Pango asks for emoji; and the scaling of fonts made of bitmaps.
+std::string FolderConfiguration(FcConfig *system) {
+  std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
+  if (system != nullptr) {
+    FcStrList *folders = FcConfigGetFontDirs(system);
+    for (FcChar8 *folder; folders != nullptr && (folder = FcStrListNext(folders)) != nullptr;) {
+      xml += "<dir>" + Escaped(reinterpret_cast<const char *>(folder)) + "</dir>";
+    }
+    if (folders != nullptr) FcStrListDone(folders);
+    FcStrList *caches = FcConfigGetCacheDirs(system);
+    for (FcChar8 *cache; caches != nullptr && (cache = FcStrListNext(caches)) != nullptr;) {
+      xml += "<cachedir>" + Escaped(reinterpret_cast<const char *>(cache)) + "</cachedir>";
+    }
+    if (caches != nullptr) FcStrListDone(caches);
+  }
+  xml +=
+      "<alias><family>emoji</family><prefer><family>Noto Color Emoji</family></prefer></alias>"
+      // Fonts of bitmaps alone (the colour emoji) are scaled from the size
+      // of their bitmaps to the size asked for.
+      "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+      "<edit name=\"pixelsizefixupfactor\" mode=\"assign\"><divide>"
+      "<name target=\"pattern\">pixelsize</name><name target=\"font\">pixelsize</name>"
+      "</divide></edit></match>"
+      "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+      "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix>"
+      "<name>pixelsizefixupfactor</name><double>0</double>"
+      "<double>0</double><name>pixelsizefixupfactor</name>"
+      "</matrix></times></edit>"
+      "<edit name=\"size\" mode=\"assign\"><divide><name>size</name>"
+      "<name>pixelsizefixupfactor</name></divide></edit></match>"
+      "</fontconfig>";
+  return xml;
+}
+
 class Library {
  public:
+  // The three faces go into the configuration first, by file, then every
+  // installed font for the characters they lack.
   Library() {
+    errno = 0;  // so that only this loading's failures say out of memory
     FcConfig *system = FcInitLoadConfigAndFonts();
     fPrivate = FcConfigCreate();
     for (int i = 0; i < kFaceCount; ++i) {
@@ -92,84 +140,36 @@ class Library {
         file = kSources[i].debianFile;
       }
       if (file.empty()) FailMissingFont(kSources[i]);
-      fFaces[i] = LoadFace(file, kSources[i], &fListed[i]);
+      AddFace(file, kSources[i]);
     }
+    const std::string folders = FolderConfiguration(system);
+    FcConfigParseAndLoadFromMemory(fPrivate, reinterpret_cast<const FcChar8 *>(folders.c_str()),
+                                   FcFalse);
+    FcConfigBuildFonts(fPrivate);
     if (system != nullptr) FcConfigDestroy(system);
-    FcConfigDestroy(fPrivate);
-    fPrivate = nullptr;
-    fOptions = cairo_font_options_create();
-    cairo_font_options_set_antialias(fOptions, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_subpixel_order(fOptions, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-    cairo_font_options_set_hint_style(fOptions, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(fOptions, CAIRO_HINT_METRICS_ON);
   }
 
-  cairo_scaled_font_t *Scaled(int face, float size) { return Scaled(fFaces[face], size); }
-
-  // Whether the face's character set holds `code`, a character of the
-  // first plane (a quick answer: a character outside it may still have a
-  // glyph).
-  bool Listed(int face, uint32_t code) const { return code < 0x10000 && fListed[face][code]; }
-
-  // The same for any face (a fallback's); cached like the three faces'.
-  cairo_scaled_font_t *Scaled(cairo_font_face_t *face, float size) {
-    std::lock_guard<std::mutex> lock(fMutex);
-    auto key = std::make_pair(face, size);
-    auto found = fScaled.find(key);
-    if (found != fScaled.end()) return found->second;
-    cairo_matrix_t fontMatrix, identity;
-    cairo_matrix_init_scale(&fontMatrix, size, size);
-    cairo_matrix_init_identity(&identity);
-    cairo_scaled_font_t *scaled = cairo_scaled_font_create(face, &fontMatrix, &identity, fOptions);
-    fScaled.emplace(key, scaled);
-    return scaled;
-  }
+  FcConfig *Configuration() const { return fPrivate; }
 
  private:
-  // Adds the file to the private configuration, checks that it holds the
-  // face, and wraps it for cairo. cairo gets a pattern naming only the file
-  // and index, so the cairo font options alone decide antialiasing and
-  // hinting, and nothing of the configuration needs to outlive loading.
-  // *listedPlane: the face's characters of the first plane, as fontconfig
-  // reads them from the file.
-  cairo_font_face_t *LoadFace(const std::string &file, const FaceSource &source,
-                              std::bitset<0x10000> *listedPlane) {
+  // Adds the file to the private configuration and checks that it holds
+  // the face.
+  void AddFace(const std::string &file, const FaceSource &source) {
     const auto *path = reinterpret_cast<const FcChar8 *>(file.c_str());
     if (!FcConfigAppFontAddFile(fPrivate, path)) FailMissingFont(source);
     FcPattern *query = FcPatternCreate();
     FcPatternAddString(query, FC_FILE, path);
     FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8 *>(source.family));
-    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, nullptr);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
     FcFontSet *fonts = FcFontList(fPrivate, query, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(query);
-    int index = 0;
-    bool found = fonts != nullptr && fonts->nfont > 0;
-    if (found) {
-      FcPatternGetInteger(fonts->fonts[0], FC_INDEX, 0, &index);
-      FcCharSet *listed = nullptr;
-      if (FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &listed) == FcResultMatch) {
-        CopyPlane(listed, listedPlane);
-      }
-    }
+    const bool found = fonts != nullptr && fonts->nfont > 0;
     if (fonts != nullptr) FcFontSetDestroy(fonts);
     if (!found) FailMissingFont(source);
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, path);
-    FcPatternAddInteger(pattern, FC_INDEX, index);
-    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) FailMissingFont(source);
-    return face;
   }
 
-  FcConfig *fPrivate = nullptr;
-  cairo_font_face_t *fFaces[kFaceCount] = {};
-  std::bitset<0x10000> fListed[kFaceCount];  // only read after loading
-  cairo_font_options_t *fOptions = nullptr;
-  std::mutex fMutex;
-  std::map<std::pair<cairo_font_face_t *, float>, cairo_scaled_font_t *>
-      fScaled;  // guarded by fMutex
+  FcConfig *fPrivate = nullptr;  // owned; only read after loading
 };
 
 // Made on first use and kept for the life of the program: windows may draw
@@ -207,34 +207,18 @@ size_t SequenceLength(const unsigned char *text, size_t length) {
   return needed;
 }
 
-// The code point of the well-formed UTF-8 sequence at text[at].
-uint32_t FirstCode(const std::string &text, size_t at) {
-  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data() + at);
-  const size_t length = SequenceLength(bytes, text.size() - at);
-  if (length <= 1) return bytes[0];
-  uint32_t code = bytes[0] & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[i] & 0x3F);
-  return code;
-}
-
-// Whether the scaled font has a glyph for the one character in text[0..length):
-// glyph 0 is the box of a character the font lacks.
-bool HasGlyph(cairo_scaled_font_t *font, const char *text, size_t length) {
-  cairo_glyph_t *glyphs = nullptr;
-  int count = 0;
-  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text, static_cast<int>(length), &glyphs, &count,
-                                       nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
-    return true;
-  }
-  const bool has = count == 1 && glyphs[0].index != 0;
-  cairo_glyph_free(glyphs);
-  return has;
-}
-
 }  // namespace
 
-cairo_scaled_font_t *FontFaces::ScaledFont(const BFont &font) {
-  return TheLibrary().Scaled(font.fFace, font.fSize);
+FcConfig *FontFaces::Configuration() {
+  return TheLibrary().Configuration();
+}
+
+int FontFaces::FaceIndex(const BFont &font) {
+  return font.fFace;
+}
+
+bool FontFaces::IsBold(const BFont &font) {
+  return font.fFace == BFont::kBoldFace;
 }
 
 const char *FontFaces::FamilyName(const BFont &font) {
@@ -256,34 +240,6 @@ bool FontFaces::SetFace(BFont *font, const char *family, const char *style) {
     }
   }
   return false;
-}
-
-std::vector<TextRun> FontFaces::Runs(const BFont &font, const std::string &utf8) {
-  Library &library = TheLibrary();
-  cairo_scaled_font_t *own = library.Scaled(font.fFace, font.fSize);
-  std::vector<TextRun> runs;
-  cairo_scaled_font_t *current = own;
-  size_t runStart = 0;
-  size_t at = 0;
-  while (at < utf8.size()) {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data() + at);
-    const size_t length = std::max<size_t>(1, SequenceLength(bytes, utf8.size() - at));
-    cairo_scaled_font_t *drawing = own;
-    const uint32_t code = FirstCode(utf8, at);
-    if (!library.Listed(font.fFace, code) && !HasGlyph(own, utf8.data() + at, length)) {
-      const bool bold = font.fFace == BFont::kBoldFace;
-      if (cairo_font_face_t *face = FontFallback::FaceFor(kSources[font.fFace].family, bold, code))
-        drawing = library.Scaled(face, font.fSize);
-    }
-    if (drawing != current) {
-      if (at > runStart) runs.push_back({current, utf8.substr(runStart, at - runStart)});
-      current = drawing;
-      runStart = at;
-    }
-    at += length;
-  }
-  if (utf8.size() > runStart) runs.push_back({current, utf8.substr(runStart)});
-  return runs;
 }
 
 std::string FontFaces::SanitizedUtf8(const char *text, size_t length) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/interface/TextLayout.h"
+
 namespace interface_private {
 
 namespace {
@@ -271,8 +273,8 @@ void Painter::StrokePolygon(const BPoint *points, int count, bool closed, const 
   cairo_stroke(fContext);
 }
 
-void Painter::DrawString(const std::vector<TextRun> &runs, BPoint where) {
-  if (runs.empty()) return;
+void Painter::DrawString(const BFont &font, const std::string &utf8, BPoint where) {
+  if (utf8.empty()) return;
   double alpha = fStyle.mode == B_OP_ALPHA ? fStyle.high.alpha / 255.0 : 1.0;
   if (alpha <= 0.0) return;
   cairo_set_source_rgba(fContext, fStyle.high.red / 255.0, fStyle.high.green / 255.0,
@@ -280,11 +282,7 @@ void Painter::DrawString(const std::vector<TextRun> &runs, BPoint where) {
   // The origin goes on the left edge of column where.x and the baseline
   // under row where.y, so ink sitting on the baseline ends on that row.
   cairo_move_to(fContext, where.x - 0.5, where.y + 0.5);
-  // Each run starts where the one before left the current point.
-  for (const TextRun &run : runs) {
-    cairo_set_scaled_font(fContext, run.font);
-    cairo_show_text(fContext, run.text.c_str());
-  }
+  TextLayout::Draw(fContext, font, utf8);
 }
 
 }  // namespace interface_private

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/interface/FontFaces.h"
+#include "platform/interface/Font.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/Patterns.h"
 #include "platform/interface/Point.h"
@@ -50,9 +50,9 @@ class Painter {
   void StrokeLine(BPoint from, BPoint to, const pattern &stroke);
   void FillPolygon(const BPoint *points, int count, const pattern &fill);
   void StrokePolygon(const BPoint *points, int count, bool closed, const pattern &stroke);
-  // Draws the runs one after the other from `where` (FontFaces::Runs());
-  // the baseline is on pixel row where.y.
-  void DrawString(const std::vector<TextRun> &runs, BPoint where);
+  // Draws well-formed UTF-8 text from `where` (TextLayout.h); the
+  // baseline is on pixel row where.y.
+  void DrawString(const BFont &font, const std::string &utf8, BPoint where);
 
  private:
   // Sets the source for painting with the pattern; false when nothing

@@ -2,6 +2,8 @@
 
 #include "platform/interface/ScrollView.h"
 
+#include <utility>
+
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/ControlLook.h"
@@ -114,10 +116,13 @@ void BScrollView::MessageReceived(BMessage *message) {
   }
   // The wheel over the target: the vertical bar takes the vertical turns
   // (the horizontal one when there is no vertical bar), the horizontal bar
-  // the sideways ones.
+  // the sideways ones. With Shift held a vertical turn is a sideways one.
   float dx = 0, dy = 0;
   message->FindFloat("be:wheel_delta_x", &dx);
   message->FindFloat("be:wheel_delta_y", &dy);
+  int32 modifiers = 0;
+  message->FindInt32("modifiers", &modifiers);
+  if ((modifiers & B_SHIFT_KEY) && dx == 0) std::swap(dx, dy);
   BScrollBar *vertical = ScrollBar(B_VERTICAL), *horizontal = ScrollBar(B_HORIZONTAL);
   if (vertical != NULL) {
     if (dy != 0) vertical->SetValue(vertical->Value() + dy * vertical->WheelStep());

@@ -6,7 +6,8 @@
 // target becomes the scroll view's child, placed inside the border, and
 // follows all of its sides; the bars follow the right or bottom edge. The
 // bars scroll the target, and the target is told of its scroll view with
-// TargetedByScrollView(). The mouse wheel over the target scrolls it.
+// TargetedByScrollView(). The mouse wheel over the target scrolls it;
+// with Shift held, its vertical turns scroll sideways.
 //
 // Borders: B_PLAIN_BORDER is a one-unit dark line, B_FANCY_BORDER a
 // two-unit sunken bevel, B_NO_BORDER nothing.

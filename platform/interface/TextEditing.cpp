@@ -1,4 +1,4 @@
-// One-line text editing on UTF-8 code point boundaries.
+// One-line text editing on the cursor positions of the laid-out text.
 
 #include "platform/interface/TextEditing.h"
 
@@ -10,23 +10,16 @@ namespace interface_private {
 
 namespace {
 
-bool IsContinuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+// The last of the ascending offsets that is at most `offset`, or -1.
+int32 LastAtMost(const std::vector<int32> &offsets, int32 offset) {
+  auto after = std::upper_bound(offsets.begin(), offsets.end(), offset);
+  return after == offsets.begin() ? -1 : *(after - 1);
 }
 
-// Word characters: letters, digits, underscores and anything beyond ASCII.
-bool IsWordByte(char byte) {
-  unsigned char value = static_cast<unsigned char>(byte);
-  return value >= 0x80 || (value >= '0' && value <= '9') || (value >= 'a' && value <= 'z') ||
-         (value >= 'A' && value <= 'Z') || value == '_';
-}
-
-enum class CharClass { kWord, kSpace, kOther };
-
-CharClass ClassOf(char byte) {
-  if (IsWordByte(byte)) return CharClass::kWord;
-  if (byte == ' ') return CharClass::kSpace;
-  return CharClass::kOther;
+// The first of the ascending offsets that is greater than `offset`, or -1.
+int32 FirstAfter(const std::vector<int32> &offsets, int32 offset) {
+  auto after = std::upper_bound(offsets.begin(), offsets.end(), offset);
+  return after == offsets.end() ? -1 : *after;
 }
 
 }  // namespace
@@ -55,8 +48,21 @@ std::string TextEditing::SingleLine(const std::string &text) {
   return out;
 }
 
+void TextEditing::Lay(std::string text) {
+  fText = std::move(text);
+  fStops = TextLayout::Stops(fFont, fText);
+}
+
+void TextEditing::SetFont(const BFont &font) {
+  if (font == fFont) return;
+  fFont = font;
+  Lay(std::move(fText));
+  fCaret = Boundary(fCaret);
+  fAnchor = Boundary(fAnchor);
+}
+
 void TextEditing::SetText(const std::string &text) {
-  fText = SingleLine(text);
+  Lay(SingleLine(text));
   fCaret = fAnchor = Length();
 }
 
@@ -65,23 +71,17 @@ std::string TextEditing::SelectedText() const {
 }
 
 int32 TextEditing::Boundary(int32 offset) const {
-  offset = std::clamp(offset, 0, Length());
-  while (offset > 0 && offset < Length() && IsContinuation(fText[offset])) --offset;
-  return offset;
+  return std::max(0, LastAtMost(fStops.cursor, std::clamp(offset, 0, Length())));
 }
 
 int32 TextEditing::PreviousBoundary(int32 offset) const {
-  offset = Boundary(offset);
-  if (offset == 0) return 0;
-  return Boundary(offset - 1);
+  offset = std::clamp(offset, 0, Length());
+  return offset == 0 ? 0 : LastAtMost(fStops.cursor, offset - 1);
 }
 
 int32 TextEditing::NextBoundary(int32 offset) const {
-  offset = Boundary(offset);
-  if (offset >= Length()) return Length();
-  ++offset;
-  while (offset < Length() && IsContinuation(fText[offset])) ++offset;
-  return offset;
+  const int32 next = FirstAfter(fStops.cursor, std::clamp(offset, 0, Length()));
+  return next < 0 ? Length() : next;
 }
 
 void TextEditing::Select(int32 start, int32 end) {
@@ -94,6 +94,11 @@ void TextEditing::MoveCaretTo(int32 offset, bool extend) {
   if (!extend) fAnchor = fCaret;
 }
 
+bool TextEditing::IsWord(int32 start, int32 end) const {
+  const int32 first = FirstAfter(fStops.wordStarts, start - 1);
+  return first >= 0 && first < end;
+}
+
 void TextEditing::SelectWordAt(int32 offset) {
   offset = Boundary(offset);
   if (fText.empty()) {
@@ -101,19 +106,9 @@ void TextEditing::SelectWordAt(int32 offset) {
     return;
   }
   if (offset == Length()) offset = PreviousBoundary(offset);
-  CharClass kind = ClassOf(fText[offset]);
-  if (kind == CharClass::kOther) {
-    Select(offset, NextBoundary(offset));
-    return;
-  }
-  int32 start = offset, end = NextBoundary(offset);
-  while (start > 0) {
-    int32 before = PreviousBoundary(start);
-    if (ClassOf(fText[before]) != kind) break;
-    start = before;
-  }
-  while (end < Length() && ClassOf(fText[end]) == kind) end = NextBoundary(end);
-  Select(start, end);
+  const int32 start = std::max(0, LastAtMost(fStops.segments, offset));
+  const int32 end = FirstAfter(fStops.segments, offset);
+  Select(start, end < 0 ? Length() : end);
 }
 
 void TextEditing::Left(bool extend) {
@@ -133,34 +128,43 @@ void TextEditing::Right(bool extend) {
 }
 
 void TextEditing::WordLeft(bool extend) {
-  int32 offset = fCaret;
-  while (offset > 0 && !IsWordByte(fText[PreviousBoundary(offset)])) {
-    offset = PreviousBoundary(offset);
-  }
-  while (offset > 0 && IsWordByte(fText[PreviousBoundary(offset)])) {
-    offset = PreviousBoundary(offset);
-  }
-  MoveCaretTo(offset, extend);
+  int32 start = fCaret;
+  do {
+    start = std::max(0, LastAtMost(fStops.segments, start - 1));
+  } while (start > 0 && !IsWord(start, FirstAfter(fStops.segments, start)));
+  MoveCaretTo(start, extend);
 }
 
 void TextEditing::WordRight(bool extend) {
-  int32 offset = fCaret;
-  while (offset < Length() && !IsWordByte(fText[offset])) offset = NextBoundary(offset);
-  while (offset < Length() && IsWordByte(fText[offset])) offset = NextBoundary(offset);
-  MoveCaretTo(offset, extend);
+  int32 end = fCaret;
+  do {
+    const int32 next = FirstAfter(fStops.segments, end);
+    if (next < 0) {
+      end = Length();
+      break;
+    }
+    const int32 start = end;
+    end = next;
+    if (IsWord(std::max(0, LastAtMost(fStops.segments, start)), end)) break;
+  } while (end < Length());
+  MoveCaretTo(end, extend);
 }
 
 void TextEditing::Insert(const std::string &text) {
   std::string clean = SingleLine(text);
   DeleteSelection();
-  fText.insert(static_cast<size_t>(fCaret), clean);
+  std::string joined = fText;
+  joined.insert(static_cast<size_t>(fCaret), clean);
+  Lay(std::move(joined));
   fCaret = fAnchor = fCaret + static_cast<int32>(clean.size());
 }
 
 bool TextEditing::DeleteSelection() {
   if (!HasSelection()) return false;
   int32 start = SelectionStart();
-  fText.erase(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start));
+  std::string rest = fText;
+  rest.erase(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start));
+  Lay(std::move(rest));
   fCaret = fAnchor = start;
   return true;
 }

@@ -1,8 +1,15 @@
 // The editable state of a one-line text field: its UTF-8 text, the caret
 // and the selection, and the edits a user makes with the keyboard.
 //
-// Offsets are byte offsets into the text and always lie on code point
-// boundaries: the caret moves by whole characters and no edit splits one.
+// Offsets are byte offsets into the text and always lie on the cursor
+// positions Pango finds for the text in the field's font: the caret moves,
+// and Backspace and Delete erase, by user-perceived characters (a letter
+// with its combining marks, an emoji with its modifier, a flag, a ligature
+// such as lām-alif), and no edit splits one. Words are Pango's words. One
+// exception: an edit may join the characters on either side of the caret
+// into one (typing a letter before a combining mark, erasing the letter
+// that carried one); the caret then stays where the edit left it, on a code
+// point boundary, and the next move takes it to a cursor position.
 // The selection runs between the anchor and the caret (either may come
 // first); it is empty when they are equal. Text given to the field (typed,
 // pasted or set) is made valid UTF-8 first, and line breaks and tabs become
@@ -15,12 +22,19 @@
 
 #include <string>
 
+#include "platform/interface/Font.h"
+#include "platform/interface/TextLayout.h"
 #include "platform/kernel/KernelKit.h"
 
 namespace interface_private {
 
 class TextEditing {
  public:
+  // The font the text is laid out in (the plain font until set); the
+  // cursor positions follow it.
+  void SetFont(const BFont &font);
+  const BFont &Font() const { return fFont; }
+
   // Replaces the text; the caret goes to its end, with nothing selected.
   void SetText(const std::string &text);
   const std::string &Text() const { return fText; }
@@ -61,10 +75,10 @@ class TextEditing {
   // Removes the selection; false when there was none.
   bool DeleteSelection();
 
-  // The boundaries of the code points next to `offset`.
+  // The cursor positions next to `offset`.
   int32 PreviousBoundary(int32 offset) const;
   int32 NextBoundary(int32 offset) const;
-  // `offset` clamped to the text and moved back to a boundary.
+  // `offset` clamped to the text and moved back to a cursor position.
   int32 Boundary(int32 offset) const;
 
   int32 Length() const { return static_cast<int32>(fText.size()); }
@@ -73,7 +87,14 @@ class TextEditing {
   static std::string SingleLine(const std::string &text);
 
  private:
+  // Whether the segment [start, end) of the text is a word.
+  bool IsWord(int32 start, int32 end) const;
+  // Sets the text and finds its cursor positions and words.
+  void Lay(std::string text);
+
+  BFont fFont;
   std::string fText;
+  TextStops fStops{{0}, {0}, {}};  // of fText in fFont
   int32 fCaret = 0;
   int32 fAnchor = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/app/Message.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/TextControl.h"
+#include "platform/interface/TextLayout.h"
 #include "platform/interface/Window.h"
 
 namespace interface_private {
@@ -45,37 +46,29 @@ float TextInput::TextLeft() const {
   return kTextInset - fScrollX;
 }
 
-float TextInput::WidthTo(int32 offset) const {
-  BFont font;
-  GetFont(&font);
-  return font.StringWidth(fEditing.Text().c_str(), offset);
+void TextInput::SetFont(const BFont *font, uint32 mask) {
+  BView::SetFont(font, mask);
+  FollowFont();
+}
+
+void TextInput::FollowFont() {
+  BFont now;
+  GetFont(&now);
+  fEditing.SetFont(now);
+}
+
+float TextInput::CaretX(int32 offset) const {
+  return TextLayout::CaretX(fEditing.Font(), fEditing.Text(), offset);
 }
 
 int32 TextInput::OffsetAt(float x) const {
-  float target = x - TextLeft();
-  if (target <= 0) return 0;
-  // Widths grow with the offset: search the boundaries, then take the
-  // nearer of the two around x.
-  int32 low = 0, high = fEditing.Length();
-  while (low < high) {
-    int32 middle = fEditing.Boundary((low + high + 1) / 2);
-    if (middle <= low) middle = fEditing.NextBoundary(low);
-    if (WidthTo(middle) <= target) {
-      low = middle;
-    } else {
-      high = fEditing.PreviousBoundary(middle);
-      if (high < low) high = low;
-    }
-  }
-  int32 next = fEditing.NextBoundary(low);
-  if (next != low && target - WidthTo(low) > WidthTo(next) - target) return next;
-  return low;
+  return TextLayout::OffsetAt(fEditing.Font(), fEditing.Text(), x - TextLeft());
 }
 
 void TextInput::ScrollToCaret() {
   float visible = std::max(1.0f, Bounds().Width() + 1 - 2 * kTextInset);
-  float caret = WidthTo(fEditing.Caret());
-  float total = WidthTo(fEditing.Length());
+  float caret = CaretX(fEditing.Caret());
+  float total = TextLayout::Width(fEditing.Font(), fEditing.Text());
   if (caret - fScrollX > visible) fScrollX = caret - visible;
   if (caret < fScrollX) fScrollX = std::max(0.0f, caret - visible / 3);
   // Never leave empty room at the right while text is hidden at the left.
@@ -95,27 +88,21 @@ void TextInput::ShowCaretNow() {
 }
 
 void TextInput::Draw(BRect) {
+  FollowFont();
   BFont font;
   GetFont(&font);
   BRect bounds = Bounds();
   float left = TextLeft();
   float baseline = CentredBaseline(font, bounds);
   bool focused = IsFocus() && Window() != NULL && Window()->IsActive();
-  if (fEditing.HasSelection()) {
-    float start = left + WidthTo(fEditing.SelectionStart());
-    float end = left + WidthTo(fEditing.SelectionEnd());
-    PushState();
-    SetHighColor(focused ? make_color(170, 196, 240) : tint_color(PanelColor(), B_DARKEN_1_TINT));
-    FillRect(BRect(std::floor(start), bounds.top + 1, std::ceil(end) - 1, bounds.bottom - 1));
-    PopState();
-  }
+  if (fEditing.HasSelection()) DrawSelection(bounds, focused);
   PushState();
   SetHighColor(LabelColor(fEnabled));
   SetDrawingMode(B_OP_OVER);
   DrawString(fEditing.Text().c_str(), BPoint(left, baseline));
   PopState();
   if (focused && fCaretOn && !fEditing.HasSelection()) {
-    float x = std::round(left + WidthTo(fEditing.Caret()));
+    float x = std::round(left + CaretX(fEditing.Caret()));
     font_height height;
     font.GetHeight(&height);
     PushState();
@@ -125,8 +112,23 @@ void TextInput::Draw(BRect) {
   }
 }
 
+// The selected characters may lie in several places in text of both
+// directions: each gets its band.
+void TextInput::DrawSelection(BRect bounds, bool focused) {
+  const float left = TextLeft();
+  PushState();
+  SetHighColor(focused ? make_color(170, 196, 240) : tint_color(PanelColor(), B_DARKEN_1_TINT));
+  for (const TextSpan &span : TextLayout::Spans(
+           fEditing.Font(), fEditing.Text(), fEditing.SelectionStart(), fEditing.SelectionEnd())) {
+    FillRect(BRect(std::floor(left + span.left), bounds.top + 1, std::ceil(left + span.right) - 1,
+                   bounds.bottom - 1));
+  }
+  PopState();
+}
+
 void TextInput::MouseDown(BPoint where) {
   if (!fEnabled) return;
+  FollowFont();
   MakeFocus(true);
   int32 clicks = CurrentClicks(this);
   bool extend = CurrentModifiers(this) & B_SHIFT_KEY;
@@ -221,6 +223,7 @@ bool TextInput::Shortcut(char key) {
 
 void TextInput::KeyDown(const char *bytes, int32 numBytes) {
   if (!fEnabled || numBytes < 1) return;
+  FollowFont();
   uint32 modifiers = CurrentModifiers(this);
   bool extend = modifiers & B_SHIFT_KEY;
   unsigned char first = static_cast<unsigned char>(bytes[0]);

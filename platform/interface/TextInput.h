@@ -8,9 +8,9 @@
 // copy, cut and paste through the display's clipboard, Enter invokes the
 // owning control when it has a message and is otherwise passed on (so it
 // reaches the window's default button). Typed text replaces the selection.
-// Mouse: a click places the caret, Shift+click and dragging select (a drag
-// held past either end of the field keeps scrolling and selecting), a
-// double click selects a word and a triple click everything.
+// Mouse: a click places the caret at the nearest cursor position, Shift+click and dragging select
+// (a drag held past either end of the field keeps scrolling and selecting), a double click selects
+// a word and a triple click everything.
 //
 // Owned by its BTextControl as a child view; used with the window locked.
 #ifndef PLATFORM_INTERFACE_TEXT_INPUT_H
@@ -38,6 +38,8 @@ class TextInput : public BView {
   // The left edge of the text, in this view's coordinates.
   float TextLeft() const;
 
+  // The text is laid out in the view's font: its cursor positions follow it.
+  void SetFont(const BFont *font, uint32 mask = B_FONT_ALL) override;
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;
   void MouseMoved(BPoint where, uint32 transit, const BMessage *dragMessage) override;
@@ -51,10 +53,14 @@ class TextInput : public BView {
   void DetachedFromWindow() override;
 
  private:
-  // Width of the text up to `offset`.
-  float WidthTo(int32 offset) const;
-  // The boundary nearest to x (view coordinates).
+  // Where the caret at `offset` is drawn, from the text's left end.
+  float CaretX(int32 offset) const;
+  // The cursor position nearest to x (view coordinates).
   int32 OffsetAt(float x) const;
+  void DrawSelection(BRect bounds, bool focused);
+  // Lays the text out in the view's current font (also when it changed
+  // through SetFontSize() or the state stack).
+  void FollowFont();
   void ScrollToCaret();
   // Handles Ctrl/Alt shortcuts; false for keys that are not one.
   bool Shortcut(char key);

@@ -224,5 +224,5 @@ void BView::DrawString(const char *string, int32 length, BPoint where) {
   // baseline, and within two above it.
   const float size = font.Size();
   BRect reach(where.x - size, where.y - 2 * size, State().pen.x + size, where.y + size);
-  Paint([&](Painter &painter) { painter.DrawString(FontFaces::Runs(font, text), where); }, &reach);
+  Paint([&](Painter &painter) { painter.DrawString(font, text, where); }, &reach);
 }

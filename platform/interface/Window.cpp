@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "platform/app/Application.h"
+#include "platform/app/ToolkitTesting.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/MenuShortcut.h"
 #include "platform/interface/Painter.h"
 #include "platform/interface/WindowEventSink.h"
+#include "platform/interface/WindowShortcuts.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ cairo_region_t *PixelRegion(BRect rect, int32 width, int32 height) {
 
 BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags, uint32 workspaces)
     : BLooper(title),
+      fShortcuts(std::make_unique<interface_private::WindowShortcuts>()),
       fRoot(new BView(BRect(0, 0, frame.Width(), frame.Height()), "_top_view_", B_FOLLOW_ALL_SIDES,
                       0)),
       fCanvas(std::make_unique<interface_private::Canvas>()),
@@ -94,11 +97,15 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
       (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
   windowSpec.closable = !(flags & B_NOT_CLOSABLE);
   fSink = std::make_unique<interface_private::WindowEventSink>(this);
-  fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
-  if (fDisplayWindow == 0) {
-    std::fprintf(stderr, "cannot open the window \"%s\"\n", fTitle.c_str());
-    std::exit(1);
-  }
+#ifdef AVL_FAULT_INJECTION
+  if (toolkit_testing::WindowOpenShouldFail())
+    fDisplayWindow = 0;
+  else
+#endif
+    fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
+  // A display that cannot make a window is out of memory or of its own
+  // resources; Show() tells whoever shows the window.
+  if (fDisplayWindow == 0) fOpenStatus = B_NO_MEMORY;
   UpdateDisplayLimits();
   if (be_app != NULL) be_app->RegisterWindowLooper(this);
 }
@@ -120,14 +127,23 @@ void BWindow::CloseDisplayWindow() {
   fDisplayWindow = 0;
 }
 
-void BWindow::Show() {
-  if (!Lock()) return;
+status_t BWindow::Show() {
+  if (!Lock()) return B_BAD_VALUE;
+  if (fOpenStatus != B_OK) {
+    Unlock();
+    return fOpenStatus;
+  }
   bool wasHidden = IsHidden();
   --fShowLevel;
   if (wasHidden && !IsHidden()) {
     if (!fStarted) {
+      const thread_id thread = Run();
+      if (thread < 0) {
+        ++fShowLevel;  // still hidden, as before the call
+        Unlock();
+        return thread;
+      }
       fStarted = true;
-      Run();
     }
     if (fDisplayWindow != 0) {
       // A modal window is the dialog of the window whose thread shows it.
@@ -141,6 +157,7 @@ void BWindow::Show() {
     InvalidateWindowRect(Bounds());
   }
   Unlock();
+  return B_OK;
 }
 
 void BWindow::Hide() {
@@ -214,7 +231,11 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
   fMaxWidth = std::max(fMinWidth, maxWidth);
   fMinHeight = std::max(0.0f, minHeight);
   fMaxHeight = std::max(fMinHeight, maxHeight);
-  ResizeTo(fFrame.Width(), fFrame.Height());
+  // Only a size outside the new limits is changed: giving the display the
+  // present size again would undo a resize by the user still on its way.
+  const float width = std::clamp(fFrame.Width(), fMinWidth, fMaxWidth);
+  const float height = std::clamp(fFrame.Height(), fMinHeight, fMaxHeight);
+  if (width != fFrame.Width() || height != fFrame.Height()) ResizeTo(width, height);
   UpdateDisplayLimits();
 }
 
@@ -295,6 +316,7 @@ void BWindow::ViewAttached(BView *view) {
 }
 
 void BWindow::ViewDetached(BView *view) {
+  fShortcuts->ForgetTarget(view);
   if (fFocus == view) fFocus = NULL;
   if (fHover == view) fHover = NULL;
   if (fMouseEventView == view) fMouseEventView = NULL;
@@ -492,6 +514,13 @@ void BWindow::DispatchMessage(BMessage *message, BHandler *target) {
       message->FindFloat("width", &width);
       message->FindFloat("height", &height);
       ResizeContent(width, height);
+      // Without a window manager nothing keeps the user within the size
+      // limits: the display window gets back the size the content keeps.
+      if (fDisplayWindow != 0 && (width != fFrame.Width() || height != fFrame.Height())) {
+        fDisplay->SetWindowFrame(fDisplayWindow, static_cast<int32>(std::lround(fFrame.left)),
+                                 static_cast<int32>(std::lround(fFrame.top)), fCanvas->Width(),
+                                 fCanvas->Height());
+      }
       break;
     }
     case B_WINDOW_MOVED: {
@@ -631,6 +660,7 @@ void BWindow::HandleKey(BMessage *message) {
       interface_private::InvokeMenuShortcut(this, bytes[0], static_cast<uint32>(modifiers))) {
     return;
   }
+  if (down && InvokeShortcut(bytes, length, static_cast<uint32>(modifiers))) return;
   int32 functionKey = 0;
   message->FindInt32("be:function_key", &functionKey);
   if (down && length == 1 && bytes[0] == B_FUNCTION_KEY && functionKey == 10 &&
@@ -651,6 +681,34 @@ void BWindow::HandleKey(BMessage *message) {
   } else if (down && length == 1 && bytes[0] == B_ENTER) {
     PassEnterToDefaultButton(NULL);
   }
+}
+
+// Shortcuts ---------------------------------------------------------------------------
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage *message, BHandler *target) {
+  fShortcuts->Add(key, modifiers, message, target);
+}
+
+void BWindow::RemoveShortcut(uint32 key, uint32 modifiers) {
+  fShortcuts->Remove(key, modifiers);
+}
+
+bool BWindow::HasShortcut(uint32 key, uint32 modifiers) const {
+  return fShortcuts->Has(key, modifiers);
+}
+
+bool BWindow::InvokeShortcut(const char *bytes, int32 length, uint32 modifiers) {
+  if (length != 1) return false;
+  const auto *shortcut = fShortcuts->Match(static_cast<unsigned char>(bytes[0]), modifiers);
+  if (shortcut == NULL) return false;
+  BHandler *target = shortcut->target != NULL ? shortcut->target : this;
+  // A looper is its own target; any other handler is reached through its looper.
+  if (auto *looper = dynamic_cast<BLooper *>(target)) {
+    looper->PostMessage(shortcut->message.get());
+  } else if (target->Looper() != NULL) {
+    target->Looper()->PostMessage(shortcut->message.get(), target);
+  }
+  return true;
 }
 
 namespace {

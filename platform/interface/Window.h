@@ -29,6 +29,8 @@
 // Menu shortcuts: a key typed with the command key (Alt) invokes the first
 // enabled item of the window's menu bars (submenus included) that has it as
 // its shortcut, before navigation and the focus view see it (MenuShortcut).
+// Then the window's own shortcuts (AddShortcut) get a key typed with
+// Command or Control, also before navigation and the focus view.
 // F10 (without modifiers) opens the window's first row menu bar, or closes
 // it when open.
 //
@@ -66,13 +68,15 @@ typedef struct _cairo_region cairo_region_t;
 namespace interface_private {
 class Canvas;
 class WindowEventSink;
+class WindowShortcuts;
 }  // namespace interface_private
 
 class BWindow : public BLooper {
  public:
   // frame: the content area in screen coordinates. The window starts
   // hidden. Without a display the program says why on standard error and
-  // exits with status 1.
+  // exits with status 1. When the display cannot open this window, Show()
+  // says so.
   BWindow(BRect frame, const char *title, window_type type, uint32 flags,
           uint32 workspaces = B_CURRENT_WORKSPACE);
   // Windows end with Quit(); the looper deletes them.
@@ -80,8 +84,12 @@ class BWindow : public BLooper {
 
   // The first Show() starts the window's thread; the window appears once
   // its first frame is drawn. Show and Hide nest: a window hidden twice
-  // needs two Show() calls.
-  virtual void Show();
+  // needs two Show() calls. B_OK, or why the window cannot be shown: the
+  // status of a thread that cannot start (see BLooper::Run(), which may be
+  // tried again by a later Show()), B_NO_MEMORY when the display could not
+  // open the window, B_BAD_VALUE when the window is gone. A window that
+  // cannot be shown stays hidden and without a thread; Quit() deletes it.
+  virtual status_t Show();
   virtual void Hide();
   bool IsHidden() const { return fShowLevel > 0; }
 
@@ -96,7 +104,10 @@ class BWindow : public BLooper {
   void MoveTo(BPoint where);
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void MoveBy(float dx, float dy);
-  // The size is kept within the size limits; the views follow their modes.
+  // The size is kept within the size limits, the user's too: the limits
+  // are the window manager's size hints, and a display window made smaller
+  // or larger without one is given back the size kept. The views follow
+  // their modes.
   // B_NOT_RESIZABLE and friends only stop the user, not these calls.
   void ResizeTo(float width, float height);
   void ResizeBy(float dw, float dh);
@@ -143,6 +154,17 @@ class BWindow : public BLooper {
   void Flush() const {}
 
   BView *CurrentFocus() const { return fFocus; }
+
+  // Window-wide keyboard shortcuts (matching: WindowShortcuts.h). A key
+  // typed with Command (Alt) or Control that matches one posts a copy of
+  // its message to `target` (the window when NULL) instead of reaching the
+  // focus view. The window takes the message; a shortcut for the same key
+  // and modifiers is replaced. A target that is a view of this window is
+  // forgotten, with its shortcuts, when it leaves the window; any other
+  // target (the application object, say) must outlive the window.
+  void AddShortcut(uint32 key, uint32 modifiers, BMessage *message, BHandler *target = NULL);
+  void RemoveShortcut(uint32 key, uint32 modifiers);
+  bool HasShortcut(uint32 key, uint32 modifiers) const;
 
   // The button that gets Enter (see above); NULL for none. It must belong
   // to this window. BButton must be a complete type where this is called:
@@ -212,6 +234,8 @@ class BWindow : public BLooper {
   void TrackPointer(BPoint where, BMessage *message);
   void HandleWheel(BMessage *message);
   void HandleKey(BMessage *message);
+  // True when the key was a shortcut of the window's and its message is sent.
+  bool InvokeShortcut(const char *bytes, int32 length, uint32 modifiers);
   void NavigateFocus(bool forward);
   void HandleActivation(bool active);
   void SendPulses(BView *view);
@@ -221,10 +245,12 @@ class BWindow : public BLooper {
 
   display::Display *fDisplay = NULL;
   display::WindowId fDisplayWindow = 0;
+  status_t fOpenStatus = B_OK;  // B_NO_MEMORY when the display could not open the window
   std::unique_ptr<interface_private::WindowEventSink> fSink;
-  BView *fRoot;                                        // owned
-  std::unique_ptr<interface_private::Canvas> fCanvas;  // the window's image; never NULL
-  cairo_region_t *fInvalid;                            // window pixels waiting to be redrawn; owned
+  std::unique_ptr<interface_private::WindowShortcuts> fShortcuts;  // never NULL
+  BView *fRoot;                                                    // owned
+  std::unique_ptr<interface_private::Canvas> fCanvas;              // the window's image; never NULL
+  cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned
   bool fUpdatePending = false;
   bool fInUpdate = false;
   BView *fUpdateView = NULL;           // the view being drawn in an update

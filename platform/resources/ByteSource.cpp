@@ -13,6 +13,12 @@ namespace {
 bool Inside(uint64_t offset, size_t length, uint64_t size) {
   return offset <= size && length <= size - offset;
 }
+
+// 0 for a regular file, else what Open() returns for it.
+int RegularFileCheck(const struct stat &info) {
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  return S_ISREG(info.st_mode) ? 0 : kNotRegularFile;
+}
 }  // namespace
 
 bool MemoryByteSource::ReadAt(uint64_t offset, void *out, size_t length) const {
@@ -25,14 +31,22 @@ FileByteSource::~FileByteSource() {
   if (fd_ >= 0) close(fd_);
 }
 
+std::string OpenFailureText(int failure) {
+  return failure == kNotRegularFile ? "not a regular file" : std::strerror(failure);
+}
+
 int FileByteSource::Open(const std::string &path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int reason = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (stat(path.c_str(), &info) != 0) return errno;
+  if (const int refused = RegularFileCheck(info)) return refused;
+  // Should the path be replaced by a FIFO or a device after stat, O_NONBLOCK
+  // keeps open from waiting and fstat refuses what was opened.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int refused = fstat(fd, &info) != 0 ? errno : RegularFileCheck(info);
+  if (refused != 0) {
     close(fd);
-    return reason;
+    return refused;
   }
   if (fd_ >= 0) close(fd_);
   fd_ = fd;

@@ -29,7 +29,14 @@ class MemoryByteSource : public ByteSource {
   size_t size_;
 };
 
-// An open file, read with pread. Owns its descriptor.
+// Open() refuses a path that is not a regular file.
+inline constexpr int kNotRegularFile = -1;
+
+// The reason an Open() failed, in words: strerror's text for an errno
+// value, "not a regular file" for kNotRegularFile.
+std::string OpenFailureText(int failure);
+
+// An open regular file, read with pread. Owns its descriptor.
 class FileByteSource : public ByteSource {
  public:
   FileByteSource() = default;
@@ -37,7 +44,10 @@ class FileByteSource : public ByteSource {
   FileByteSource(const FileByteSource &) = delete;
   FileByteSource &operator=(const FileByteSource &) = delete;
 
-  // Opens a regular file for reading; on failure returns the errno value.
+  // Opens a regular file for reading. Returns 0, an errno value (EISDIR for
+  // a folder) or kNotRegularFile. Anything but a regular file (a FIFO, a
+  // device, a socket) is refused before it is opened, so no open blocks and
+  // no read runs without end; the size is known before anything is read.
   int Open(const std::string &path);
   uint64_t Size() const override { return size_; }
   bool ReadAt(uint64_t offset, void *out, size_t length) const override;

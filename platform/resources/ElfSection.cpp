@@ -150,8 +150,12 @@ ElfLookup ElfReader::Find(const std::string &name, uint64_t *offset, uint64_t *s
     if (section.name >= table.size()) return Corrupt("section name outside the name table");
     const char *sectionName = table.data() + section.name;
     const size_t room = table.size() - section.name;
-    if (strnlen(sectionName, room) != name.size() ||
-        std::memcmp(sectionName, name.data(), name.size()) != 0) {
+    // Looks at no more than the wanted name and the byte after it: every
+    // section may name the same long unterminated run of the table, and
+    // measuring that run each time would cost the table's size per section.
+    // A name may end at the table's end without its terminator.
+    if (room < name.size() || std::memcmp(sectionName, name.data(), name.size()) != 0 ||
+        (room > name.size() && sectionName[name.size()] != '\0')) {
       continue;
     }
     if (section.type == kSectionNoBits) return Corrupt("section " + name + " has no contents");

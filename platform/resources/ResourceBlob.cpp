@@ -1,8 +1,9 @@
 #include "platform/resources/ResourceBlob.h"
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace resources {
@@ -36,9 +37,9 @@ uint32_t Append(std::vector<uint8_t> *blob, const void *bytes, size_t length) {
 
 bool EncodeResources(const std::vector<ResourceEntry> &entries, std::vector<uint8_t> *blob,
                      std::string *error) {
-  uint64_t total = kBlobHeaderSize + kBlobEntrySize * static_cast<uint64_t>(entries.size());
-  for (const ResourceEntry &entry : entries) total += entry.name.size() + entry.data.size() + 8;
-  if (total > std::numeric_limits<uint32_t>::max()) {
+  uint64_t total = kBlobHeaderSize;
+  for (const ResourceEntry &entry : entries) total += EntryBlobBytes(entry);
+  if (total > kMaxBlobSize) {
     *error = "the resources are larger than 4 GiB";
     return false;
   }
@@ -64,6 +65,43 @@ bool EncodeResources(const std::vector<ResourceEntry> &entries, std::vector<uint
   return true;
 }
 
+namespace {
+
+struct EntryFields {
+  uint32_t nameOffset, nameLength, dataOffset, dataLength;
+};
+
+EntryFields ReadEntryFields(const uint8_t *record) {
+  return {GetUint32(record + 8), GetUint32(record + 12), GetUint32(record + 16),
+          GetUint32(record + 20)};
+}
+
+// The bytes of one name or one data block, and whose they are.
+struct ByteRange {
+  uint64_t begin, end;
+  uint32_t entry;
+};
+
+// "entries I and J overlap" for the first two ranges that share a byte, or
+// "" when none does. Entries that shared their bytes would each be copied
+// whole: a small blob could then cost memory quadratic in its size.
+std::string FindOverlap(std::vector<ByteRange> ranges) {
+  std::sort(ranges.begin(), ranges.end(), [](const ByteRange &a, const ByteRange &b) {
+    return std::tie(a.begin, a.entry, a.end) < std::tie(b.begin, b.entry, b.end);
+  });
+  for (size_t at = 1; at < ranges.size(); ++at) {
+    const ByteRange &before = ranges[at - 1], &range = ranges[at];
+    if (range.begin >= before.end) continue;
+    const uint32_t first = std::min(before.entry, range.entry);
+    const uint32_t second = std::max(before.entry, range.entry);
+    if (first == second) return "entry " + std::to_string(first) + ": its name and data overlap";
+    return "entries " + std::to_string(first) + " and " + std::to_string(second) + " overlap";
+  }
+  return "";
+}
+
+}  // namespace
+
 bool DecodeResources(const uint8_t *blob, size_t size, std::vector<ResourceEntry> *entries,
                      std::string *error) {
   entries->clear();
@@ -82,22 +120,43 @@ bool DecodeResources(const uint8_t *blob, size_t size, std::vector<ResourceEntry
   if (!InBlob(kBlobHeaderSize, static_cast<uint64_t>(count) * kBlobEntrySize, size)) {
     return fail("the entry table runs past the end");
   }
+  auto record = [&](uint32_t index) { return blob + kBlobHeaderSize + kBlobEntrySize * index; };
+
+  // Every name and data block inside the blob and none sharing a byte with
+  // another, before anything is copied: the copies then hold at most the
+  // blob's size.
+  std::vector<ByteRange> ranges;
+  for (uint32_t index = 0; index < count; ++index) {
+    const EntryFields fields = ReadEntryFields(record(index));
+    const std::string which = "entry " + std::to_string(index);
+    if (!InBlob(fields.nameOffset, fields.nameLength, size)) {
+      return fail(which + ": name out of bounds");
+    }
+    if (!InBlob(fields.dataOffset, fields.dataLength, size)) {
+      return fail(which + ": data out of bounds");
+    }
+    if (fields.nameLength > 0) {
+      ranges.push_back({fields.nameOffset, uint64_t{fields.nameOffset} + fields.nameLength, index});
+    }
+    if (fields.dataLength > 0) {
+      ranges.push_back({fields.dataOffset, uint64_t{fields.dataOffset} + fields.dataLength, index});
+    }
+  }
+  if (const std::string overlap = FindOverlap(std::move(ranges)); !overlap.empty()) {
+    return fail(overlap);
+  }
 
   std::set<std::pair<type_code, int32>> ids;
   std::set<std::pair<type_code, std::string>> names;
   for (uint32_t index = 0; index < count; ++index) {
-    const uint8_t *record = blob + kBlobHeaderSize + kBlobEntrySize * index;
+    const EntryFields fields = ReadEntryFields(record(index));
     ResourceEntry entry;
-    entry.type = GetUint32(record);
-    entry.id = static_cast<int32>(GetUint32(record + 4));
-    const uint32_t nameOffset = GetUint32(record + 8), nameLength = GetUint32(record + 12);
-    const uint32_t dataOffset = GetUint32(record + 16), dataLength = GetUint32(record + 20);
+    entry.type = GetUint32(record(index));
+    entry.id = static_cast<int32>(GetUint32(record(index) + 4));
     const std::string which = "entry " + std::to_string(index);
-    if (!InBlob(nameOffset, nameLength, size)) return fail(which + ": name out of bounds");
-    if (!InBlob(dataOffset, dataLength, size)) return fail(which + ": data out of bounds");
-    entry.name.assign(reinterpret_cast<const char *>(blob) + nameOffset, nameLength);
+    entry.name.assign(reinterpret_cast<const char *>(blob) + fields.nameOffset, fields.nameLength);
     if (entry.name.find('\0') != std::string::npos) return fail(which + ": name holds a zero");
-    entry.data.assign(blob + dataOffset, blob + dataOffset + dataLength);
+    entry.data.assign(blob + fields.dataOffset, blob + fields.dataOffset + fields.dataLength);
     if (!ids.insert({entry.type, entry.id}).second) return fail(which + ": duplicate id");
     if (!entry.name.empty() && !names.insert({entry.type, entry.name}).second) {
       return fail(which + ": duplicate name");

@@ -1,16 +1,17 @@
 #include "platform/resources/ResourceDefinition.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "platform/resources/ByteSource.h"
 #include "platform/resources/DefinitionTokenizer.h"
+#include "platform/resources/ResourceBlob.h"
 
 namespace resources {
 
@@ -24,8 +25,11 @@ void AppendLittleEndian(std::vector<uint8_t> *out, uint64_t value, int bytes) {
     out->push_back(static_cast<uint8_t>(value >> (8 * byte)));
 }
 
+enum class NumberForm { kNumber, kTooLarge, kNotANumber };
+
 // Reads a whole decimal or 0x-hexadecimal number, with an optional '-'.
-bool ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
+// kTooLarge: digits alone, but a magnitude beyond 64 bits.
+NumberForm ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
   size_t at = 0;
   *negative = !word.empty() && word[0] == '-';
   if (*negative) at = 1;
@@ -34,11 +38,14 @@ bool ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
     base = 16;
     at += 2;
   }
-  if (at >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[at]))) return false;
+  if (at >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[at]))) {
+    return NumberForm::kNotANumber;
+  }
   errno = 0;
   char *end = nullptr;
   *magnitude = std::strtoull(word.c_str() + at, &end, base);
-  return errno == 0 && *end == '\0';
+  if (*end != '\0') return NumberForm::kNotANumber;
+  return errno == ERANGE ? NumberForm::kTooLarge : NumberForm::kNumber;
 }
 
 // The error's text on one line: line breaks, tabs and other control bytes
@@ -77,61 +84,89 @@ class DefinitionParser {
  public:
   DefinitionParser(const DefinitionSource &source, std::vector<ResourceEntry> *entries,
                    std::vector<std::string> *filesRead, std::string *error)
-      : source_(source), entries_(entries), filesRead_(filesRead), error_(error) {}
+      : source_(source),
+        entries_(entries),
+        filesRead_(filesRead),
+        error_(error),
+        tokenizer_(source.text) {}
 
   bool Parse() {
-    std::string tokenError;
-    if (!Tokenize(source_.text, &tokens_, &tokenError)) {
-      // "line N: ..." -> "name:N: ..."
-      *error_ = OneLine(source_.name + ":" + tokenError.substr(5));
-      return false;
-    }
+    Advance();
     while (Peek().kind != Token::Kind::kEnd) {
       if (!ParseEntry()) return false;
     }
-    return true;
+    return tokenError_.empty() || Fail(current_, "");
   }
 
  private:
-  const Token &Peek() const { return tokens_[at_]; }
-  const Token &Next() { return tokens_[at_ < tokens_.size() - 1 ? at_++ : at_]; }
+  // The token ahead. Next() hands it over and reads the one after it; the
+  // reference Peek() gives changes then.
+  const Token &Peek() const { return current_; }
+  Token Next() {
+    Token token = std::move(current_);
+    Advance();
+    return token;
+  }
+  void Advance() {
+    if (!tokenError_.empty()) return;
+    if (!tokenizer_.Next(&current_, &tokenError_)) current_ = Token{Token::Kind::kEnd, "", 0};
+  }
   bool PeekWord(const char *word) const {
     return Peek().kind == Token::Kind::kWord && Peek().text == word;
   }
 
+  // A malformed string or code ahead ends the parse as a kEnd token: the
+  // error is then the tokenizer's, whatever the parser expected there.
   bool Fail(const Token &where, const std::string &reason) {
-    *error_ = OneLine(source_.name + ":" + std::to_string(where.line) + ": " + reason);
+    if (!tokenError_.empty()) {
+      // "line N: ..." -> "name:N: ..."
+      *error_ = OneLine(source_.name + ":" + tokenError_.substr(5));
+    } else {
+      *error_ = OneLine(source_.name + ":" + std::to_string(where.line) + ": " + reason);
+    }
     return false;
   }
 
   bool ExpectString(std::string *text, const char *what) {
-    const Token &token = Next();
+    const Token token = Next();
     if (token.kind != Token::Kind::kString) return Fail(token, std::string("expected ") + what);
     *text = token.text;
     return true;
   }
 
+  // Reads a number in [low, high] as its 64 bits (two's complement when
+  // negative). "-0" is 0. Out of range, the error names the range.
   bool ExpectInteger(int64_t low, uint64_t high, uint64_t *bits, const char *what) {
-    const Token &token = Next();
+    const Token token = Next();
     bool negative = false;
     uint64_t magnitude = 0;
-    if (token.kind != Token::Kind::kWord || !ParseNumber(token.text, &negative, &magnitude)) {
+    const NumberForm form = token.kind == Token::Kind::kWord
+                                ? ParseNumber(token.text, &negative, &magnitude)
+                                : NumberForm::kNotANumber;
+    if (form == NumberForm::kNotANumber) {
       return Fail(token, std::string("expected ") + what + ", a number");
     }
-    const bool fits = negative ? magnitude <= static_cast<uint64_t>(-(low + 1)) + 1 && low < 0
-                               : magnitude <= high;
-    if (!fits) return Fail(token, token.text + " is out of range for " + what);
+    if (magnitude == 0) negative = false;
+    const uint64_t lowestMagnitude = low < 0 ? ~static_cast<uint64_t>(low) + 1 : 0;
+    const bool fits =
+        form == NumberForm::kNumber &&
+        (negative ? low < 0 && magnitude <= lowestMagnitude
+                  : magnitude <= high && (low <= 0 || magnitude >= static_cast<uint64_t>(low)));
+    if (!fits) {
+      return Fail(token, token.text + " is out of range for " + what + " (" + std::to_string(low) +
+                             " to " + std::to_string(high) + ")");
+    }
     *bits = negative ? ~magnitude + 1 : magnitude;
     return true;
   }
 
   bool ParseEntry() {
-    const Token &keyword = Next();
+    const Token keyword = Next();
     if (keyword.kind != Token::Kind::kWord || keyword.text != "resource") {
       return Fail(keyword, "expected 'resource', found '" + keyword.text + "'");
     }
     ResourceEntry entry;
-    const Token &type = Next();
+    const Token type = Next();
     if (type.kind != Token::Kind::kTypeCode || !ParseTypeCode(type.text, &entry.type)) {
       return Fail(type, "expected a type code such as 'APPF'");
     }
@@ -162,12 +197,13 @@ class DefinitionParser {
       return Fail(
           where, "a second resource " + TypeCodeText(entry.type) + " named \"" + entry.name + "\"");
     }
+    blobBytes_ += EntryBlobBytes(entry);
     entries_->push_back(std::move(entry));
     return true;
   }
 
   bool ParseItem(std::vector<uint8_t> *data) {
-    const Token &item = Next();
+    const Token item = Next();
     auto integer = kIntegerKinds.find(item.text);
     if (integer != kIntegerKinds.end()) return ParseInteger(integer->second, data);
     if (item.text == "string" || item.text == "text") {
@@ -202,7 +238,7 @@ class DefinitionParser {
   bool ParseHex(std::vector<uint8_t> *data) {
     if (Peek().kind != Token::Kind::kString) return Fail(Peek(), "expected quoted hex digits");
     while (Peek().kind == Token::Kind::kString) {
-      const Token &token = Next();
+      const Token token = Next();
       int high = -1;
       for (char c : token.text) {
         if (std::isspace(static_cast<unsigned char>(c))) continue;
@@ -223,23 +259,33 @@ class DefinitionParser {
     return true;
   }
 
+  // file "name": the whole of a regular file, sized before it is read and
+  // refused when it would take the resources past their 4 GiB limit.
   bool ParseFile(std::vector<uint8_t> *data) {
-    const Token &where = Peek();
+    const Token where = Peek();
     std::string path;
     if (!ExpectString(&path, "a quoted file name")) return false;
     if (path.find('\0') != std::string::npos) return Fail(where, "a file name holds a zero");
     if (!path.empty() && path[0] != '/' && !source_.baseFolder.empty()) {
       path = source_.baseFolder + "/" + path;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Fail(where, "cannot read " + path + ": " + std::strerror(errno));
-    // istream::read turns a failed read (a folder, say) into badbit, where
-    // the buffer itself would throw.
-    char chunk[4096];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-      data->insert(data->end(), chunk, chunk + file.gcount());
+    FileByteSource file;
+    if (const int failure = file.Open(path)) {
+      return Fail(where, "cannot read " + path + ": " + OpenFailureText(failure));
     }
-    if (file.bad()) return Fail(where, "cannot read " + path + ": " + std::strerror(errno));
+    const uint64_t used = blobBytes_ + data->size();
+    if (used > kMaxBlobSize || file.Size() > kMaxBlobSize - used) {
+      return Fail(where, "cannot read " + path + ": its " + std::to_string(file.Size()) +
+                             " bytes would make the resources larger than 4 GiB");
+    }
+    const size_t start = data->size();
+    data->resize(start + static_cast<size_t>(file.Size()));
+    errno = 0;
+    if (!file.ReadAt(0, data->data() + start, static_cast<size_t>(file.Size()))) {
+      const int failure = errno;
+      return Fail(where, "cannot read " + path + ": " +
+                             (failure != 0 ? std::strerror(failure) : "it got shorter while read"));
+    }
     filesRead_->push_back(path);
     return true;
   }
@@ -257,7 +303,7 @@ class DefinitionParser {
   }
 
   bool AppendFixedText(size_t room, const char *what, std::vector<uint8_t> *data) {
-    const Token &where = Peek();
+    const Token where = Peek();
     std::string text;
     if (!ExpectString(&text, what)) return false;
     if (text.size() >= room) {
@@ -282,7 +328,7 @@ class DefinitionParser {
     bool defined[256] = {};
     if (!ParseLegend(legend, defined)) return false;
     for (uint64_t row = 0; row < height; ++row) {
-      const Token &where = Peek();
+      const Token where = Peek();
       std::string pixels;
       if (!ExpectString(&pixels, "a quoted row of pixels")) return false;
       if (pixels.size() != width) {
@@ -299,7 +345,7 @@ class DefinitionParser {
   }
 
   bool ParseLegend(uint8_t *legend, bool *defined) {
-    const Token &where = Peek();
+    const Token where = Peek();
     std::string text;
     if (!ExpectString(&text, "a quoted legend such as \". =ff r=23\"")) return false;
     size_t at = 0;
@@ -324,8 +370,10 @@ class DefinitionParser {
   std::vector<ResourceEntry> *entries_;
   std::vector<std::string> *filesRead_;
   std::string *error_;
-  std::vector<Token> tokens_;
-  size_t at_ = 0;
+  Tokenizer tokenizer_;
+  Token current_;
+  std::string tokenError_;                // "line N: reason" once the tokenizer has failed
+  uint64_t blobBytes_ = kBlobHeaderSize;  // the entries so far would take at most this
   std::set<std::pair<type_code, int32>> ids_;
   std::set<std::pair<type_code, std::string>> names_;
 };

@@ -1,7 +1,7 @@
 #include "platform/resources/Resources.h"
 
 #include <cerrno>
-#include <cstring>
+#include <new>
 
 #include "platform/resources/ByteSource.h"
 #include "platform/resources/ElfSection.h"
@@ -20,7 +20,7 @@ status_t StatusForErrno(int error) {
     case EPERM:
       return B_PERMISSION_DENIED;
     case EISDIR:
-    case EINVAL:
+    case resources::kNotRegularFile:
       return B_BAD_TYPE;
     default:
       return B_IO_ERROR;
@@ -51,10 +51,17 @@ status_t BResources::Fail(status_t status, const std::string &text) {
 status_t BResources::SetTo(const char *path) {
   Unset();
   if (path == nullptr || *path == '\0') return Fail(B_BAD_VALUE, "no file name given");
-  const std::string name(path);
+  try {
+    return Read(path);
+  } catch (const std::bad_alloc &) {
+    return Fail(B_NO_MEMORY, std::string(path) + ": out of memory");
+  }
+}
+
+status_t BResources::Read(const std::string &name) {
   resources::FileByteSource file;
   if (const int error = file.Open(name)) {
-    return Fail(StatusForErrno(error), name + ": " + std::strerror(error));
+    return Fail(StatusForErrno(error), name + ": " + resources::OpenFailureText(error));
   }
   uint64_t offset = 0, size = 0;
   std::string why;

@@ -24,8 +24,12 @@ class BResources {
 
   // Reads the resources of the ELF file at `path`. Returns B_OK (an ELF file
   // with no resources has none), B_ENTRY_NOT_FOUND, B_PERMISSION_DENIED,
-  // B_IO_ERROR, B_BAD_TYPE (not an ELF file) or B_BAD_VALUE (corrupt file or
-  // resources). ErrorText() then says why in one line.
+  // B_IO_ERROR, B_BAD_TYPE (not an ELF file, a folder, or anything else that
+  // is not a regular file, refused before it is opened for reading),
+  // B_BAD_VALUE (corrupt file or resources, among them resources whose
+  // bytes overlap or a resource section over 256 MiB) or B_NO_MEMORY.
+  // ErrorText() then says why in one line. The memory it uses is a small
+  // multiple of the resource section's size.
   status_t SetTo(const char *path);
   // The same for the running program's own file (/proc/self/exe).
   status_t SetToRunningProgram();
@@ -48,6 +52,7 @@ class BResources {
   static const void *Bytes(const resources::ResourceEntry *entry, size_t *outSize);
   const resources::ResourceEntry *Find(type_code type, int32 id) const;
   const resources::ResourceEntry *Find(type_code type, const char *name) const;
+  status_t Read(const std::string &name);  // SetTo() once the name is known
   status_t Fail(status_t status, const std::string &text);
 
   status_t status_ = B_ERROR;  // B_ERROR until set to a file

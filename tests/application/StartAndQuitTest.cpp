@@ -8,6 +8,7 @@
 #include "NothrowAllocationFailure.h"
 #include "application/MessageCodes.h"
 #include "library/AVLDupTreeTesting.h"
+#include "platform/app/ToolkitTesting.h"
 
 namespace application_test {
 namespace {
@@ -21,6 +22,8 @@ class StartAndQuitTest : public ApplicationTest {
     FailNothrowAllocation(0);
 #ifdef AVL_FAULT_INJECTION
     AVLDupTestSetAllocationCountdown(0);
+    toolkit_testing::FailThreadStart(0);
+    toolkit_testing::FailWindowOpen(0);
 #endif
     ApplicationTest::TearDown();
   }
@@ -41,6 +44,27 @@ TEST_F(StartAndQuitTest, WithoutMemoryForTheTreeTheAlertIsAllAndTheProgramEnds) 
   AVLDupTestSetAllocationCountdown(1);
   ASSERT_NO_FATAL_FAILURE(ExpectStartToFailWith("Unable to allocate the empty tree."));
   EXPECT_EQ(Display().FindWindow(kMainWindowTitle), 0u);
+}
+#endif
+
+#ifdef AVL_FAULT_INJECTION
+// A main window whose thread cannot start, or that the display cannot open
+// (as under memory pressure), would never appear nor take a command: the
+// program says it cannot create its window and ends.
+TEST_F(StartAndQuitTest, AWindowThatCannotBeShownIsToldAndTheProgramEnds) {
+  struct Case {
+    const char *name;
+    void (*fail)(int countdown);
+  } cases[] = {{"its thread cannot start", toolkit_testing::FailThreadStart},
+               {"the display cannot open it", toolkit_testing::FailWindowOpen}};
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.name);
+    ResetProgramGlobals();
+    test.fail(1);  // the main window's, the program's first
+    ASSERT_NO_FATAL_FAILURE(ExpectStartToFailWith("Unable to create window."));
+    test.fail(0);
+    EXPECT_EQ(Display().FindWindow(kMainWindowTitle), 0u);
+  }
 }
 #endif
 
@@ -85,8 +109,8 @@ TEST_F(StartAndQuitTest, AWindowClosedBeforeItsContentsAreBuiltEndsTheProgramQui
 // window is built with that value.
 TEST_F(StartAndQuitTest, ATemporaryControlThatCannotBeMadeLeavesItsMetricAtZero) {
   ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
-  const float measured[] = {g_ButtonHeight, g_TextBoxHeight, g_CheckBoxHeight,
-                            g_RadioButtonHeight, g_PopUpMenuHeight};
+  const float measured[] = {g_ButtonHeight, g_TextBoxHeight, g_CheckBoxHeight, g_RadioButtonHeight,
+                            g_PopUpMenuHeight};
   struct Case {
     int allocation;  // counted from the window
     int metric;      // index into measured
@@ -158,10 +182,39 @@ TEST_F(StartAndQuitTest, EachObjectOfTheContentsThatCannotBeMadeStopsTheBuildWit
   EXPECT_TRUE(built);
   // The background, two labels, two menu bars with their pop-up menus and
   // five messages and items each, the count field, five messages and
-  // buttons, two fields, the tree view and its scroll view.
-  EXPECT_EQ(failures, 42);
+  // buttons, two fields, the tree view and its scroll view, and the seven
+  // messages of the window's keyboard shortcuts.
+  EXPECT_EQ(failures, 42 + 7);
 }
 
+// The build lets go of the window before it shows its failure alert: while
+// the alert waits, the window handles its messages and draws, and another
+// thread can lock it.
+TEST_F(StartAndQuitTest, TheFailureAlertOfTheBuildComesWithTheWindowUnlocked) {
+  ResetProgramGlobals();
+  g_MarginBetweenControls = 10;
+  g_LineOfTextHeight = 15;
+  g_PopUpMenuHeight = 21;
+  g_TextBoxHeight = 25;
+  g_ButtonHeight = 24;
+  ASSERT_NO_FATAL_FAILURE(OpenBareWindow());
+  std::atomic<int> result{-1};
+  std::thread builder([&] {
+    FailNothrowAllocation(1, std::this_thread::get_id());  // the background
+    result = Window()->InitializeContents() ? 1 : 0;
+  });
+  const bool alerted = WaitForAlert();
+  const bool handled = alerted && Settle(1);
+  const bool lockable = alerted && Window()->LockWithTimeout(kTimeout) == B_OK;
+  if (lockable) Window()->Unlock();
+  AlertSeen alert;
+  EXPECT_TRUE(alerted && AnswerAlert(&alert));
+  builder.join();
+  EXPECT_EQ(alert.text, kCannotBuild);
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_TRUE(handled) << "the window handles no message while the alert is up";
+  EXPECT_TRUE(lockable) << "the window is still locked while the alert is up";
+}
 
 // ---- closing ---------------------------------------------------------------
 

@@ -1,14 +1,16 @@
 // The main window's commands, given as a person gives them: typing into the
 // fields, clicking the buttons and the type menus, pressing Enter. Add and
-// Delete write the canonical text back into the fields; duplicates and
-// absent pairs are silent; a refused add says "AVLDupAdd failed!"; a type
-// pick empties the tree and makes it again with the chosen type.
+// Delete write the canonical text back into the fields where it converts
+// back to the same thing; duplicates and absent pairs are silent; a refused
+// add says "AVLDupAdd failed!"; a type pick empties the tree and makes it
+// again with the chosen type.
 
 #include <string>
 
 #include "ApplicationTestSupport.h"
 #include "application/MessageCodes.h"
 #include "library/AVLDupTreeTesting.h"
+#include "platform/app/ToolkitTesting.h"
 
 namespace application_test {
 namespace {
@@ -192,7 +194,7 @@ TEST_F(WindowCommandsTest, TheMarksFollowTheGlobalTypesWhenAskedAndUnknownTypesL
   EXPECT_EQ(MenuLabel("Value Type MenuBar"), "B_STRING_TYPE");
 }
 
-TEST_F(WindowCommandsTest, AStringOf1024CharactersIsAddedWholeAndShownCut) {
+TEST_F(WindowCommandsTest, AStringOf1024CharactersIsAddedWholeAndStaysWholeInTheField) {
   ASSERT_NO_FATAL_FAILURE(PickType("Value Type MenuBar", "B_STRING_TYPE"));
   std::string value;
   for (int i = 0; i < 1024; ++i) value += char('a' + i % 26);
@@ -200,21 +202,66 @@ TEST_F(WindowCommandsTest, AStringOf1024CharactersIsAddedWholeAndShownCut) {
   ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value));
   ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
   EXPECT_FALSE(AlertShown());
-  EXPECT_EQ(Text("Value Text Control"), value.substr(0, 1020) + "...");
+  // The library's text of it would be cut ("..."), which names another
+  // string: the field keeps the user's whole text.
+  EXPECT_EQ(Text("Value Text Control"), value);
   EXPECT_EQ(CountText(), "1");
-  // The tree holds all 1024 characters: deleting the whole text removes it,
-  // the text shown in the field does not name it.
-  ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));  // the field's cut text
-  EXPECT_EQ(CountText(), "1");
-  ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value));
+  // So Delete, with the fields as they are, removes the very pair.
   ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));
   EXPECT_EQ(CountText(), "0");
   ExpectNoThingsLeft();
+
+  // A cut text names another string: it deletes nothing.
+  ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
+  ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value.substr(0, 1020) + "..."));
+  ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));
+  EXPECT_EQ(CountText(), "1");
 
   // 1023 characters still fit the field whole.
   ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value.substr(0, 1023)));
   ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
   EXPECT_EQ(Text("Value Text Control"), value.substr(0, 1023));
+}
+
+// After Add and Delete a field gets the library's text of what was read
+// only when that text converts back to the same thing; otherwise the
+// user's text stays, so that the next Delete or Add means the same pair.
+TEST_F(WindowCommandsTest, AFieldGetsTheCanonicalTextOnlyWhenItNamesTheSameThing) {
+  std::string longKey;
+  for (int i = 0; i < 1099; ++i) longKey += char('A' + i % 26);
+  const type_code kDouble = B_DOUBLE_TYPE, kString = B_STRING_TYPE;
+  const struct {
+    const char *what;
+    const type_code *keyType;
+    std::string key, value;
+    std::string keyShown, valueShown;  // the fields after Add
+  } kCases[] = {
+      {"seven digits", &kDouble, "1.0000001", "2.0000002", "1.0000001", "2.0000002"},
+      {"no number is 0", &kDouble, "abc", "1.50", "0", "1.5"},
+      {"a trailing zero goes", &kDouble, "2.50", "-0", "2.5", "-0"},
+      {"a 1099-character key", &kString, longKey, "3", longKey, "3"},
+      {"a short string key", &kString, "short", "1e3", "short", "1000"},
+  };
+  for (const auto &Case : kCases) {
+    SCOPED_TRACE(Case.what);
+    ASSERT_NO_FATAL_FAILURE(PostTypeMessage(MSG_KEY_TYPE, Case.keyType));
+    ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", Case.key));
+    ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", Case.value));
+    ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
+    EXPECT_FALSE(AlertShown());
+    EXPECT_EQ(Text("Key Text Control"), Case.keyShown);
+    EXPECT_EQ(Text("Value Text Control"), Case.valueShown);
+    EXPECT_EQ(CountText(), "1");
+    // Add again with the fields as they now read: the same pair, no second.
+    ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
+    EXPECT_EQ(CountText(), "1");
+    // And Delete with them removes it.
+    ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));
+    EXPECT_EQ(CountText(), "0");
+    EXPECT_EQ(Text("Key Text Control"), Case.keyShown);
+    EXPECT_EQ(Text("Value Text Control"), Case.valueShown);
+    ExpectNoThingsLeft();
+  }
 }
 
 #ifdef AVL_FAULT_INJECTION
@@ -235,6 +282,56 @@ TEST_F(WindowCommandsTest, WhenReadingTheFieldsFailsTheCommandGoesOnWithThePairO
   EXPECT_EQ(Text("Key Text Control"), key);
   EXPECT_EQ(Text("Value Text Control"), "42");
   ExpectNoThingsLeft();
+}
+
+// The key is read, then the value's copy fails (memory runs out for a long
+// value): the key read first is emptied again, so that the command goes on
+// with both things empty, not with the user's key and an empty value.
+TEST_F(WindowCommandsTest, WhenTheValuesCopyFailsTheKeyReadFirstIsEmptiedToo) {
+  ASSERT_NO_FATAL_FAILURE(PickType("Key Type MenuBar", "B_STRING_TYPE"));
+  ASSERT_NO_FATAL_FAILURE(PickType("Value Type MenuBar", "B_STRING_TYPE"));
+  const std::string key = "a key long enough to need a heap block of its own";
+  const std::string value = "a value long enough to need a heap block of its own";
+  ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", key));
+  ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value));
+  AVLDupTestSetAllocationCountdown(2);  // the key's copy succeeds, the value's fails
+  ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
+  AVLDupTestSetAllocationCountdown(0);
+  EXPECT_FALSE(AlertShown());
+  EXPECT_EQ(TreePairs(), std::vector<std::string>({"/"}));
+  EXPECT_EQ(Text("Key Text Control"), key);
+  EXPECT_EQ(Text("Value Text Control"), value);
+  ExpectNoThingsLeft();
+}
+
+// An alert of a command that cannot be shown (its thread cannot start, or
+// the display cannot open it, as under memory pressure) does not freeze the
+// window: its text goes to standard error as one line, and the window goes
+// on taking commands, whose alerts show again once memory is back.
+TEST_F(WindowCommandsTest, AnAlertThatCannotBeShownGoesToStandardErrorAndTheWindowGoesOn) {
+  struct Case {
+    const char *name;
+    void (*fail)(int countdown);
+  } cases[] = {{"its thread cannot start", toolkit_testing::FailThreadStart},
+               {"the display cannot open it", toolkit_testing::FailWindowOpen}};
+  ASSERT_NO_FATAL_FAILURE(PostTypeMessage(MSG_KEY_TYPE, nullptr));  // no tree: Add is refused
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.name);
+    testing::internal::CaptureStderr();
+    test.fail(1);
+    ASSERT_EQ(Window()->PostMessage(MSG_ADD), B_OK);
+    const bool settled = Settle();
+    test.fail(0);
+    const std::string written = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled) << "the window waits for an alert that never came";
+    EXPECT_FALSE(AlertShown());
+    EXPECT_EQ(written, "Error Message: AVLDupAdd failed!\n");
+
+    ASSERT_EQ(Window()->PostMessage(MSG_ADD), B_OK);
+    AlertSeen alert;
+    ASSERT_TRUE(AnswerAlert(&alert));
+    EXPECT_EQ(alert.text, "AVLDupAdd failed!");
+  }
 }
 
 // An add refused for want of memory: the alert, then the refresh; the tree

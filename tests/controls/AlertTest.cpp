@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "AlertTestSupport.h"
+#include "platform/app/ToolkitTesting.h"
 #include "platform/interface/AlertView.h"
 #include "platform/interface/ControlLook.h"
 
@@ -270,6 +271,84 @@ TEST_F(AlertTest, GoReturnsMinusOneWhenTheAlertIsQuitUnanswered) {
   EXPECT_EQ(result.load(), -1);
   EXPECT_EQ(Display().FindWindow("Dropped"), 0u);
 }
+
+#ifdef AVL_FAULT_INJECTION
+// An alert that cannot be shown (its thread cannot start, or the display
+// cannot open its window, as under memory pressure) never keeps its caller
+// waiting: Go() returns the error at once, below -1, and the alert is gone.
+// Called on a window's thread, the window goes on handling its messages.
+struct UnshownCase {
+  const char *name;
+  void (*fail)(int countdown);
+  status_t error;
+};
+const UnshownCase kUnshownCases[] = {
+    {"its thread cannot start", toolkit_testing::FailThreadStart, B_NO_MORE_THREADS},
+    {"the display cannot open it", toolkit_testing::FailWindowOpen, B_NO_MEMORY},
+};
+
+TEST_F(AlertTest, GoOfAnAlertThatCannotBeShownReturnsTheErrorAtOnce) {
+  for (const UnshownCase &test : kUnshownCases) {
+    SCOPED_TRACE(test.name);
+    // On a thread that belongs to no window.
+    test.fail(1);
+    auto *alert = new BAlert(kTitle, "Nobody sees this.", "Acknowledge");
+    std::atomic<int32> result{1};
+    std::thread caller([&] { result = alert->Go(); });
+    const bool returned = WaitFor([&] { return result.load() != 1; });
+    test.fail(0);
+    if (!returned) {
+      caller.detach();  // waits for good; do not hang the suite
+      FAIL() << "Go() waits for an alert that never came";
+    }
+    caller.join();
+    EXPECT_EQ(result.load(), test.error);
+    EXPECT_LT(result.load(), -1);
+    EXPECT_TRUE(Display().Windows().empty());
+
+    // On a window's thread, which then goes on.
+    auto *asker = new AskingWindow;
+    asker->view = new CountingView(asker->Bounds());
+    asker->AddChild(asker->view);
+    ASSERT_EQ(asker->Show(), B_OK);
+    ASSERT_TRUE(asker->Settle());
+    test.fail(1);
+    asker->PostMessage(kAsk);
+    const bool settled = asker->Settle(1);
+    test.fail(0);
+    // A window stuck for good cannot be quit: it is left behind.
+    ASSERT_TRUE(settled) << "the window waits for an alert that never came";
+    EXPECT_EQ(asker->result.load(), test.error);
+    EXPECT_EQ(Display().FindWindow(kTitle), 0u);
+    if (asker->Lock()) asker->Quit();
+    EXPECT_TRUE(WaitFor([&] { return Display().Windows().empty(); }));
+  }
+}
+
+TEST_F(AlertTest, GoWithAnInvokerOfAnAlertThatCannotBeShownReturnsTheErrorAndSendsNothing) {
+  for (const UnshownCase &test : kUnshownCases) {
+    SCOPED_TRACE(test.name);
+    BLooper *looper = new BLooper("answers");
+    auto *handler = new LoggingHandler;
+    looper->Lock();
+    looper->AddHandler(handler);
+    looper->Unlock();
+    ASSERT_GE(looper->Run(), 0);
+    test.fail(1);
+    auto *alert = new BAlert("Later", "Proceed?", "No", "Yes");
+    EXPECT_EQ(
+        alert->Go(new BInvoker(new BMessage(PLATFORM_FOUR_CHAR('A', 'n', 's', 'w')), handler)),
+        test.error);
+    test.fail(0);
+    EXPECT_TRUE(Display().Windows().empty());
+    looper->Lock();
+    EXPECT_EQ(handler->log.Count(PLATFORM_FOUR_CHAR('A', 'n', 's', 'w')), 0);
+    looper->RemoveHandler(handler);
+    looper->Quit();
+    delete handler;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace controls_test

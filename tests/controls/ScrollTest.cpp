@@ -180,6 +180,32 @@ TEST_F(ScrollTest, TheWheelOverTheTargetOrTheBarScrolls) {
   EXPECT_EQ(left, 40);
 }
 
+// Desktop habits: Shift turns a vertical wheel turn into a sideways one
+// over the target, and the wheel over the horizontal bar scrolls sideways.
+TEST_F(ScrollTest, ShiftWheelAndTheWheelOverTheHorizontalBarScrollSideways) {
+  OpenScrollView();
+  auto leftTop = [&] {
+    BPoint corner;
+    Locked([&] { corner = target->Bounds().LeftTop(); });
+    return corner;
+  };
+  BPoint over = InWindow(target, BPoint(100, 100));
+  Display().InjectWheel(id, over.x, over.y, 0, 1, B_SHIFT_KEY);
+  ASSERT_TRUE(window->Settle());
+  EXPECT_EQ(leftTop(), BPoint(40, 0));
+  Display().InjectWheel(id, over.x, over.y, 0, -1, B_SHIFT_KEY);
+  ASSERT_TRUE(window->Settle());
+  EXPECT_EQ(leftTop(), BPoint(0, 0));
+  BPoint bar = InWindow(horizontal, BPoint(100, 7));
+  Display().InjectWheel(id, bar.x, bar.y, 0, 1);
+  ASSERT_TRUE(window->Settle());
+  EXPECT_EQ(leftTop(), BPoint(40, 0));
+  // Without Shift the same turn over the target scrolls down.
+  Display().InjectWheel(id, over.x, over.y, 0, 1);
+  ASSERT_TRUE(window->Settle());
+  EXPECT_EQ(leftTop(), BPoint(40, 48));
+}
+
 TEST_F(ScrollTest, ATargetScrolledByOtherMeansMovesTheBar) {
   OpenScrollView();
   Locked([&] {

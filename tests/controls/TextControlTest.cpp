@@ -1,7 +1,8 @@
-// Text controls: editing by keys, mouse and clipboard, on code point
-// boundaries, and the text round trip.
+// Text controls: editing by keys, mouse and clipboard, on cursor
+// positions, and the text round trip.
 
 #include "ControlsTestSupport.h"
+#include "platform/interface/TextLayout.h"
 
 namespace controls_test {
 namespace {
@@ -217,6 +218,67 @@ TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
   Display().InjectMouseUp(id, to.x, to.y);
   ASSERT_TRUE(window->Settle());
   Expect("alpha beta", 0, 8);
+}
+
+TEST_F(TextControlTest, AClickInRightToLeftTextTakesTheNearestCursorPosition) {
+  OpenWithField();
+  // "سلام": laid right to left, its start on the right; lām-alif is one
+  // character, so the caret stops only at 0, 2, 6 and 8.
+  const std::string text = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
+  float divider = 0;
+  Locked([&] {
+    field->SetText(text.c_str());
+    divider = field->Divider();
+  });
+  const float textLeft = divider + 4;  // the well's edge and the text inset
+  using interface_private::TextLayout;
+  const float width = be_plain_font->StringWidth(text.c_str());
+  EXPECT_EQ(TextLayout::CaretX(*be_plain_font, text, 0), width);
+  EXPECT_EQ(TextLayout::CaretX(*be_plain_font, text, 8), 0);
+  float previous = width + 1;
+  for (int32 stop : {0, 2, 6, 8}) {
+    const float x = TextLayout::CaretX(*be_plain_font, text, stop);
+    EXPECT_LT(x, previous) << "each later character lies further left";
+    previous = x;
+    Click(field, BPoint(textLeft + x + 0.4f, 11));
+    Expect(text, stop, stop);
+  }
+}
+
+TEST_F(TextControlTest, TheSelectionOfRightToLeftCharactersLiesUnderTheirGlyphs) {
+  OpenWithField();
+  // "سلام", its last two characters (lām-alif and mīm) selected: they are
+  // drawn at the left end of the word.
+  const std::string text = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
+  float divider = 0;
+  Locked([&] {
+    field->SetText(text.c_str());
+    divider = field->Divider();
+    field->MakeFocus(true);
+  });
+  const BPoint textStart = InWindow(field, BPoint(divider + 4, 5));
+  const float split = interface_private::TextLayout::CaretX(*be_plain_font, text, 2);
+  auto row = [&] {
+    std::vector<uint32_t> pixels;
+    for (int32 x = 0; x < 320; ++x) pixels.push_back(Display().Pixel(id, x, int32(textStart.y)));
+    return pixels;
+  };
+  Key(display::kKeyLeft, kModShift);
+  Key(display::kKeyLeft, kModShift);
+  ASSERT_TRUE(window->Settle());
+  Expect(text, 2, 8);
+  const std::vector<uint32_t> selected = row();
+  Key(display::kKeyEnd);
+  ASSERT_TRUE(window->Settle());
+  const std::vector<uint32_t> plain = row();
+  int32 left = 1000, right = -1;
+  for (int32 x = 0; x < 320; ++x) {
+    if (selected[x] == plain[x]) continue;
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  EXPECT_EQ(left, int32(textStart.x));
+  EXPECT_EQ(right, int32(std::ceil(textStart.x + split)) - 1);
 }
 
 TEST_F(TextControlTest, ADragHeldPastTheEndKeepsSelecting) {

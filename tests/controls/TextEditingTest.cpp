@@ -1,7 +1,11 @@
-// The text field's editing rules on their own: boundaries of UTF-8 code
-// points, word selection and what a one-line field accepts.
+// The text field's editing rules on their own: cursor positions between
+// user-perceived characters, word selection and what a one-line field
+// accepts.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/interface/TextEditing.h"
 
@@ -50,6 +54,84 @@ TEST(TextEditingTest, SelectsTheWordSpaceRunOrSignAtAnOffset) {
     EXPECT_EQ(editing.SelectionStart(), test.start) << test.offset;
     EXPECT_EQ(editing.SelectionEnd(), test.end) << test.offset;
   }
+}
+
+// A text typed piece by piece, and the cursor positions it has.
+struct ClusterCase {
+  const char *name;
+  std::vector<std::string> typed;
+  std::vector<int32> stops;
+};
+
+const ClusterCase kClusters[] = {
+    // e, then U+0301 COMBINING ACUTE ACCENT: one é.
+    {"e + acute", {"a", "e", "\xCC\x81"}, {0, 1, 4}},
+    // U+1F44D THUMBS UP, then U+1F3FD its medium skin tone.
+    {"thumbs up + skin tone", {"\xF0\x9F\x91\x8D", "\xF0\x9F\x8F\xBD"}, {0, 8}},
+    // U+1F1E9 U+1F1EA: the flag of Germany.
+    {"flag", {"\xF0\x9F\x87\xA9", "\xF0\x9F\x87\xAA", "x"}, {0, 8, 9}},
+    // "سلام": sīn, lām, alif, mīm; lām and alif are drawn as one ligature.
+    {"lam-alif", {"\xD8\xB3", "\xD9\x84", "\xD8\xA7", "\xD9\x85"}, {0, 2, 6, 8}},
+};
+
+TEST(TextEditingTest, TheCaretStepsOverUserPerceivedCharacters) {
+  for (const ClusterCase &test : kClusters) {
+    SCOPED_TRACE(test.name);
+    TextEditing editing;
+    for (const std::string &piece : test.typed) editing.Insert(piece);
+    std::vector<int32> right{0};
+    editing.Home(false);
+    while (editing.Caret() < editing.Length()) {
+      editing.Right(false);
+      right.push_back(editing.Caret());
+    }
+    EXPECT_EQ(right, test.stops);
+    std::vector<int32> left{editing.Length()};
+    while (editing.Caret() > 0) {
+      editing.Left(false);
+      left.insert(left.begin(), editing.Caret());
+    }
+    EXPECT_EQ(left, test.stops);
+  }
+}
+
+TEST(TextEditingTest, BackspaceAndDeleteEraseAWholeCharacter) {
+  for (const ClusterCase &test : kClusters) {
+    SCOPED_TRACE(test.name);
+    TextEditing editing;
+    for (const std::string &piece : test.typed) editing.Insert(piece);
+    const std::string typed = editing.Text();
+    const int32 last = test.stops[test.stops.size() - 2];
+    ASSERT_TRUE(editing.Backspace());
+    EXPECT_EQ(editing.Text(), typed.substr(0, last));
+    EXPECT_EQ(editing.Caret(), last);
+    editing.SetText(typed);
+    editing.Home(false);
+    ASSERT_TRUE(editing.Delete());
+    EXPECT_EQ(editing.Text(), typed.substr(test.stops[1]));
+    EXPECT_EQ(editing.Caret(), 0);
+  }
+}
+
+TEST(TextEditingTest, ADoubleClickSelectsAWordOfAnyScript) {
+  TextEditing editing;
+  // "سلام عليكم" and "שלום": words of two right-to-left scripts.
+  editing.SetText(
+      "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85 "
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+  const WordCase cases[] = {{2, 0, 8}, {8, 8, 9}, {12, 9, 19}, {22, 20, 28}};
+  for (const WordCase &test : cases) {
+    editing.SelectWordAt(test.offset);
+    EXPECT_EQ(editing.SelectionStart(), test.start) << test.offset;
+    EXPECT_EQ(editing.SelectionEnd(), test.end) << test.offset;
+  }
+  editing.MoveCaretTo(0, false);
+  editing.WordRight(false);
+  EXPECT_EQ(editing.Caret(), 8);
+  editing.WordRight(false);
+  EXPECT_EQ(editing.Caret(), 19);
+  editing.WordLeft(false);
+  EXPECT_EQ(editing.Caret(), 9);
 }
 
 TEST(TextEditingTest, OneLineFieldsTakeValidTextOnOneLine) {

@@ -5,9 +5,12 @@
 // lock-free pools whose atomic operations the sanitizer cannot see, so it
 // reports their reuse as races inside cairo. Only reports from cairo's own
 // code are suppressed. FreeType, which cairo calls under its own font locks
-// (unseen once cairo's calls are ignored), is treated alike.
+// (unseen once cairo's calls are ignored), is treated alike; so are the
+// text libraries (see tests/TextLibrariesTsanSuppressions.h).
+#include "tests/TextLibrariesTsanSuppressions.h"
+
 extern "C" const char *__tsan_default_suppressions() {
   return "called_from_lib:libcairo.so\n"
          "race:libcairo.so\n"
-         "called_from_lib:libfreetype.so\n";
+         "called_from_lib:libfreetype.so\n" TEXT_LIBRARIES_TSAN_SUPPRESSIONS;
 }

@@ -564,7 +564,9 @@ INSTANTIATE_TEST_SUITE_P(
     NoScreen, SdlDisplayOpenTest,
     ::testing::Values(NoScreenCase{"NoDisplayVariable", nullptr, nullptr,
                                    "cannot open a display: DISPLAY is not set"},
-                      NoScreenCase{"NoServerThere", ":7391", nullptr, "cannot open a display: "},
+                      NoScreenCase{
+                          "NoServerThere", ":7391", nullptr,
+                          "cannot open a display: no X server answers at DISPLAY \":7391\""},
                       NoScreenCase{"OffScreenDriverOnly", ":7391", "offscreen",
                                    "cannot open a display: no screen"}),
     [](const ::testing::TestParamInfo<NoScreenCase> &param) { return param.param.name; });

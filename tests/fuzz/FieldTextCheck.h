@@ -59,10 +59,9 @@ inline bool IsBoundary(const std::string &Text, int32_t Offset) {
   return (static_cast<unsigned char>(Text[Offset]) & 0xC0) != 0x80;
 }
 
-// True when Text[From, To) is exactly one character.
-inline bool OneCharacter(const std::string &Text, int32_t From, int32_t To) {
-  return From < To &&
-         WellFormedLength(Text, static_cast<size_t>(From)) == static_cast<size_t>(To - From);
+// True when Text[From, To) is one or more whole characters.
+inline bool WholeCharacters(const std::string &Text, int32_t From, int32_t To) {
+  return From < To && IsBoundary(Text, From) && IsBoundary(Text, To);
 }
 
 }  // namespace field_text

@@ -1,8 +1,9 @@
 // The resource definition compiler on arbitrary text: it gives either one
-// error line "fuzz.rdef:N: reason" whose N is a line of the text, or a
-// definition whose resources are unique by type and id and by type and
-// non-empty name, encode into a blob and decode from it unchanged, and whose
-// `file` items were read (from a scratch folder holding one small file).
+// error line "fuzz.rdef:N: reason" whose N is a line of the text (lines end
+// in LF, CR or CR LF), or a definition whose resources are unique by type
+// and id and by type and non-empty name, encode into a blob and decode from
+// it unchanged, and whose `file` items were read. They read from a scratch
+// folder holding one small file and a FIFO, which must be refused unopened.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,8 @@ using resources::ResourceEntry;
 
 constexpr const char *kSourceName = "fuzz.rdef";
 
-// A folder with one small file, "small.bin", for `file` items to read.
+// A folder with one small file, "small.bin", for `file` items to read, and
+// a FIFO, "fifo", that they must not open.
 const std::string &ScratchFolder() {
   static const std::string Path = [] {
     char Template[] = "/tmp/resource-definition-fuzz-XXXXXX";
@@ -34,6 +36,7 @@ const std::string &ScratchFolder() {
     FUZZ_CHECK(File != nullptr);
     std::fputs("\x01\x02small\xff", File);
     FUZZ_CHECK(std::fclose(File) == 0);
+    FUZZ_CHECK(mkfifo((Folder + "/fifo").c_str(), 0600) == 0);
     return Folder;
   }();
   return Path;
@@ -83,8 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     for (const std::string &File : FilesRead) FUZZ_CHECK(access(File.c_str(), R_OK) == 0);
     return 0;
   }
+  // Lines end in LF, CR or CR LF.
   long Lines = 1;
-  for (char Byte : Text) Lines += Byte == '\n';
+  for (size_t At = 0; At < Text.size(); ++At) {
+    Lines += Text[At] == '\r' || (Text[At] == '\n' && (At == 0 || Text[At - 1] != '\r'));
+  }
   const long Line = ErrorLine(Error);
   FUZZ_CHECK(Line >= 1 && Line <= Lines);
   FUZZ_CHECK(Error.find('\n') == std::string::npos);

@@ -9,6 +9,8 @@
 // exactly when the file has no resource section or its section decodes, with
 // the same entries; `rsrc list` exits with 0 and one line per resource, or
 // with 1 and one message. A decoded blob encodes and decodes to itself.
+// scripts/fuzz.sh also runs it on inputs up to 1 MiB under a memory limit,
+// where work or memory growing faster than the input shows as a fault.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -102,8 +104,14 @@ void CheckTool(const BResources &Reader) {
     return;
   }
   FUZZ_CHECK(Status == resources::kToolDone && Err.Text().empty());
-  // Names may hold line breaks of their own; every resource has a line.
-  FUZZ_CHECK(CountLines(Out.Text()) >= static_cast<size_t>(Reader.CountResources()));
+  // One line per resource, whatever its name holds: no control byte but the
+  // line ends, so nothing can command the terminal.
+  const std::string Listed = Out.Text();
+  FUZZ_CHECK(CountLines(Listed) == static_cast<size_t>(Reader.CountResources()));
+  for (char Byte : Listed) {
+    const auto Unsigned = static_cast<unsigned char>(Byte);
+    FUZZ_CHECK(Byte == '\n' || (Unsigned >= 0x20 && Unsigned != 0x7f));
+  }
   if (Reader.CountResources() == 0) {
     FUZZ_CHECK(Out.Text().empty());
     return;
@@ -160,6 +168,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   if (Status == B_OK) {
     FUZZ_CHECK(Reader.CountResources() == static_cast<int32>(SectionEntries.size()));
     for (size_t i = 0; i < SectionEntries.size(); ++i) {
+      type_code Type = 0;
+      int32 Id = 0;
+      const char *Name = nullptr;
+      size_t Bytes = 0;
+      FUZZ_CHECK(Reader.GetResourceInfo(static_cast<int32>(i), &Type, &Id, &Name, &Bytes));
+      FUZZ_CHECK(Type == SectionEntries[i].type && Id == SectionEntries[i].id);
+      FUZZ_CHECK(Name == SectionEntries[i].name && Bytes == SectionEntries[i].data.size());
+    }
+    // Each lookup walks the entries: a sample of them keeps large inputs
+    // from costing the square of their entry count here.
+    const size_t Step = SectionEntries.size() / 64 + 1;
+    for (size_t i = 0; i < SectionEntries.size(); i += Step) {
       size_t Bytes = 0;
       const void *Loaded =
           Reader.LoadResource(SectionEntries[i].type, SectionEntries[i].id, &Bytes);

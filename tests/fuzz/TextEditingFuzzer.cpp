@@ -8,8 +8,9 @@
 // well-formed sequences, not the editor's own decoder) and holds no control
 // character; the caret and the anchor lie inside it on character
 // boundaries; a typed text lands in place of the selection, cleaned as the
-// field cleans it; a single-step caret move or erase crosses exactly one
-// character.
+// field cleans it; a single-step caret move or erase crosses whole
+// characters (one user-perceived character: a letter with its marks, an
+// emoji sequence) and lands on the field's next cursor position.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -27,8 +28,8 @@ constexpr size_t kLongestText = 16384;
 
 using field_text::IsBoundary;
 using field_text::IsFieldText;
-using field_text::OneCharacter;
 using field_text::WellFormedLength;
+using field_text::WholeCharacters;
 
 void CheckState(const TextEditing &Field) {
   const std::string &Text = Field.Text();
@@ -84,7 +85,7 @@ class EditingSession {
     FUZZ_CHECK(!field_.HasSelection());
   }
 
-  // Left or Right without Shift and without a selection: one character.
+  // Left or Right without Shift and without a selection: one cursor step.
   void Arrow(bool Right, bool Extend) {
     const int32 Before = field_.Caret();
     const bool Selected = field_.HasSelection();
@@ -95,15 +96,16 @@ class EditingSession {
     }
     if (Selected && !Extend) return;  // collapses the selection instead
     const int32 After = field_.Caret();
+    FUZZ_CHECK(After == (Right ? field_.NextBoundary(Before) : field_.PreviousBoundary(Before)));
     if (After == Before) {
       FUZZ_CHECK(Before == (Right ? field_.Length() : 0));
     } else {
-      FUZZ_CHECK(Right ? OneCharacter(field_.Text(), Before, After)
-                       : OneCharacter(field_.Text(), After, Before));
+      FUZZ_CHECK(Right ? WholeCharacters(field_.Text(), Before, After)
+                       : WholeCharacters(field_.Text(), After, Before));
     }
   }
 
-  // Backspace or Delete without a selection erases one character.
+  // Backspace or Delete without a selection erases one cursor step.
   void Erase(bool Forward) {
     const std::string Before = field_.Text();
     const int32 Caret = field_.Caret();
@@ -120,7 +122,7 @@ class EditingSession {
     }
     const int32 From = Forward ? Caret : field_.Caret();
     const int32 To = From + static_cast<int32>(Before.size() - field_.Text().size());
-    FUZZ_CHECK(OneCharacter(Before, From, To));
+    FUZZ_CHECK(WholeCharacters(Before, From, To));
     FUZZ_CHECK(field_.Text() == Before.substr(0, From) + Before.substr(To));
     FUZZ_CHECK(field_.Caret() == From);
   }

@@ -10,8 +10,9 @@
 //
 // After every step the tree is checked against a std::set of pairs: its
 // count, every node in order (contents, order, the form of string things),
-// stored heights and AVL balance, and a full walk. A failed add leaves the
-// tree exactly as it was. Leaks are AddressSanitizer's to find.
+// stored heights, the nodes' cached copies of their children's heights and
+// AVL balance, and a full walk. A failed add leaves the tree exactly as it
+// was. Leaks are AddressSanitizer's to find.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cfloat>
@@ -61,7 +62,8 @@ struct CallerThing {
   }
 };
 
-// Checks stored heights and balance below NodePntr; returns the true height.
+// Checks stored heights, balance and the child-height cache (where nodes
+// carry one) below NodePntr; returns the true height.
 uint32 CheckHeights(const inspection::Node *NodePntr) {
   if (NodePntr == nullptr) return 0;
   const uint32 Smaller = CheckHeights(NodePntr->smallerChildPntr);
@@ -69,6 +71,11 @@ uint32 CheckHeights(const inspection::Node *NodePntr) {
   const uint32 Height = (Smaller > Larger ? Smaller : Larger) + 1;
   FUZZ_CHECK(NodePntr->height == Height);
   FUZZ_CHECK((Smaller > Larger ? Smaller - Larger : Larger - Smaller) <= 1);
+  if (avldup_layout::kNodeHasChildHeightCache) {
+    const inspection::CachedChildHeights Cached = inspection::CachedHeightsOf(NodePntr);
+    FUZZ_CHECK(Cached.smaller == Smaller);
+    FUZZ_CHECK(Cached.larger == Larger);
+  }
   return Height;
 }
 

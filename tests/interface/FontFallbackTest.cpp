@@ -1,5 +1,6 @@
 // Characters the three faces lack, drawn and measured with an installed font
-// that has them, while the text the faces cover stays as it is.
+// that has them, while the text the faces cover stays as it is; boxes for
+// characters no font has.
 
 #include <fontconfig/fontconfig.h>
 
@@ -9,12 +10,14 @@
 
 #include "InterfaceTestSupport.h"
 #include "platform/interface/FontFaces.h"
+#include "platform/interface/TextLayout.h"
 
 namespace interface_test {
 namespace {
 
 using interface_private::FontFaces;
-using interface_private::TextRun;
+using interface_private::GlyphRun;
+using interface_private::TextLayout;
 
 constexpr const char *kHan = "\xE6\xBC\xA2";        // U+6F22, the first of "漢字"
 constexpr const char *kCharacter = "\xE5\xAD\x97";  // U+5B57, the second
@@ -52,39 +55,59 @@ struct FaceCase {
 const FaceCase kFaces[] = {
     {"plain", be_plain_font}, {"bold", be_bold_font}, {"fixed", be_fixed_font}};
 
-TEST(FontTest, TextTheFacesCoverIsOneRunOfTheirOwnScaledFont) {
+TEST(FontTest, TextTheFacesCoverIsDrawnWithTheFaceAlone) {
   // Latin, Greek, Cyrillic, signs: all in the DejaVu faces.
   const std::string covered =
       "Hello, World! 0123 \xC3\xA4\xC3\xB6\xC3\xBC \xCE\xB1\xCE\xB2 "
       "\xD0\x96 \xE2\x82\xAC \xEF\xBF\xBD";
   for (const FaceCase &face : kFaces) {
     SCOPED_TRACE(face.name);
-    const std::vector<TextRun> runs = FontFaces::Runs(*face.font, covered);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].font, FontFaces::ScaledFont(*face.font));
-    EXPECT_EQ(runs[0].text, covered);
-    EXPECT_TRUE(FontFaces::Runs(*face.font, "").empty());
+    const std::vector<GlyphRun> runs = TextLayout::Runs(*face.font, covered);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().start, 0);
+    EXPECT_EQ(runs.back().end, static_cast<int32>(covered.size()));
+    for (const GlyphRun &run : runs) {
+      EXPECT_EQ(run.family, FontFaces::FamilyName(*face.font));
+      for (uint32 glyph : run.glyphs) EXPECT_LT(glyph, TextLayout::kMissingGlyph);
+    }
+    EXPECT_TRUE(TextLayout::Runs(*face.font, "").empty());
   }
 }
 
-TEST(FontTest, AMissingCharacterIsARunOfItsOwnBetweenTheCoveredOnes) {
+TEST(FontTest, AMissingCharacterIsARunOfAnotherFontBetweenTheCoveredOnes) {
   SKIP_WITHOUT_A_CJK_FONT();
   const std::string text = std::string("ab") + kHan + kCharacter + "c";
   for (const FaceCase &face : kFaces) {
     SCOPED_TRACE(face.name);
-    cairo_scaled_font_t *own = FontFaces::ScaledFont(*face.font);
-    const std::vector<TextRun> runs = FontFaces::Runs(*face.font, text);
+    const std::string own = FontFaces::FamilyName(*face.font);
+    const std::vector<GlyphRun> runs = TextLayout::Runs(*face.font, text);
     ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].font, own);
-    EXPECT_EQ(runs[0].text, "ab");
-    EXPECT_NE(runs[1].font, own);
-    EXPECT_EQ(runs[1].text, std::string(kHan) + kCharacter);
-    EXPECT_EQ(runs[2].font, own);
-    EXPECT_EQ(runs[2].text, "c");
-    // A character no font has stays with the face, which draws its box.
-    const std::vector<TextRun> box = FontFaces::Runs(*face.font, std::string("a") + kUnassigned);
-    ASSERT_EQ(box.size(), 1u);
-    EXPECT_EQ(box[0].font, own);
+    EXPECT_EQ(runs[0].family, own);
+    EXPECT_EQ(runs[0].end, 2);
+    EXPECT_NE(runs[1].family, own);
+    EXPECT_EQ(runs[1].glyphs.size(), 2u);
+    EXPECT_EQ(runs[2].family, own);
+    EXPECT_EQ(runs[2].start, 8);
+  }
+}
+
+TEST(FontTest, EachCharacterNoFontHasIsOneBoxShowingItsCode) {
+  // U+0378 and U+0379 are unassigned: no font has them.
+  const std::string text = std::string("a") + kUnassigned +
+                           "\xCD\xB9"
+                           "b";
+  for (const FaceCase &face : kFaces) {
+    SCOPED_TRACE(face.name);
+    std::vector<uint32> glyphs;
+    for (const GlyphRun &run : TextLayout::Runs(*face.font, text)) {
+      glyphs.insert(glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+    }
+    ASSERT_EQ(glyphs.size(), 4u);
+    EXPECT_LT(glyphs[0], TextLayout::kMissingGlyph);
+    EXPECT_EQ(glyphs[1], TextLayout::kMissingGlyph + 0x378);
+    EXPECT_EQ(glyphs[2], TextLayout::kMissingGlyph + 0x379);
+    EXPECT_LT(glyphs[3], TextLayout::kMissingGlyph);
+    EXPECT_GT(face.font->StringWidth(kUnassigned), 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "InterfaceTestSupport.h"
+#include "platform/app/ToolkitTesting.h"
 
 namespace interface_test {
 namespace {
@@ -58,6 +59,51 @@ TEST_F(WindowTest, ShowStartsTheThreadAndPresentsTheFirstFrame) {
   QuitWindow(window);
   EXPECT_TRUE(Display().Windows().empty());
 }
+
+#ifdef AVL_FAULT_INJECTION
+// A window whose thread cannot start (as under memory pressure) says so
+// from Show(): it stays hidden and without a thread, and a later Show()
+// tries again.
+TEST_F(WindowTest, AThreadThatCannotStartIsReportedByShowWhichMayTryAgain) {
+  TestWindow *window = new TestWindow(BRect(10, 20, 109, 69), "No Thread Yet");
+  display::WindowId id = IdOf(window);
+  ASSERT_NE(id, 0u);
+  toolkit_testing::FailThreadStart(1);
+  EXPECT_EQ(window->Show(), B_NO_MORE_THREADS);
+  EXPECT_LT(window->Thread(), 0);
+  EXPECT_TRUE(window->IsHidden());
+  display::MemoryWindowInfo info;
+  ASSERT_TRUE(Display().GetWindowInfo(id, &info));
+  EXPECT_FALSE(info.shown);
+
+  EXPECT_EQ(window->Show(), B_OK);
+  EXPECT_GE(window->Thread(), 0);
+  EXPECT_FALSE(window->IsHidden());
+  ASSERT_TRUE(Display().WaitForFrameCount(id, 0, kTimeout));
+  QuitWindow(window);
+  EXPECT_TRUE(Display().Windows().empty());
+}
+
+// A window the display cannot open: every Show() says so and starts
+// nothing; Quit() deletes the window.
+TEST_F(WindowTest, AWindowTheDisplayCannotOpenIsReportedByShow) {
+  toolkit_testing::FailWindowOpen(1);
+  TestWindow *window = new TestWindow(BRect(10, 20, 109, 69), "Never Opened");
+  EXPECT_TRUE(Display().Windows().empty());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(window->Show(), B_NO_MEMORY) << attempt;
+    EXPECT_LT(window->Thread(), 0);
+    EXPECT_TRUE(window->IsHidden());
+  }
+  QuitWindow(window);
+  // The next window opens as usual.
+  TestWindow *next = new TestWindow(BRect(10, 20, 109, 69), "Opened");
+  ASSERT_NE(IdOf(next), 0u);
+  EXPECT_EQ(next->Show(), B_OK);
+  QuitWindow(next);
+  EXPECT_TRUE(Display().Windows().empty());
+}
+#endif
 
 TEST_F(WindowTest, TheCloseBoxQuitsTheWindowWithItsViews) {
   static std::atomic<int> detached{0};
@@ -472,6 +518,25 @@ TEST_F(WindowTest, FixedSizeWindowsRefuseUserResizingButNotTheProgram) {
   EXPECT_EQ(window->Bounds(), BRect(0, 0, 60, 60));
   window->Quit();
   EXPECT_EQ(Display().FindWindow("Fixed"), 0u);
+}
+
+// Limits that the present size meets leave the size alone, so that they
+// do not undo a resize by the user that is still on its way to the window.
+TEST_F(WindowTest, SizeLimitsThePresentSizeMeetsKeepAResizeOnItsWay) {
+  TestWindow *window = new TestWindow(BRect(0, 0, 199, 99), "Limits");
+  display::WindowId id = ShowAndWait(window);
+  ASSERT_TRUE(window->Lock());
+  ASSERT_TRUE(Display().InjectResize(id, 300, 250));  // queued behind the lock
+  window->SetSizeLimits(100, 1000, 50, 1000);
+  window->Unlock();
+  ASSERT_TRUE(window->Sync());
+  display::MemoryWindowInfo info;
+  ASSERT_TRUE(Display().GetWindowInfo(id, &info));
+  EXPECT_EQ(info.width, 300);
+  EXPECT_EQ(info.height, 250);
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->Bounds(), BRect(0, 0, 299, 249));
+  window->Quit();
 }
 
 TEST_F(WindowTest, ThePointerLeavingTheWindowKeepsItsLastPositionAndButtons) {

@@ -9,6 +9,7 @@
 
 #include "library/AVLDupTree.h"
 #include "library/AVLDupTreeTesting.h"
+#include "platform/kernel/KernelKit.h"
 #include "tests/library/TreeStructure.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "library/AVLDupTree.h"
+#include <AVLDupTree.h>
 
 static bool CountPairs(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
                        void *ExtraData) {

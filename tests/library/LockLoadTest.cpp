@@ -5,7 +5,13 @@
 // Every pair is a string key with a value computed from it, short (inline)
 // and long (heap) texts mixed, so a reader that saw a pair half-made would
 // find a value that does not belong to its key. Each walk must be in order
-// and hold every pair that is never deleted. At the end the tree must hold
+// and hold every pair that is never deleted. Readers take turns through
+// every form of walk: whole-tree walks, and range walks whose ends are
+// given in each bound form (none, a key alone with either flag, a key and a
+// value included or excluded) among the pairs that are never deleted, some
+// with a callback that stops early; each must report exactly the
+// never-deleted pairs its range holds (or the number it stopped at), in
+// order, beginning at the right one. At the end the tree must hold
 // exactly what the writers' own records say (nothing lost, nothing extra)
 // and be a valid AVL tree.
 //
@@ -107,6 +113,8 @@ struct WalkRecord {
   long changesAtCall = 0;
   long changesAtFirstPair = 0;
   bool sawPair = false;
+  int stopAfter = 0;  // the callback returns false at this pair; 0: never
+  std::string firstKey;
   std::string previousKey;
   int permanent = 0;
   int pairs = 0;
@@ -128,17 +136,106 @@ struct WalkRecord {
       return true;
     }
     if (Self->pairs > 0 && std::strcmp(Self->previousKey.c_str(), Key) >= 0) Self->outOfOrder++;
+    if (Self->pairs == 0) Self->firstKey = Key;
     Self->previousKey = Key;
     if (Key[0] == 'p') Self->permanent++;
     Self->pairs++;
-    return true;
+    return Self->pairs != Self->stopAfter;
   }
 };
+
+// How one end of a range walk is given.
+enum class BoundForm { kNone, kKeyExcluded, kKeyIncluded, kPairIncluded, kPairExcluded };
+constexpr BoundForm kBoundForms[] = {BoundForm::kNone, BoundForm::kKeyExcluded,
+                                     BoundForm::kKeyIncluded, BoundForm::kPairIncluded,
+                                     BoundForm::kPairExcluded};
+constexpr int kBoundFormCount = 5;
+
+// One walk of a reader's turn: its two ends among the permanent pairs (by
+// number), how each is given, and where its callback stops (0: never).
+struct WalkForm {
+  int start = 0, end = 0;
+  BoundForm startForm = BoundForm::kNone, endForm = BoundForm::kNone;
+  int stopAfter = 0;
+
+  // The permanent pairs the range holds: the first one's number and how
+  // many (the writers' keys all sort after the permanent ones, so only an
+  // open end takes some of them in).
+  int FirstPermanent() const {
+    if (startForm == BoundForm::kNone) return 0;
+    return startForm == BoundForm::kPairExcluded ? start + 1 : start;
+  }
+  int PermanentCount() const {
+    int Last = kPermanentPairs - 1;
+    if (endForm != BoundForm::kNone) Last = endForm == BoundForm::kPairExcluded ? end - 1 : end;
+    return Last - FirstPermanent() + 1;
+  }
+  bool OpenEnd() const { return endForm == BoundForm::kNone; }
+};
+
+// The Walk-th form of a reader's turn: every pair of bound forms, each with
+// a callback that runs to the end and one that stops at the third pair.
+// The ends move along the permanent pairs from walk to walk.
+WalkForm FormOfWalk(int Reader, long Walk) {
+  WalkForm Form;
+  const long Turn = Walk % (kBoundFormCount * kBoundFormCount * 2);
+  Form.startForm = kBoundForms[Turn % kBoundFormCount];
+  Form.endForm = kBoundForms[(Turn / kBoundFormCount) % kBoundFormCount];
+  Form.stopAfter = Turn >= kBoundFormCount * kBoundFormCount ? 3 : 0;
+  Form.start = static_cast<int>((Walk * 7 + Reader) % (kPermanentPairs / 2));
+  Form.end = Form.start + 5 + static_cast<int>(Walk % (kPermanentPairs / 2 - 5));
+  return Form;
+}
+
+// Runs one walk of that form; the pair's things stay alive for the call.
+bool WalkRange(AVLDupTreePointer Tree, const WalkForm &Form, WalkRecord *Walk) {
+  auto Bound = [](BoundForm Given, int Number, pair_model::Model *Key, pair_model::Model *Value,
+                  AVLDupThingUnion *KeyThing, AVLDupThingUnion *ValueThing,
+                  AVLDupThingConstPointer *KeyPntr, AVLDupThingConstPointer *ValuePntr,
+                  bool *Include) {
+    *KeyPntr = *ValuePntr = nullptr;
+    *Include = Given == BoundForm::kKeyIncluded || Given == BoundForm::kPairIncluded;
+    if (Given == BoundForm::kNone) return;
+    *Key = StringModel(KeyText("p", Number));
+    *KeyThing = Key->Borrowed();
+    *KeyPntr = KeyThing;
+    if (Given == BoundForm::kPairIncluded || Given == BoundForm::kPairExcluded) {
+      *Value = StringModel(ValueText(Key->text));
+      *ValueThing = Value->Borrowed();
+      *ValuePntr = ValueThing;
+    }
+  };
+  pair_model::Model StartKey, StartValue, EndKey, EndValue;
+  AVLDupThingUnion StartKeyThing, StartValueThing, EndKeyThing, EndValueThing;
+  AVLDupThingConstPointer StartKeyPntr, StartValuePntr, EndKeyPntr, EndValuePntr;
+  bool IncludeStart, IncludeEnd;
+  Bound(Form.startForm, Form.start, &StartKey, &StartValue, &StartKeyThing, &StartValueThing,
+        &StartKeyPntr, &StartValuePntr, &IncludeStart);
+  Bound(Form.endForm, Form.end, &EndKey, &EndValue, &EndKeyThing, &EndValueThing, &EndKeyPntr,
+        &EndValuePntr, &IncludeEnd);
+  Walk->stopAfter = Form.stopAfter;
+  return AVLDupIterate(Tree, StartKeyPntr, StartValuePntr, IncludeStart, EndKeyPntr, EndValuePntr,
+                       IncludeEnd, WalkRecord::Visit, Walk);
+}
+
+// Whether a finished walk reported what its form asks for.
+bool WalkMatchesForm(const WalkForm &Form, const WalkRecord &Walk, bool Result) {
+  const int Permanent = Form.PermanentCount();
+  if (Form.stopAfter > 0 && Form.stopAfter <= Permanent) {
+    if (Result || Walk.pairs != Form.stopAfter || Walk.permanent != Form.stopAfter) return false;
+  } else {
+    if (!Result || Walk.permanent != Permanent) return false;
+    if (!Form.OpenEnd() && Walk.pairs != Permanent) return false;
+  }
+  return Walk.pairs > 0 && Walk.firstKey == KeyText("p", Form.FirstPermanent());
+}
 
 struct ReaderFigures {
   int walks = 0;            // walks finished while the writers ran
   int failedWalks = 0;      // AVLDupIterate returned false
   int incompleteWalks = 0;  // a permanent pair was missing
+  int wrongRanges = 0;      // a range walk reported other pairs than its range holds
+  int rangeWalks = 0;
   int halfMade = 0;
   int outOfOrder = 0;
   std::vector<long> waits;  // changes finished during each wait
@@ -154,18 +251,28 @@ struct WriterFigures {
 
 // Walks until no writer is busy any more; a walk counts as during the load
 // when a writer was still busy after it ended.
-void RunReader(AVLDupTreePointer Tree, LoadState *Load, ReaderFigures *Figures) {
+void RunReader(AVLDupTreePointer Tree, int Reader, LoadState *Load, ReaderFigures *Figures) {
   Load->readersStarted++;
-  while (Load->writersBusy.load() > 0) {
+  for (long Number = 0; Load->writersBusy.load() > 0; ++Number) {
     WalkRecord Walk;
     Walk.load = Load;
     Walk.changesAtCall = Load->changesFinished.load();
     Walk.called = Clock::now();
-    const bool Done = AVLDupIterate(Tree, nullptr, nullptr, false, nullptr, nullptr, false,
-                                    WalkRecord::Visit, &Walk);
+    // Every other walk is a whole-tree walk, the others take turns through
+    // the range forms.
+    const bool Whole = Number % 2 == 0;
+    const WalkForm Form = FormOfWalk(Reader, Number / 2);
+    const bool Done = Whole ? AVLDupIterate(Tree, nullptr, nullptr, false, nullptr, nullptr, false,
+                                            WalkRecord::Visit, &Walk)
+                            : WalkRange(Tree, Form, &Walk);
     const bool DuringLoad = Load->writersBusy.load() > 0;
-    if (!Done) Figures->failedWalks++;
-    if (Walk.permanent != kPermanentPairs) Figures->incompleteWalks++;
+    if (Whole) {
+      if (!Done) Figures->failedWalks++;
+      if (Walk.permanent != kPermanentPairs) Figures->incompleteWalks++;
+    } else {
+      Figures->rangeWalks++;
+      if (!WalkMatchesForm(Form, Walk, Done)) Figures->wrongRanges++;
+    }
     Figures->halfMade += Walk.halfMade;
     Figures->outOfOrder += Walk.outOfOrder;
     if (Walk.sawPair) {
@@ -243,7 +350,7 @@ TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
     Threads.emplace_back(RunWriter, Tree, i, Seed, Case.readers, &Load, &Writers[i]);
   }
   for (int i = 0; i < Case.readers; ++i) {
-    Threads.emplace_back(RunReader, Tree, &Load, &Readers[i]);
+    Threads.emplace_back(RunReader, Tree, i, &Load, &Readers[i]);
   }
   for (std::thread &Thread : Threads) Thread.join();
 
@@ -254,16 +361,19 @@ TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
     const long OverBound =
         std::count_if(R.waits.begin(), R.waits.end(), [Bound](long Wait) { return Wait > Bound; });
     std::printf(
-        "reader %d: %d walks during the load; changes finished during a wait: median %ld, "
+        "reader %d: %d walks during the load (%d range walks in all); changes finished during a "
+        "wait: median %ld, "
         "99th percentile %ld, most %ld, %ld of %zu waits over the bound; longest wait %.3f ms\n",
-        i, R.walks, Percentile(R.waits, 0.5), Percentile(R.waits, 0.99), Percentile(R.waits, 1.0),
-        OverBound, R.waits.size(), Milliseconds(R.longestWait));
+        i, R.walks, R.rangeWalks, Percentile(R.waits, 0.5), Percentile(R.waits, 0.99),
+        Percentile(R.waits, 1.0), OverBound, R.waits.size(), Milliseconds(R.longestWait));
     EXPECT_GE(R.walks, 1) << "reader " << i << " finished no walk while the writers ran";
     // Half the waits over the bound would need the reader descheduled in
     // its call that often: only a lock that lets writers pass does that.
     EXPECT_LE(Percentile(R.waits, 0.5), Bound) << "reader " << i << " was passed by writers";
     EXPECT_EQ(R.failedWalks, 0) << "reader " << i;
     EXPECT_EQ(R.incompleteWalks, 0) << "reader " << i << " missed a pair that was never deleted";
+    EXPECT_GE(R.rangeWalks, 1) << "reader " << i;
+    EXPECT_EQ(R.wrongRanges, 0) << "reader " << i << " got other pairs than its range holds";
     EXPECT_EQ(R.halfMade, 0) << "reader " << i << " saw a pair whose value is not its key's";
     EXPECT_EQ(R.outOfOrder, 0) << "reader " << i << " saw pairs out of order";
   }
@@ -292,9 +402,10 @@ TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
   AVLDupFreeTree(Tree);
 }
 
-// Mutual exclusion (one unit), and readers that overlap but outnumber their
-// units, each under writers.
-INSTANTIATE_TEST_SUITE_P(Cases, LockLoad, testing::Values(LoadCase{1, 3, 2}, LoadCase{3, 5, 2}),
+// Mutual exclusion (one unit), readers that overlap but outnumber their
+// units, and as many units as readers, each under writers.
+INSTANTIATE_TEST_SUITE_P(Cases, LockLoad,
+                         testing::Values(LoadCase{1, 3, 2}, LoadCase{3, 5, 2}, LoadCase{4, 4, 2}),
                          [](const testing::TestParamInfo<LoadCase> &Info) {
                            return std::to_string(Info.param.readerUnits) + "Units" +
                                   std::to_string(Info.param.readers) + "Readers" +

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "library/AVLDupTree.h"
+#include "platform/kernel/KernelKit.h"
+#include "tests/library/LockWaiting.h"
 #include "tests/library/TreeStructure.h"
 
 // --- Recording the semaphore calls -------------------------------------------
@@ -76,24 +78,9 @@ namespace {
 using inspection::Int32Thing;
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 10s;  // generous: only a broken lock waits this long
-
-// Polls until the condition holds or the patience runs out.
-bool Eventually(const std::function<bool()> &Condition) {
-  const auto Deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!Condition()) {
-    if (std::chrono::steady_clock::now() > Deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
-// Free units minus the units waiting threads ask for.
-int32 SemaphoreCount(AVLDupTreePointer Tree) {
-  int32 Count = 0;
-  EXPECT_EQ(get_sem_count(inspection::View(Tree)->accessSemaphoreID, &Count), B_OK);
-  return Count;
-}
+using lock_waiting::Eventually;
+using lock_waiting::kPatience;
+using lock_waiting::SemaphoreCount;
 
 // Readers that stay inside their callback until told to leave.
 class HeldReaders {

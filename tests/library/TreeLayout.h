@@ -6,9 +6,11 @@
 #define TESTS_LIBRARY_TREE_LAYOUT_H
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "library/AVLDupTree.h"
+#include "library/AVLDupTreeLayout.h"
 
 namespace inspection {
 
@@ -51,6 +53,27 @@ static_assert(offsetof(Tree, maxSimultaneousReaders) == 6 * kPointer + 8);
 
 inline const Tree *View(AVLDupTreePointer TreePntr) {
   return reinterpret_cast<const Tree *>(TreePntr);
+}
+
+// The node's cached copies of its children's heights (smaller, larger),
+// which the library keeps in the record's padding where it has some
+// (avldup_layout::kNodeHasChildHeightCache).  Read as bytes: our copy of the
+// record declares only the five fields.
+struct CachedChildHeights {
+  uint32 smaller, larger;
+};
+
+inline CachedChildHeights CachedHeightsOf(const Node *NodePntr) {
+  static_assert(avldup_layout::kNodeSize == sizeof(Node));
+  const unsigned char *Bytes = reinterpret_cast<const unsigned char *>(NodePntr);
+  uint16 Smaller = 0, Larger = 0;
+  std::memcpy(&Smaller, Bytes + avldup_layout::kNodeSmallerChildHeight, sizeof(Smaller));
+  std::memcpy(&Larger, Bytes + avldup_layout::kNodeLargerChildHeight, sizeof(Larger));
+  return {Smaller, Larger};
+}
+
+inline uint32 HeightOf(const Node *NodePntr) {
+  return NodePntr == nullptr ? 0 : NodePntr->height;
 }
 
 // The text of a string thing as the library reads it (NULL for "no string").

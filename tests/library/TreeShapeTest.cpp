@@ -3,6 +3,8 @@
 // build, and deletion that relinks the successor's own record.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -282,6 +284,39 @@ TEST(Deletion, EveryOtherPairStaysInItsOwnNodeRecord) {
       const auto &Home = Homes.at(Node->key.int32Thing);
       EXPECT_EQ(static_cast<const void *>(Node), Home.first) << "key " << Node->key.int32Thing;
       EXPECT_EQ(Node->value.longStringThing.stringPntr, Home.second);
+    }
+  }
+  AVLDupFreeTree(Tree);
+}
+
+TEST(Deletion, AReleasedNodeRecordIsZeroBesidesItsFreeListLink) {
+  AVLDupTreePointer Tree = Int32Tree();
+  std::vector<int32> Keys;
+  for (int32 Key = 1; Key <= 63; Key++) Keys.push_back(Key);
+  AddKeys(Tree, Keys, 7);
+  std::map<int32, const inspection::Node *> Records;
+  for (const inspection::Node *Node : inspection::InOrder(Tree)) {
+    Records[Node->key.int32Thing] = Node;
+  }
+  // Inner nodes (relinking a successor), a node with one child, leaves.
+  std::vector<const unsigned char *> Released;
+  for (int32 Key : {32, 16, 48, 62, 1, 63}) {
+    ASSERT_TRUE(DeleteKey(Tree, Key, 7)) << Key;
+    Released.push_back(reinterpret_cast<const unsigned char *>(Records.at(Key)));
+  }
+  // The slots stay in the tree's pool (no pair was added since), so their
+  // bytes can still be read: every byte of the record, the child-height
+  // cache in its padding included, is zero except the link to the next free
+  // slot (the slot released before it, or none).
+  const size_t Link = offsetof(inspection::Node, smallerChildPntr);
+  for (size_t i = 0; i < Released.size(); i++) {
+    SCOPED_TRACE("released slot " + std::to_string(i));
+    const void *Next = nullptr;
+    std::memcpy(&Next, Released[i] + Link, sizeof(Next));
+    EXPECT_EQ(Next, i == 0 ? nullptr : static_cast<const void *>(Released[i - 1]));
+    for (size_t Byte = 0; Byte < sizeof(inspection::Node); Byte++) {
+      if (Byte >= Link && Byte < Link + sizeof(void *)) continue;
+      EXPECT_EQ(Released[i][Byte], 0) << "byte " << Byte;
     }
   }
   AVLDupFreeTree(Tree);

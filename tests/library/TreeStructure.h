@@ -35,7 +35,8 @@ inline std::string Shape(AVLDupTreePointer TreePntr) {
   return Shape(View(TreePntr)->rootPntr);
 }
 
-// Checks stored heights and balance below NodePntr; returns the true height.
+// Checks stored heights, balance and the child-height cache (where nodes
+// carry one) below NodePntr; returns the true height.
 inline uint32 CheckHeightsAndBalance(const Node *NodePntr) {
   if (NodePntr == nullptr) return 0;
   uint32 Smaller = CheckHeightsAndBalance(NodePntr->smallerChildPntr);
@@ -43,6 +44,13 @@ inline uint32 CheckHeightsAndBalance(const Node *NodePntr) {
   uint32 Height = (Smaller > Larger ? Smaller : Larger) + 1;
   EXPECT_EQ(NodePntr->height, Height) << "stored height is stale";
   EXPECT_LE(Smaller > Larger ? Smaller - Larger : Larger - Smaller, 1u) << "unbalanced node";
+  if (avldup_layout::kNodeHasChildHeightCache) {
+    const CachedChildHeights Cached = CachedHeightsOf(NodePntr);
+    EXPECT_EQ(Cached.smaller, HeightOf(NodePntr->smallerChildPntr))
+        << "cached smaller child's height is stale at key " << NodePntr->key.int32Thing;
+    EXPECT_EQ(Cached.larger, HeightOf(NodePntr->largerChildPntr))
+        << "cached larger child's height is stale at key " << NodePntr->key.int32Thing;
+  }
   return Height;
 }
 

@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <random>
+#include <utility>
+#include <vector>
 
+#include "tests/resources/MinimalElf.h"
 #include "tests/resources/SampleResources.h"
 
 namespace {
@@ -98,6 +101,65 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"NameWithZero", kEntry0 + 8, resources::kBlobHeaderSize - 4,
                    "entry 0: name holds a zero"}),
     [](const ::testing::TestParamInfo<Corruption> &param) { return param.param.name; });
+
+uint32_t GetUint32(const std::vector<uint8_t> &blob, size_t at) {
+  uint32_t value = 0;
+  for (int byte = 3; byte >= 0; --byte) value = (value << 8) | blob[at + byte];
+  return value;
+}
+
+// Entries whose names or data share bytes: each would be copied whole, so a
+// small blob could cost memory quadratic in its size. They are refused
+// before anything is copied; empty names and data share nothing.
+struct Overlap {
+  const char *name;
+  // 32-bit fields set to another field's value: {field set, field read}.
+  std::vector<std::pair<size_t, size_t>> copies;
+  const char *reason;  // null: the blob still decodes
+};
+
+class ResourceBlobOverlapTest : public ::testing::TestWithParam<Overlap> {};
+
+TEST_P(ResourceBlobOverlapTest, IsRefusedUnlessEmpty) {
+  std::vector<uint8_t> blob = SampleBlob();
+  for (const auto &[to, from] : GetParam().copies) PutUint32(&blob, to, GetUint32(blob, from));
+  std::string error;
+  if (GetParam().reason == nullptr) {
+    EXPECT_TRUE(Decodes(blob, &error)) << error;
+  } else {
+    EXPECT_FALSE(Decodes(blob, &error));
+    EXPECT_EQ(error, std::string("corrupt resources: ") + GetParam().reason);
+  }
+}
+
+constexpr size_t Entry(size_t index) {
+  return resources::kBlobHeaderSize + index * resources::kBlobEntrySize;
+}
+// Fields of an entry's record. Entry 4 has no name; the others have one.
+constexpr size_t kName = 8, kNameLength = 12, kData = 16, kDataLength = 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ResourceBlobOverlapTest,
+    ::testing::Values(
+        Overlap{"SameData", {{Entry(3) + kData, Entry(1) + kData}}, "entries 1 and 3 overlap"},
+        Overlap{"DataOverAName", {{Entry(1) + kData, Entry(0) + kName}}, "entries 0 and 1 overlap"},
+        Overlap{"NameOverData", {{Entry(5) + kName, Entry(3) + kData}}, "entries 3 and 5 overlap"},
+        Overlap{"OwnNameAndData",
+                {{Entry(1) + kData, Entry(1) + kName}},
+                "entry 1: its name and data overlap"},
+        Overlap{"EmptyNameInsideData", {{Entry(4) + kName, Entry(1) + kData}}, nullptr},
+        Overlap{"EmptyDataInsideData",
+                {{Entry(4) + kDataLength, Entry(4) + kNameLength},
+                 {Entry(4) + kData, Entry(1) + kData}},
+                nullptr}),
+    [](const ::testing::TestParamInfo<Overlap> &param) { return param.param.name; });
+
+TEST(ResourceBlobTest, ManyEntriesOverTheWholeBlobAreRefused) {
+  const std::vector<uint8_t> blob = resources_test::OverlappingBlob(2000);
+  std::string error;
+  EXPECT_FALSE(Decodes(blob, &error));
+  EXPECT_EQ(error, "corrupt resources: entries 0 and 1 overlap");
+}
 
 TEST(ResourceBlobTest, RandomDamageNeverReadsOutside) {
   const char *seedText = std::getenv("AVL_TEST_SEED");

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCase{"uint32 0x01020304", {0x04, 0x03, 0x02, 0x01}},
                       ContentCase{"int64 -9223372036854775808", {0, 0, 0, 0, 0, 0, 0, 0x80}},
                       ContentCase{"uint64 18446744073709551615", std::vector<uint8_t>(8, 0xff)},
-                      ContentCase{"int32 010", {10, 0, 0, 0}},  // decimal, not octal
+                      ContentCase{"int32 010", {10, 0, 0, 0}},        // decimal, not octal
+                      ContentCase{"uint8 -0 int16 -0x0", {0, 0, 0}},  // -0 is 0, for any kind
                       ContentCase{"string \"ab\"", {'a', 'b', 0}}, ContentCase{"string \"\"", {0}},
                       ContentCase{"text \"a\\tb\\x00\\\\\"", {'a', '\t', 'b', 0, '\\'}},
                       ContentCase{"hex \"0aFF\" \" 1 0 \"", {0x0a, 0xff, 0x10}},
@@ -105,11 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"resource 1 int8 0", "test.rdef:1: expected a type code such as 'APPF'"},
         ErrorCase{"resource 'ABCD' x int8 0", "test.rdef:1: expected the resource id, a number"},
         ErrorCase{"resource 'ABCD' 2147483648 int8 0",
-                  "test.rdef:1: 2147483648 is out of range for the resource id"},
+                  "test.rdef:1: 2147483648 is out of range for the resource id "
+                  "(-2147483648 to 2147483647)"},
         ErrorCase{"resource 'ABCD' 1 \"name\"", "test.rdef:1: expected the resource's contents"},
         ErrorCase{"resource 'ABCD' 1 float 1.5", "test.rdef:1: unknown contents 'float'"},
-        ErrorCase{"resource 'ABCD' 1 int8 128", "test.rdef:1: 128 is out of range for the value"},
-        ErrorCase{"resource 'ABCD' 1 uint8 -1", "test.rdef:1: -1 is out of range for the value"},
+        ErrorCase{"resource 'ABCD' 1 int8 128",
+                  "test.rdef:1: 128 is out of range for the value (-128 to 127)"},
+        ErrorCase{"resource 'ABCD' 1 uint8 -1",
+                  "test.rdef:1: -1 is out of range for the value (0 to 255)"},
         ErrorCase{"resource 'ABCD' 1 int16 12abc", "test.rdef:1: expected the value, a number"},
         ErrorCase{"resource 'ABCD' 1\n string \"open",
                   "test.rdef:2: string without its closing quote"},
@@ -149,5 +153,54 @@ INSTANTIATE_TEST_SUITE_P(
                   "test.rdef:1: expected 'resource', found 'two\\nlines'"},
         ErrorCase{"resource 'ABCD' 1 hex \"\x01\"", "test.rdef:1: '\\x01' is not a hex digit"},
         ErrorCase{"resource 'ABCD' 1 hex \"\\x7f\"", "test.rdef:1: '\\x7f' is not a hex digit"}));
+
+// Numbers out of range say so and name the range, whatever their size.
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, DefinitionErrorTest,
+    ::testing::Values(ErrorCase{"resource 'ABCD' 1 uint64 18446744073709551616",
+                                "test.rdef:1: 18446744073709551616 is out of range for the value "
+                                "(0 to 18446744073709551615)"},
+                      ErrorCase{"resource 'ABCD' 1 int64 -0x8000000000000001",
+                                "test.rdef:1: -0x8000000000000001 is out of range for the value "
+                                "(-9223372036854775808 to 9223372036854775807)"},
+                      ErrorCase{
+                          "resource 'ABCD' 99999999999999999999 int8 0",
+                          "test.rdef:1: 99999999999999999999 is out of range for the resource id "
+                          "(-2147483648 to 2147483647)"},
+                      ErrorCase{"resource 'ABCD' 1 pixels 0 1 \"a=00\"",
+                                "test.rdef:1: 0 is out of range for the width (1 to 1024)"}));
+
+// LF, CR and CR LF each end one line, in comments and strings too.
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, DefinitionErrorTest,
+    ::testing::Values(
+        ErrorCase{"\r\rresourc", "test.rdef:3: expected 'resource', found 'resourc'"},
+        ErrorCase{"\r\n\r\nresourc", "test.rdef:3: expected 'resource', found 'resourc'"},
+        ErrorCase{"\n\rresourc", "test.rdef:3: expected 'resource', found 'resourc'"},
+        ErrorCase{"# a comment\rresourc", "test.rdef:2: expected 'resource', found 'resourc'"},
+        ErrorCase{"resource 'ABCD' 1 text \"a\r\nb\rc\"\r\nfloat",
+                  "test.rdef:4: unknown contents 'float'"}));
+
+// A UTF-8 byte-order mark at the start is not part of the first word.
+INSTANTIATE_TEST_SUITE_P(ByteOrderMark, DefinitionErrorTest,
+                         ::testing::Values(ErrorCase{
+                             "\xef\xbb\xbfresourc 'ABCD' 1 int8 0",
+                             "test.rdef:1: expected 'resource', found 'resourc'"}));
+
+TEST(DefinitionTest, ByteOrderMarkAtTheStartIsSkipped) {
+  std::vector<ResourceEntry> entries;
+  std::string error;
+  ASSERT_TRUE(Parse("\xef\xbb\xbfresource 'ABCD' 1 int8 7", &entries, &error)) << error;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].data, std::vector<uint8_t>{7});
+}
+
+// A `file` item reads only a regular file, refused before it is opened.
+INSTANTIATE_TEST_SUITE_P(
+    OutsideFiles, DefinitionErrorTest,
+    ::testing::Values(ErrorCase{"resource 'ABCD' 1 file \"/dev/zero\"",
+                                "test.rdef:1: cannot read /dev/zero: not a regular file"},
+                      ErrorCase{"resource 'ABCD' 1 file \"/dev/null\"",
+                                "test.rdef:1: cannot read /dev/null: not a regular file"}));
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The command-line tools: rsrc lists and dumps, rsrc-compile reports errors,
 // rsrc-icon-png writes icons as PNG files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
+#include "platform/resources/ResourceBlob.h"
 #include "platform/resources/SystemColourMap.h"
+#include "tests/resources/MinimalElf.h"
 #include "tests/resources/PngPixels.h"
 #include "tests/resources/SampleResources.h"
 
@@ -20,12 +24,14 @@ struct ToolRun {
 };
 
 // Runs a command with standard error sent to a file, so both can be checked.
+// A tool that blocks is stopped after a while (status 124), so that its test
+// fails instead of hanging.
 ToolRun RunTool(const std::string &arguments) {
   // One file per process: ctest runs the tests of this file side by side.
   const std::string errPath =
       std::string(RESOURCES_TEST_OUTPUT) + "/tool-stderr-" + std::to_string(getpid()) + ".txt";
   ToolRun run;
-  FILE *pipe = popen((arguments + " 2>'" + errPath + "'").c_str(), "r");
+  FILE *pipe = popen(("timeout 60 " + arguments + " 2>'" + errPath + "'").c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
   size_t count;
@@ -53,7 +59,7 @@ TEST(ResourceToolTest, ListsEveryResource) {
             "'RAWT'      7        5 \"\"\n"
             "'RAWT'      8       17 \"numbers\"\n"
             "'RAWT'     -3       17 \"from a file\"\n"
-            "'CSTR'      2        8 \"caf\xc3\xa9 \"quoted\"\"\n");
+            "'CSTR'      2        8 \"caf\xc3\xa9 \\\"quoted\\\"\"\n");
 }
 
 TEST(ResourceToolTest, DumpsRawBytesAndHex) {
@@ -171,6 +177,136 @@ TEST(ResourceCompilerTest, DepfileNamesTheDefinitionAndItsFiles) {
   std::getline(std::ifstream(depfile), rule);
   EXPECT_EQ(rule, folder + "/sample.rsrc: " + definition + " " + RESOURCES_TEST_DATA +
                       "/sample-file.txt");
+}
+
+// Files the tools are given that they must refuse in one line, before they
+// read without end, block, or copy shared bytes over and over. Made once per
+// test process in a folder of its own.
+class OutsideInputTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    folder_ = std::string(RESOURCES_TEST_OUTPUT) + "/outside-input-" + std::to_string(getpid());
+    mkdir(folder_.c_str(), 0755);
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    ASSERT_TRUE(resources_test::WriteBytes(
+        Path("overlapping"), resources_test::MinimalElf(resources_test::OverlappingBlob(3))));
+    // Sparse files: their sizes cost no disk and, refused unread, no memory.
+    MakeSparse("five-gib", uint64_t{5} << 30);
+    MakeSparse("just-under-4-gib", resources::kMaxBlobSize - 10);
+    Define("reads-fifo.rdef", "resource 'ABCD' 1 file \"fifo\"\n");
+    Define("reads-zero.rdef", "resource 'ABCD' 1 file \"/dev/zero\"\n");
+    Define("reads-five-gib.rdef", "resource 'ABCD' 1 file \"five-gib\"\n");
+    // 20 bytes first: the file then goes past the limit for the whole.
+    Define("reads-past-the-limit.rdef",
+           "resource 'ABCD' 1 \"n\" hex \"00000000000000000000 00000000000000000000\"\n"
+           "resource 'ABCD' 2 file \"just-under-4-gib\"\n");
+  }
+  static void TearDownTestSuite() { std::system(("rm -rf '" + folder_ + "'").c_str()); }
+
+  static std::string Path(const std::string &name) { return folder_ + "/" + name; }
+
+ protected:
+  static std::string folder_;
+
+ private:
+  static void MakeSparse(const std::string &name, uint64_t size) {
+    ASSERT_EQ(truncate((std::ofstream(Path(name)), Path(name)).c_str(), static_cast<off_t>(size)),
+              0);
+  }
+  static void Define(const std::string &name, const std::string &text) {
+    std::ofstream(Path(name)) << text;
+  }
+};
+std::string OutsideInputTest::folder_;
+
+TEST_F(OutsideInputTest, IsRefusedInOneLineAndWritesNothing) {
+  const std::string compiler = RSRC_COMPILER, output = Path("output");
+  const std::string overlapping =
+      Path("overlapping") + ": corrupt resources: entries 0 and 1 overlap";
+  struct Case {
+    std::string command;
+    std::string message;  // the whole of standard error; the status is 1
+  } cases[] = {
+      // The resource reader: rsrc and rsrc-icon-png.
+      {kTool + " list /dev/zero", "rsrc: /dev/zero: not a regular file\n"},
+      {kTool + " list " + Path("fifo"), "rsrc: " + Path("fifo") + ": not a regular file\n"},
+      {kTool + " list " + Path("overlapping"), "rsrc: " + overlapping + "\n"},
+      {kIconTool + " " + Path("fifo") + " MICN 101 4 2 " + output,
+       "rsrc-icon-png: " + Path("fifo") + ": not a regular file\n"},
+      {kIconTool + " " + Path("overlapping") + " DATA 0 4 2 " + output,
+       "rsrc-icon-png: " + overlapping + "\n"},
+      // The definition compiler: the definition itself and its files.
+      {compiler + " " + folder_ + " " + output,
+       "rsrc-compile: cannot read " + folder_ + ": Is a directory\n"},
+      {compiler + " " + Path("fifo") + " " + output,
+       "rsrc-compile: cannot read " + Path("fifo") + ": not a regular file\n"},
+      {compiler + " " + Path("reads-fifo.rdef") + " " + output,
+       "rsrc-compile: " + Path("reads-fifo.rdef") + ":1: cannot read " + Path("fifo") +
+           ": not a regular file\n"},
+      {compiler + " " + Path("reads-zero.rdef") + " " + output,
+       "rsrc-compile: " + Path("reads-zero.rdef") +
+           ":1: cannot read /dev/zero: not a regular file\n"},
+      {compiler + " " + Path("reads-five-gib.rdef") + " " + output,
+       "rsrc-compile: " + Path("reads-five-gib.rdef") + ":1: cannot read " + Path("five-gib") +
+           ": its 5368709120 bytes would make the resources larger than 4 GiB\n"},
+      {compiler + " " + Path("reads-past-the-limit.rdef") + " " + output,
+       "rsrc-compile: " + Path("reads-past-the-limit.rdef") + ":2: cannot read " +
+           Path("just-under-4-gib") +
+           ": its 4294967285 bytes would make the resources larger than 4 GiB\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    std::remove(output.c_str());
+    const ToolRun run = RunTool(c.command);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::ifstream(output).good());
+  }
+}
+
+// Names are shown with every byte that is not printable escaped, as a
+// definition would write them: no name can end its line or command the
+// terminal. Printable UTF-8 is shown as it is.
+TEST(ResourceToolTest, ListsNamesWithUnprintableBytesEscaped) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } names[] = {
+      {"caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8c\xb3",
+       "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8c\xb3"},
+      {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
+      {"x\"\n'ICON'    101     1024 \"forged", "x\\\"\\n'ICON'    101     1024 \\\"forged"},
+      {"tab\tcr\rdel\x7f back\\slash", "tab\\tcr\\x0ddel\\x7f back\\\\slash"},
+      {"c1 \xc2\x9b"
+       "2J",
+       "c1 \\xc2\\x9b2J"},                            // CSI as UTF-8
+      {"bad \xff\xfe \x80", "bad \\xff\\xfe \\x80"},  // not UTF-8 at all
+      {"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xc0\\xaf \\xe0\\x80\\xaf"},
+      {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+      {"past U+10FFFF \xf4\x90\x80\x80", "past U+10FFFF \\xf4\\x90\\x80\\x80"},
+      {"cut \xe6\x97", "cut \\xe6\\x97"},
+      {"cut then good \xe6\x97\xc3\xa9", "cut then good \\xe6\\x97\xc3\xa9"},
+  };
+  std::vector<resources::ResourceEntry> entries;
+  std::string expected;
+  for (const auto &[name, shown] : names) {
+    const int32 id = static_cast<int32>(entries.size());
+    entries.push_back({resources_test::Code("NAME"), id, name, {}});
+    char line[64];
+    std::snprintf(line, sizeof line, "'NAME' %6d %8d \"", id, 0);
+    expected += line + shown + "\"\n";
+  }
+  std::vector<uint8_t> blob;
+  std::string error;
+  ASSERT_TRUE(resources::EncodeResources(entries, &blob, &error)) << error;
+  const std::string file =
+      std::string(RESOURCES_TEST_OUTPUT) + "/names-" + std::to_string(getpid()) + ".elf";
+  ASSERT_TRUE(resources_test::WriteBytes(file, resources_test::MinimalElf(blob)));
+  const ToolRun run = RunTool(kTool + " list " + file);
+  std::remove(file.c_str());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
 }
 
 }  // namespace

@@ -394,8 +394,10 @@ bool MemoryDisplay::InjectMouseExited(WindowId window) {
   return Deliver(event);
 }
 
-bool MemoryDisplay::InjectWheel(WindowId window, float x, float y, float deltaX, float deltaY) {
+bool MemoryDisplay::InjectWheel(WindowId window, float x, float y, float deltaX, float deltaY,
+                                uint32_t modifiers) {
   Event event = EventFor(EventType::kMouseWheel, window);
+  event.modifiers = modifiers;
   event.x = x;
   event.y = y;
   event.wheelX = deltaX;

@@ -115,7 +115,8 @@ class MemoryDisplay : public Display {
                      uint32_t modifiers = 0);
   bool InjectMouseMoved(WindowId window, float x, float y, int32_t buttons = 0);
   bool InjectMouseExited(WindowId window);
-  bool InjectWheel(WindowId window, float x, float y, float deltaX, float deltaY);
+  bool InjectWheel(WindowId window, float x, float y, float deltaX, float deltaY,
+                   uint32_t modifiers = 0);
   // key: a display::Key or a character's code point; text: the character
   // it stands for. As with a real keyboard, typing a character is a key
   // down plus a text input: the interface kit takes typed characters from

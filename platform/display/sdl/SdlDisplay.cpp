@@ -14,7 +14,9 @@
 #include "platform/display/sdl/ProgramIdentity.h"
 #include "platform/display/sdl/SdlInputEvents.h"
 #include "platform/display/sdl/X11PopUpMapping.h"
+#include "platform/display/sdl/X11ServerProbe.h"
 #include "platform/display/sdl/X11WindowClass.h"
+#include "platform/display/sdl/X11WindowName.h"
 #include "platform/display/sdl/X11WindowRoles.h"
 
 // Referenced through a linker option by everything that links the display
@@ -27,9 +29,14 @@ const int platform_display_sdl_backend = 1;
 
 // LeakSanitizer's hook for built-in suppressions: libdbus, which SDL starts
 // for the screen saver and input methods, keeps a buffer until the process
-// ends. Only sanitizer builds call this.
+// ends. fontconfig links the parts of its patterns by offsets rather than
+// pointers, which the sanitizer cannot follow, and Pango's font map drops
+// the font lists of the configuration it starts with once the interface
+// kit gives it its own: both only inside fontconfig's allocations. Only
+// sanitizer builds call this.
 extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
+  return "leak:libdbus-1.so\n"
+         "leak:libfontconfig.so\n";
 }
 
 namespace display {
@@ -40,6 +47,20 @@ namespace {
 std::atomic<bool> gDisplayOpen{false};
 
 const char *const kErrorPrefix = "cannot open a display: ";
+
+// Why DISPLAY cannot be used, or "" when it can, or when a Wayland display
+// or a driver the user chose (SDL_VIDEODRIVER) may serve instead: the one
+// line the user sees, naming the display.
+std::string X11DisplayFault() {
+  const char *x11 = std::getenv("DISPLAY");
+  const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  const char *chosen = std::getenv("SDL_VIDEODRIVER");
+  if (wayland != nullptr && *wayland != '\0') return std::string();
+  if (chosen != nullptr && *chosen != '\0') return std::string();
+  if (x11 == nullptr || *x11 == '\0') return "DISPLAY is not set";
+  if (X11ServerAnswers(x11)) return std::string();
+  return std::string("no X server answers at DISPLAY \"") + x11 + "\"";
+}
 
 bool HasScreenEnvironment() {
   const char *x11 = std::getenv("DISPLAY");
@@ -106,6 +127,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string *error) {
   std::string reason;
   if (!HasScreenEnvironment()) {
     reason = std::string(kErrorPrefix) + "DISPLAY is not set";
+  } else if (const std::string fault = X11DisplayFault(); !fault.empty()) {
+    reason = std::string(kErrorPrefix) + fault;
   } else if (gDisplayOpen.exchange(true)) {
     reason = std::string(kErrorPrefix) + "this program has one open already";
   }
@@ -348,6 +371,7 @@ WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &windowSpec, EventSink 
                              AtLeastOne(windowSpec.maxHeight));
   }
   SetX11WindowClass(window, applicationName_);
+  SetX11WindowName(window, windowSpec.title);
   if (!programIcon_.empty()) ApplyIcon(window, programIcon_.data());
   if (windowSpec.kind == WindowKind::kModal) {
     MarkX11Dialog(window, nullptr);
@@ -401,8 +425,10 @@ void SdlDisplay::DestroyNativeWindow(WindowId id) {
 
 void SdlDisplay::SetWindowTitle(WindowId window, const std::string &title) {
   Post([this, window, title] {
-    if (NativeWindow *native = FindWindow(window))
+    if (NativeWindow *native = FindWindow(window)) {
       SDL_SetWindowTitle(native->window, title.c_str());
+      SetX11WindowName(native->window, title);
+    }
   });
 }
 

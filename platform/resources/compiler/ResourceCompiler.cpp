@@ -4,13 +4,22 @@
 //   rsrc-compile DEFINITION OUTPUT [--depfile DEPFILE]
 //
 // The depfile names the definition and every file it reads, for the build.
-// Exit status: 0 done, 1 the definition or a file is wrong, 2 bad usage.
+// The definition and the files its `file` items name must be regular files:
+// a folder, a FIFO or a device is refused before it is opened for reading.
+// Each file is sized before it is read, and one that would take the
+// resources past 4 GiB is refused.
+// Exit status: 0 done, 1 the definition or a file is wrong (or memory runs
+// out), 2 bad usage.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/resources/ByteSource.h"
 #include "platform/resources/ResourceBlob.h"
 #include "platform/resources/ResourceDefinition.h"
 
@@ -43,30 +52,30 @@ int Fail(const std::string &message) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string depfile;
-  if (args.size() == 4 && args[2] == "--depfile") {
-    depfile = args[3];
-    args.resize(2);
+// The whole definition file, or false with *error set.
+bool ReadDefinition(const std::string &path, std::string *text, std::string *error) {
+  resources::FileByteSource file;
+  if (const int failure = file.Open(path)) {
+    *error = "cannot read " + path + ": " + resources::OpenFailureText(failure);
+    return false;
   }
-  if (args.size() != 2) {
-    std::fprintf(stderr, "usage: rsrc-compile DEFINITION OUTPUT [--depfile DEPFILE]\n");
-    return 2;
+  text->resize(static_cast<size_t>(file.Size()));
+  errno = 0;
+  if (!file.ReadAt(0, text->data(), text->size())) {
+    *error = "cannot read " + path + ": " +
+             (errno != 0 ? std::strerror(errno) : "it got shorter while read");
+    return false;
   }
-  const std::string &definitionPath = args[0], &outputPath = args[1];
+  return true;
+}
 
-  std::ifstream definition(definitionPath, std::ios::binary);
-  if (!definition) return Fail("cannot read " + definitionPath);
-  std::ostringstream text;
-  text << definition.rdbuf();
-
-  resources::DefinitionSource source{text.str(), definitionPath, FolderOf(definitionPath)};
+int Compile(const std::string &definitionPath, const std::string &outputPath,
+            const std::string &depfile) {
+  std::string error, text;
+  if (!ReadDefinition(definitionPath, &text, &error)) return Fail(error);
+  resources::DefinitionSource source{std::move(text), definitionPath, FolderOf(definitionPath)};
   std::vector<resources::ResourceEntry> entries;
   std::vector<std::string> filesRead;
-  std::string error;
   if (!resources::ParseResourceDefinition(source, &entries, &filesRead, &error)) return Fail(error);
   std::vector<uint8_t> blob;
   if (!resources::EncodeResources(entries, &blob, &error)) return Fail(error);
@@ -84,4 +93,27 @@ int main(int argc, char **argv) {
     if (!WriteFile(depfile, rule.data(), rule.size())) return Fail("cannot write " + depfile);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string depfile;
+  if (args.size() == 4 && args[2] == "--depfile") {
+    depfile = args[3];
+    args.resize(2);
+  }
+  if (args.size() != 2) {
+    std::fprintf(stderr,
+                 "usage: rsrc-compile DEFINITION OUTPUT [--depfile DEPFILE]\n"
+                 "DEFINITION and the files it reads must be regular files: folders, FIFOs\n"
+                 "and devices are refused, as are resources over 4 GiB in all.\n");
+    return 2;
+  }
+  try {
+    return Compile(args[0], args[1], depfile);
+  } catch (const std::bad_alloc &) {
+    return Fail("out of memory");
+  }
 }

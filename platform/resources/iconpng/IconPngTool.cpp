@@ -4,14 +4,19 @@
 //
 //   rsrc-icon-png FILE TYPE ID WIDTH HEIGHT OUTPUT
 //
+// FILE is read as `rsrc` reads it: anything but a regular file (a folder, a
+// FIFO, a device) is refused before it is opened for reading, as are
+// resource sections over 256 MiB and resources that overlap.
+//
 // Exit status: 0 done, 1 the file cannot be read or is corrupt, the icon
-// has not WIDTH * HEIGHT bytes or the PNG cannot be written, 2 bad usage,
-// 3 no such resource.
+// has not WIDTH * HEIGHT bytes, the PNG cannot be written or memory runs
+// out, 2 bad usage, 3 no such resource.
 #include <cairo.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,7 +31,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: rsrc-icon-png FILE TYPE ID WIDTH HEIGHT OUTPUT\n"
                "TYPE is four characters, such as ICON; ID is a number; WIDTH and HEIGHT\n"
-               "are the icon's size in pixels (1 to %ld); OUTPUT is the PNG file to write.\n",
+               "are the icon's size in pixels (1 to %ld); OUTPUT is the PNG file to write.\n"
+               "FILE must be a regular file: folders, FIFOs and devices are refused, as\n"
+               "are resource sections over 256 MiB and resources that overlap.\n",
                kMaxSide);
   return kExitUsage;
 }
@@ -67,10 +74,7 @@ bool WritePng(std::vector<uint32_t> &argb, int width, int height, const std::str
   return status == CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string> &args) {
   if (args.size() != 6) return Usage();
   const std::string &path = args[0], &typeText = args[1], &output = args[5];
 
@@ -117,4 +121,15 @@ int main(int argc, char **argv) {
     return kExitBadFile;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "rsrc-icon-png: out of memory\n");
+    return kExitBadFile;
+  }
 }

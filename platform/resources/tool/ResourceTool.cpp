@@ -4,15 +4,27 @@
 //   rsrc dump FILE TYPE ID         the resource's bytes, raw, on standard output
 //   rsrc hex FILE TYPE ID          the same as a hex dump
 //
-// Exit status: 0 done, 1 the file cannot be read or is corrupt, 2 bad usage,
-// 3 no such resource. The commands are in ResourceToolCommands.cpp.
+// FILE must be a regular file; anything else (a folder, a FIFO, a device) is
+// refused before it is opened for reading, as are resource sections over
+// 256 MiB and resources whose bytes overlap. Names are listed with every
+// unprintable byte escaped.
+//
+// Exit status: 0 done, 1 the file cannot be read or is corrupt (or memory
+// runs out), 2 bad usage, 3 no such resource. The commands are in
+// ResourceToolCommands.cpp.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/resources/tool/ResourceToolCommands.h"
 
 int main(int argc, char **argv) {
-  return resources::RunResourceTool(std::vector<std::string>(argv + 1, argv + argc), stdout,
-                                    stderr);
+  try {
+    return resources::RunResourceTool(std::vector<std::string>(argv + 1, argv + argc), stdout,
+                                      stderr);
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "rsrc: out of memory\n");
+    return resources::kToolBadFile;
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/resources/Resources.h"
+#include "platform/resources/tool/PrintableText.h"
 
 namespace resources {
 
@@ -15,7 +16,10 @@ int Usage(std::FILE *err) {
                "usage: rsrc list FILE\n"
                "       rsrc dump FILE TYPE ID\n"
                "       rsrc hex FILE TYPE ID\n"
-               "TYPE is four characters, such as ICON; ID is a number.\n");
+               "TYPE is four characters, such as ICON; ID is a number.\n"
+               "FILE must be a regular file: folders, FIFOs and devices are refused,\n"
+               "as are resource sections over 256 MiB and resources that overlap.\n"
+               "Names are listed with unprintable bytes escaped (\\n, \\t, \\xHH).\n");
   return kToolUsage;
 }
 
@@ -27,7 +31,7 @@ int List(const BResources &file, std::FILE *out) {
     size_t length = 0;
     file.GetResourceInfo(index, &type, &id, &name, &length);
     std::fprintf(out, "'%s' %6" PRId32 " %8zu \"%s\"\n", TypeCodeText(type).c_str(), id, length,
-                 name);
+                 PrintableText(name).c_str());
   }
   return kToolDone;
 }

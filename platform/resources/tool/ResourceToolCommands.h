@@ -2,6 +2,7 @@
 // fuzz targets run them in-process:
 //
 //   list FILE                 one line per resource: type, id, size, name
+//                             (see PrintableText() for how names are shown)
 //   dump FILE TYPE ID         the resource's bytes, raw
 //   hex FILE TYPE ID          the same as a hex dump
 //

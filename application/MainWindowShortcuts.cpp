@@ -1,0 +1,44 @@
+#include "application/MainWindowShortcuts.h"
+
+#include <new>
+
+#include "application/AVLTestWindow.h"
+#include "application/AVLTreeView.h"
+#include "application/MessageCodes.h"
+#include "platform/app/Application.h"
+
+namespace {
+
+enum class ShortcutTarget { kApplication, kWindow, kTreeView };
+
+}  // namespace
+
+bool AddMainWindowShortcuts(AVLTestWindow *WindowPntr) {
+  const struct {
+    uint32 key;
+    uint32 code;
+    ShortcutTarget target;
+  } kShortcuts[] = {
+      {'q', B_QUIT_REQUESTED, ShortcutTarget::kApplication},
+      {'w', B_QUIT_REQUESTED, ShortcutTarget::kWindow},
+      {'f', MSG_FOLLOW_CHANGES, ShortcutTarget::kTreeView},
+      {'+', MSG_ZOOM_IN, ShortcutTarget::kTreeView},
+      {'=', MSG_ZOOM_IN, ShortcutTarget::kTreeView},
+      {'-', MSG_ZOOM_OUT, ShortcutTarget::kTreeView},
+      {'0', MSG_ZOOM_ACTUAL, ShortcutTarget::kTreeView},
+  };
+  for (const auto &Shortcut : kShortcuts) {
+    BHandler *TargetPntr = NULL;  // the window
+    if (Shortcut.target == ShortcutTarget::kApplication) {
+      if (be_app == NULL) continue;
+      TargetPntr = be_app;
+    } else if (Shortcut.target == ShortcutTarget::kTreeView) {
+      if (WindowPntr->m_AVLTreeViewPntr == NULL) continue;
+      TargetPntr = WindowPntr->m_AVLTreeViewPntr;
+    }
+    BMessage *MessagePntr = new (std::nothrow) BMessage(Shortcut.code);
+    if (MessagePntr == NULL) return false;
+    WindowPntr->AddShortcut(Shortcut.key, B_CONTROL_KEY, MessagePntr, TargetPntr);
+  }
+  return true;
+}

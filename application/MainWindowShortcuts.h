@@ -1,0 +1,16 @@
+// The main window's keyboard shortcuts, the habits of desktop programs:
+// Ctrl+Q quits the application as its quit does, Ctrl+W closes the window
+// as its close box does, Ctrl+F toggles Follow Changes in the tree view,
+// and Ctrl+plus (or Ctrl+=), Ctrl+minus and Ctrl+0 zoom the tree view in,
+// out and back to actual size.
+#ifndef APPLICATION_MAIN_WINDOW_SHORTCUTS_H
+#define APPLICATION_MAIN_WINDOW_SHORTCUTS_H
+
+class AVLTestWindow;
+
+// Registers them; the caller holds the window's lock and has made the tree
+// view. A shortcut whose target is missing is left out. False when a
+// message cannot be made (the shortcuts registered before it stay).
+bool AddMainWindowShortcuts(AVLTestWindow *WindowPntr);
+
+#endif  // APPLICATION_MAIN_WINDOW_SHORTCUTS_H

@@ -1,0 +1,26 @@
+// Picking a pair from the picture: a click on a box puts that pair's key
+// and value into the window's two fields, in texts that convert back to
+// exactly that pair (every digit a float or double needs, the whole
+// string), so that Delete then deletes it. A click outside every box does
+// nothing.
+#ifndef APPLICATION_PAIR_PICKING_H
+#define APPLICATION_PAIR_PICKING_H
+
+#include "application/AVLDupTreeRecords.h"
+#include "platform/interface/InterfaceKit.h"
+
+class AVLTestWindow;
+class AVLTreeView;
+struct LevelItemStruct;
+
+// The item whose box holds Where (the view's own coordinates, edges
+// included); where boxes overlap, the one drawn last, which is on top.
+// NULL outside every box.
+const LevelItemStruct *ItemAtPoint(const AVLTreeView &View, BPoint Where);
+
+// Writes the node's key and value into the window's key and value fields.
+// False, with both fields untouched, when a field is missing or a text
+// cannot be made.
+bool PutPairIntoFields(AVLTestWindow *WindowPntr, const AVLDupNodeStruct *NodePntr);
+
+#endif  // APPLICATION_PAIR_PICKING_H

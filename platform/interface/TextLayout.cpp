@@ -1,0 +1,325 @@
+// Pango's font map, context and layouts behind the kit's text, and the
+// caches that keep measuring cheap on the drawing path.
+
+#include "platform/interface/TextLayout.h"
+
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "platform/interface/FontFaces.h"
+
+namespace interface_private {
+
+namespace {
+
+// Each glyph advances by its own hinted advance, as when the glyphs are
+// drawn one after the other; shaping that scripts need (joining, marks,
+// conjuncts, required ligatures such as lām-alif) stays on.
+constexpr const char *kFontFeatures = "kern 0, liga 0, clig 0";
+constexpr char kFirstTabled = ' ', kLastTabled = '~';
+// Layouts and widths kept per font and per text; beyond these the cache
+// starts again (sizes and texts are few in practice).
+constexpr size_t kMaxLayouts = 64;
+constexpr size_t kMaxWidths = 8192;
+
+static_assert(TextLayout::kMissingGlyph == PANGO_GLYPH_UNKNOWN_FLAG);
+
+using FontKey = std::pair<int, float>;  // face, size
+
+// The widths of the printable ASCII characters in one font.
+using AsciiWidths = std::array<float, kLastTabled - kFirstTabled + 1>;
+
+class Shaper {
+ public:
+  Shaper() {
+    fFontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fFontMap), FontFaces::Configuration());
+    fContext = pango_font_map_create_context(fFontMap);
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(fContext, options);
+    cairo_font_options_destroy(options);
+    // Sizes are pixels per em; the language does not follow the locale, so
+    // every run picks the same fonts.
+    pango_cairo_context_set_resolution(fContext, 72);
+    pango_context_set_language(fContext, pango_language_from_string("en"));
+    fAttributes = pango_attr_list_new();
+    pango_attr_list_insert(fAttributes, pango_attr_font_features_new(kFontFeatures));
+  }
+
+  std::mutex &Mutex() { return fMutex; }
+
+  // The layout of `font` holding `utf8`; fMutex must be held. Owned by the
+  // cache, valid until the next call.
+  PangoLayout *Layout(const BFont &font, const std::string &utf8) {
+    PangoLayout *layout = LayoutOf(font);
+    const char *current = pango_layout_get_text(layout);
+    if (utf8 != current) pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    return layout;
+  }
+
+  // fMutex must be held.
+  float Width(const BFont &font, const std::string &utf8) {
+    const auto key = std::make_pair(Key(font), utf8);
+    auto known = fWidths.find(key);
+    if (known != fWidths.end()) return known->second;
+    PangoRectangle logical;
+    pango_layout_get_extents(Layout(font, utf8), nullptr, &logical);
+    const float width = static_cast<float>(logical.width) / PANGO_SCALE;
+    if (fWidths.size() >= kMaxWidths) fWidths.clear();
+    fWidths.emplace(key, width);
+    return width;
+  }
+
+  // The table of `font`, made on first use; never changed or freed after.
+  const AsciiWidths *Ascii(const BFont &font) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    std::unique_ptr<AsciiWidths> &table = fAscii[Key(font)];
+    if (!table) {
+      table = std::make_unique<AsciiWidths>();
+      for (char c = kFirstTabled; c <= kLastTabled; ++c) {
+        (*table)[c - kFirstTabled] = Width(font, std::string(1, c));
+      }
+    }
+    return table.get();
+  }
+
+  font_height Height(const BFont &font) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    auto known = fHeights.find(Key(font));
+    if (known != fHeights.end()) return known->second;
+    PangoFont *loaded =
+        pango_context_load_font(fContext, pango_layout_get_font_description(LayoutOf(font)));
+    font_height height = {0, 0, 0};
+    if (loaded != nullptr) {
+      cairo_font_extents_t extents;
+      cairo_scaled_font_extents(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)),
+                                &extents);
+      height.ascent = static_cast<float>(extents.ascent);
+      height.descent = static_cast<float>(extents.descent);
+      height.leading =
+          static_cast<float>(std::max(0.0, extents.height - extents.ascent - extents.descent));
+      g_object_unref(loaded);
+    }
+    fHeights.emplace(Key(font), height);
+    return height;
+  }
+
+ private:
+  static FontKey Key(const BFont &font) {
+    return {static_cast<int>(FontFaces::FaceIndex(font)), font.Size()};
+  }
+
+  PangoLayout *LayoutOf(const BFont &font) {
+    auto known = fLayouts.find(Key(font));
+    if (known != fLayouts.end()) return known->second;
+    if (fLayouts.size() >= kMaxLayouts) {
+      for (auto &entry : fLayouts) g_object_unref(entry.second);
+      fLayouts.clear();
+    }
+    PangoLayout *layout = pango_layout_new(fContext);
+    PangoFontDescription *description = pango_font_description_new();
+    pango_font_description_set_family(description, FontFaces::FamilyName(font));
+    pango_font_description_set_weight(
+        description, FontFaces::IsBold(font) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description, font.Size() * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_attributes(layout, fAttributes);
+    fLayouts.emplace(Key(font), layout);
+    return layout;
+  }
+
+  std::mutex fMutex;
+  // All guarded by fMutex.
+  PangoFontMap *fFontMap = nullptr;
+  PangoContext *fContext = nullptr;
+  PangoAttrList *fAttributes = nullptr;
+  std::map<FontKey, PangoLayout *> fLayouts;
+  std::map<std::pair<FontKey, std::string>, float> fWidths;
+  std::map<FontKey, std::unique_ptr<AsciiWidths>> fAscii;
+  std::map<FontKey, font_height> fHeights;
+};
+
+// Made on first use and kept for the life of the program: windows may draw
+// text from their threads until the very end.
+Shaper &TheShaper() {
+  static Shaper *shaper = new Shaper();
+  return *shaper;
+}
+
+bool IsTabled(const std::string &utf8) {
+  return std::all_of(utf8.begin(), utf8.end(),
+                     [](char c) { return c >= kFirstTabled && c <= kLastTabled; });
+}
+
+// The table of the font last measured on this thread, to skip the lookup.
+const AsciiWidths *AsciiTable(const BFont &font) {
+  thread_local BFont lastFont;
+  thread_local const AsciiWidths *lastTable = nullptr;
+  if (lastTable == nullptr || !(lastFont == font)) {
+    lastTable = TheShaper().Ascii(font);
+    lastFont = font;
+  }
+  return lastTable;
+}
+
+// Byte offsets where clusters of glyphs start, and the text's length: a
+// caret never stops inside a cluster (a ligature, a syllable).
+std::vector<int32> ClusterStarts(PangoLayout *layout, int32 length) {
+  std::vector<int32> starts{length};
+  PangoLayoutLine *line = pango_layout_get_line_readonly(layout, 0);
+  for (GSList *run = line != nullptr ? line->runs : nullptr; run != nullptr; run = run->next) {
+    const auto *glyphs = static_cast<PangoGlyphItem *>(run->data);
+    for (int i = 0; i < glyphs->glyphs->num_glyphs; ++i) {
+      starts.push_back(glyphs->item->offset + glyphs->glyphs->log_clusters[i]);
+    }
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  return starts;
+}
+
+// The stops of the text that `layout` holds.
+TextStops StopsOf(PangoLayout *layout, const std::string &utf8) {
+  TextStops stops;
+  const auto length = static_cast<int32>(utf8.size());
+  const std::vector<int32> clusters = ClusterStarts(layout, length);
+  int count = 0;
+  const PangoLogAttr *attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+  int32 offset = 0;
+  for (int i = 0; i < count; ++i) {
+    const PangoLogAttr &at = attributes[i];
+    if (at.is_cursor_position && std::binary_search(clusters.begin(), clusters.end(), offset)) {
+      stops.cursor.push_back(offset);
+    }
+    if (at.is_word_boundary || offset == 0 || offset == length) stops.segments.push_back(offset);
+    if (at.is_word_start) stops.wordStarts.push_back(offset);
+    if (offset >= length) break;
+    offset = static_cast<int32>(g_utf8_next_char(utf8.data() + offset) - utf8.data());
+  }
+  if (stops.cursor.empty() || stops.cursor.front() != 0)
+    stops.cursor.insert(stops.cursor.begin(), 0);
+  if (stops.cursor.back() != length) stops.cursor.push_back(length);
+  return stops;
+}
+
+float CaretXOf(PangoLayout *layout, int32 offset) {
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(layout, offset, &strong, nullptr);
+  return static_cast<float>(strong.x) / PANGO_SCALE;
+}
+
+}  // namespace
+
+float TextLayout::Width(const BFont &font, const std::string &utf8) {
+  if (utf8.empty()) return 0;
+  if (IsTabled(utf8)) {
+    const AsciiWidths &widths = *AsciiTable(font);
+    float width = 0;
+    for (char c : utf8) width += widths[c - kFirstTabled];
+    return width;
+  }
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  return shaper.Width(font, utf8);
+}
+
+void TextLayout::Draw(cairo_t *context, const BFont &font, const std::string &utf8) {
+  if (utf8.empty()) return;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  PangoLayoutLine *line = pango_layout_get_line_readonly(shaper.Layout(font, utf8), 0);
+  if (line != nullptr) pango_cairo_show_layout_line(context, line);
+}
+
+font_height TextLayout::Height(const BFont &font) {
+  return TheShaper().Height(font);
+}
+
+std::vector<GlyphRun> TextLayout::Runs(const BFont &font, const std::string &utf8) {
+  std::vector<GlyphRun> runs;
+  if (utf8.empty()) return runs;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  PangoLayoutLine *line = pango_layout_get_line_readonly(shaper.Layout(font, utf8), 0);
+  for (GSList *run = line != nullptr ? line->runs : nullptr; run != nullptr; run = run->next) {
+    const auto *item = static_cast<PangoGlyphItem *>(run->data);
+    GlyphRun out;
+    PangoFontDescription *description = pango_font_describe(item->item->analysis.font);
+    out.family = pango_font_description_get_family(description);
+    pango_font_description_free(description);
+    out.rightToLeft = item->item->analysis.level % 2 == 1;
+    for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
+      out.glyphs.push_back(item->glyphs->glyphs[i].glyph);
+    }
+    out.start = item->item->offset;
+    out.end = item->item->offset + item->item->length;
+    runs.push_back(std::move(out));
+  }
+  return runs;
+}
+
+TextStops TextLayout::Stops(const BFont &font, const std::string &utf8) {
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  return StopsOf(shaper.Layout(font, utf8), utf8);
+}
+
+float TextLayout::CaretX(const BFont &font, const std::string &utf8, int32 offset) {
+  if (utf8.empty()) return 0;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  return CaretXOf(shaper.Layout(font, utf8), offset);
+}
+
+int32 TextLayout::OffsetAt(const BFont &font, const std::string &utf8, float x) {
+  if (utf8.empty()) return 0;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  PangoLayout *layout = shaper.Layout(font, utf8);
+  // Carets of neighbouring stops may lie far apart in mixed-direction text:
+  // the nearest one wins, whichever its offset.
+  int32 best = 0;
+  float bestDistance = INFINITY;
+  for (int32 stop : StopsOf(layout, utf8).cursor) {
+    const float distance = std::fabs(CaretXOf(layout, stop) - x);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = stop;
+    }
+  }
+  return best;
+}
+
+std::vector<TextSpan> TextLayout::Spans(const BFont &font, const std::string &utf8, int32 start,
+                                        int32 end) {
+  std::vector<TextSpan> spans;
+  if (utf8.empty() || start >= end) return spans;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  PangoLayoutLine *line = pango_layout_get_line_readonly(shaper.Layout(font, utf8), 0);
+  int *ranges = nullptr;
+  int count = 0;
+  if (line != nullptr) pango_layout_line_get_x_ranges(line, start, end, &ranges, &count);
+  for (int i = 0; i < count; ++i) {
+    spans.push_back({static_cast<float>(ranges[2 * i]) / PANGO_SCALE,
+                     static_cast<float>(ranges[2 * i + 1]) / PANGO_SCALE});
+  }
+  g_free(ranges);
+  return spans;
+}
+
+}  // namespace interface_private

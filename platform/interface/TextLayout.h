@@ -1,0 +1,91 @@
+// Text laid out, measured and drawn by Pango on cairo (internal to the
+// interface kit).
+//
+// Pango shapes the text with HarfBuzz, orders right-to-left and mixed runs
+// for display and picks, through fontconfig, a font for each character the
+// face lacks (see FontFaces.h for the private font configuration). The
+// cairo font options are fixed (grey antialiasing, slight hinting, hinted
+// metrics) and kerning and Latin ligatures are off, so each glyph advances
+// by its face's whole-pixel advance and text the face covers keeps the
+// widths and pixels of drawing its glyphs one after the other.
+//
+// Every text is one line: line breaks are drawn as glyphs, never followed.
+// Offsets are byte offsets into the UTF-8 text, which must be well formed.
+//
+// Locking: Pango's font map, context and layouts are not thread-safe, and
+// windows draw on their own threads. One mutex, private to TextLayout.cpp,
+// guards all of them and the caches; every Pango call is made with it held,
+// drawing included, and nothing of the toolkit is called while it is held
+// (so it is always the innermost lock). The widths of printable ASCII
+// characters are kept per font in tables that are never changed once made,
+// so measuring ASCII text takes the mutex only to find its font's table.
+#ifndef PLATFORM_INTERFACE_TEXT_LAYOUT_H
+#define PLATFORM_INTERFACE_TEXT_LAYOUT_H
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/interface/Font.h"
+
+namespace interface_private {
+
+// Where the caret may stop in a text and where its words are.
+struct TextStops {
+  // Byte offsets between user-perceived characters (a letter with its
+  // marks, an emoji with its modifiers, a flag, a ligature such as lām-alif
+  // are one each), ascending, from 0 to the length.
+  std::vector<int32> cursor;
+  // Byte offsets that split the text into words and what lies between
+  // them (runs of spaces, signs), ascending, from 0 to the length.
+  std::vector<int32> segments;
+  // Byte offsets where words (letters and digits) start, ascending; a
+  // segment is a word when one starts inside it.
+  std::vector<int32> wordStarts;
+};
+
+// A stretch of a drawn line from left to right, in pixels from its start.
+struct TextSpan {
+  float left;
+  float right;
+};
+
+// Glyphs drawn with one font in one direction, as HarfBuzz shaped them.
+struct GlyphRun {
+  std::string family;          // of the font that has the glyphs
+  bool rightToLeft;            // the run's characters are laid right to left
+  std::vector<uint32> glyphs;  // glyph indices of that font, left to right
+  int32 start, end;            // the run's bytes in the text
+};
+
+class TextLayout {
+ public:
+  // How far the pen advances when `utf8` is drawn in `font`.
+  static float Width(const BFont &font, const std::string &utf8);
+  // Draws `utf8` with its baseline's left end at the context's current
+  // point, in the context's source.
+  static void Draw(cairo_t *context, const BFont &font, const std::string &utf8);
+  // The face's ascent, descent and line height, in whole pixels.
+  static font_height Height(const BFont &font);
+
+  // A character no font has is the glyph kMissingGlyph + its code point,
+  // drawn as a box that shows the code.
+  static constexpr uint32 kMissingGlyph = 0x10000000;
+  // The runs of the drawn line, left to right.
+  static std::vector<GlyphRun> Runs(const BFont &font, const std::string &utf8);
+
+  static TextStops Stops(const BFont &font, const std::string &utf8);
+  // Where the caret at `offset` is drawn, from the line's left end.
+  static float CaretX(const BFont &font, const std::string &utf8, int32 offset);
+  // The cursor position whose caret is nearest to `x`.
+  static int32 OffsetAt(const BFont &font, const std::string &utf8, float x);
+  // Where the bytes [start, end) are drawn: one span per piece of one
+  // direction, left to right.
+  static std::vector<TextSpan> Spans(const BFont &font, const std::string &utf8, int32 start,
+                                     int32 end);
+};
+
+}  // namespace interface_private
+
+#endif  // PLATFORM_INTERFACE_TEXT_LAYOUT_H

@@ -1,0 +1,355 @@
+// The real program Main's desktop habits on a private Xvfb server, with and
+// without a window manager (openbox): its smallest size, given as the size
+// hint and kept without a manager; Ctrl+Q and Ctrl+W; Shift+wheel and the
+// wheel over the horizontal bar scrolling sideways. Then, without a window
+// manager: the title every tool reads, in a UTF-8 locale and with none, and
+// the one line Main says when no X server answers; Follow Changes and a
+// pair picked from the picture.
+//
+// Where the controls are is learnt from the same window built on the memory
+// display in this process, as the other end-to-end tests do.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/application/ApplicationTestSupport.h"
+#include "tests/application/MainOnScreen.h"
+#include "tests/display/ChildProcess.h"
+#include "tests/display/Screenshot.h"
+#include "tests/display/ShellCommand.h"
+#include "tests/display/XvfbServer.h"
+
+namespace application_test {
+namespace {
+
+using display_test::RunCommand;
+using display_test::WaitUntil;
+using main_on_screen::Area;
+
+constexpr const char *kProgramClass = "application/x-vnd.torvelin.AVLTest";
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string Artefact(const std::string &name) {
+  return std::string(DISPLAY_TEST_ARTEFACTS) + "/" + name;
+}
+
+// The window's content area on the screen, from xwininfo (xdotool's
+// geometry counts a window manager's frame in). False when it cannot be read.
+bool ReadClientArea(const std::string &window, Area *area) {
+  const std::string info = RunCommand("xwininfo -id " + window + " 2>/dev/null").output;
+  int values[4] = {0, 0, 0, 0};
+  const char *names[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+  for (int i = 0; i < 4; ++i) {
+    const size_t at = info.find(names[i]);
+    if (at == std::string::npos) return false;
+    values[i] = std::atoi(info.c_str() + at + std::strlen(names[i]));
+  }
+  *area = {values[0], values[1], values[0] + values[2] - 1, values[1] + values[3] - 1};
+  return values[2] > 0 && values[3] > 0;
+}
+
+class MainDesktopTest : public ApplicationTest {
+ protected:
+  void SetUp() override {
+    ApplicationTest::SetUp();
+    if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    ASSERT_TRUE(fServer.Start(&error)) << error;
+    setenv("DISPLAY", fServer.DisplayName().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    // The layout, from the window on the memory display.
+    ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+    fTreeView = FrameInWindow("AVLTreeView");
+    fAddLots = FrameInWindow("Add Lots Button");
+    Locked([&] {
+      Window()->GetSizeLimits(&fMinWidth, nullptr, &fMinHeight, nullptr);
+      BScrollBar *horizontal = Window()->m_AVLTreeViewPntr->ScrollBar(B_HORIZONTAL);
+      BScrollBar *vertical = Window()->m_AVLTreeViewPntr->ScrollBar(B_VERTICAL);
+      fHorizontalBar = horizontal->ConvertToScreen(horizontal->Bounds())
+                           .OffsetByCopy(-Window()->Frame().left, -Window()->Frame().top);
+      fVerticalBar = vertical->ConvertToScreen(vertical->Bounds())
+                         .OffsetByCopy(-Window()->Frame().left, -Window()->Frame().top);
+    });
+  }
+
+  // Starts openbox and waits until it manages the screen; "" once it runs.
+  std::string StartWindowManager(const std::string &name) {
+    if (!display_test::ProgramOnPath("openbox")) return "openbox is not installed";
+    const std::string log = Artefact(name + ".log");
+    if (!fManager.StartCommand({"openbox", "--sm-disable"}, log)) return "openbox does not start";
+    const bool running = WaitUntil([] {
+      return RunCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+                 .output.find("window id") != std::string::npos;
+    });
+    return running ? std::string() : "openbox did not take the screen: " + ReadFile(log);
+  }
+
+  // Starts Main (its output in NAME.log) and waits until its contents show.
+  void StartMain(const std::string &name) {
+    fLog = Artefact(name + ".log");
+    fShotPath = Artefact(name + ".png");
+    ASSERT_TRUE(fMain.Start(MAIN_PROGRAM, fLog));
+    ASSERT_TRUE(WaitUntil([&] {
+      fWindow = display_test::FindVisibleWindowByClass(kProgramClass);
+      return !fWindow.empty() && ReadClientArea(fWindow, &fArea) && TakeShot() &&
+             main_on_screen::ContentsShown(fShot, fArea);
+    })) << "Main showed no window; its log: "
+        << ReadFile(fLog);
+  }
+
+  bool TakeShot() {
+    return fShot.Take(fShotPath, display_test::XvfbServer::kScreenWidth,
+                      display_test::XvfbServer::kScreenHeight);
+  }
+  bool Xdotool(const std::string &arguments) {
+    return RunCommand("xdotool " + arguments).exitStatus == 0;
+  }
+  // Moves the pointer to a point of the window (window coordinates), then
+  // does `then` (a click, say).
+  bool PointAt(float x, float y, const std::string &then = "") {
+    return Xdotool("mousemove " + std::to_string(fArea.left + int(x)) + " " +
+                   std::to_string(fArea.top + int(y)) + (then.empty() ? "" : " " + then));
+  }
+  static BPoint Middle(BRect rect) {
+    return BPoint(std::floor((rect.left + rect.right) / 2),
+                  std::floor((rect.top + rect.bottom) / 2));
+  }
+  // Gives Main the keyboard (without a window manager nothing else does).
+  bool Focus() {
+    return Xdotool("windowactivate --sync " + fWindow +
+                   " 2>/dev/null || xdotool windowfocus --sync " + fWindow);
+  }
+
+  // The pixels of a rectangle of the window (window coordinates) in the
+  // last screenshot, as text, to compare two pictures of it.
+  std::string Pixels(BRect rect) {
+    std::string text;
+    for (int y = int(rect.top); y <= int(rect.bottom); ++y)
+      for (int x = int(rect.left); x <= int(rect.right); ++x)
+        text += display_test::Describe(fShot.Pixel(fArea.left + x, fArea.top + y));
+    return text;
+  }
+
+  // The smallest size in WM_NORMAL_HINTS, in pixels; false without one.
+  bool ReadMinimumSizeHint(int *width, int *height) {
+    const std::string hints = RunCommand("xprop -id " + fWindow + " WM_NORMAL_HINTS").output;
+    const size_t at = hints.find("program specified minimum size: ");
+    if (at == std::string::npos) return false;
+    return std::sscanf(hints.c_str() + at, "program specified minimum size: %d by %d", width,
+                       height) == 2;
+  }
+
+  display_test::XvfbServer fServer;
+  display_test::ChildProcess fManager, fMain;
+  std::string fLog, fShotPath, fWindow;
+  Area fArea;
+  display_test::Screenshot fShot;
+  BRect fTreeView, fAddLots, fHorizontalBar, fVerticalBar;
+  float fMinWidth = 0, fMinHeight = 0;
+};
+
+// Each test of the habits runs without and with a window manager.
+class MainDesktopHabitsTest : public MainDesktopTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    MainDesktopTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (GetParam()) {
+      const std::string why = StartWindowManager(Name("openbox"));
+      if (!why.empty()) GTEST_SKIP() << why;
+    }
+  }
+  std::string Name(const std::string &what) const {
+    return "main-" + what + (GetParam() ? "-openbox" : "-bare");
+  }
+};
+
+TEST_P(MainDesktopHabitsTest, TheWindowKeepsItsSmallestSizeHintedToTheManager) {
+  ASSERT_NO_FATAL_FAILURE(StartMain(Name("minimum-size")));
+  // The hint is the window's limit, in pixels (a Width() of N is N + 1).
+  int hintWidth = 0, hintHeight = 0;
+  ASSERT_TRUE(ReadMinimumSizeHint(&hintWidth, &hintHeight)) << "no minimum size hint";
+  EXPECT_EQ(hintWidth, int(fMinWidth) + 1);
+  EXPECT_EQ(hintHeight, int(fMinHeight) + 1);
+  EXPECT_LT(hintWidth, fArea.Width());
+  EXPECT_LT(hintHeight, fArea.Height());
+  // Asked for 170 x 69, the window stops at (or comes back to) its smallest size.
+  ASSERT_TRUE(Xdotool("windowsize " + fWindow + " 170 69"));
+  EXPECT_TRUE(WaitUntil([&] {
+    return ReadClientArea(fWindow, &fArea) && fArea.Width() == hintWidth &&
+           fArea.Height() == hintHeight;
+  })) << "the window is "
+      << fArea.Width() << " x " << fArea.Height();
+  // And it still shows its tree view there, above the horizontal bar.
+  EXPECT_TRUE(WaitUntil([&] {
+    return TakeShot() && fShot.Pixel(fArea.left + 5, fArea.bottom - int(B_H_SCROLL_BAR_HEIGHT) -
+                                                         3) == main_on_screen::kTreeViewColour;
+  }));
+}
+
+TEST_P(MainDesktopHabitsTest, ControlQQuitsAndControlWClosesTheWindow) {
+  for (const char *key : {"ctrl+q", "ctrl+w"}) {
+    SCOPED_TRACE(key);
+    ASSERT_NO_FATAL_FAILURE(StartMain(Name(std::string("key-") + (key + 5))));
+    ASSERT_TRUE(Focus());
+    ASSERT_TRUE(Xdotool(std::string("key ") + key));
+    EXPECT_EQ(fMain.WaitForExit(), 0) << "log: " << ReadFile(fLog);
+  }
+}
+
+TEST_P(MainDesktopHabitsTest, ShiftWheelAndTheWheelOverTheHorizontalBarScrollSideways) {
+  ASSERT_NO_FATAL_FAILURE(StartMain(Name("wheel")));
+  // A dozen pairs from "Add Lots": a picture wider and taller than the view.
+  const BPoint addLots = Middle(fAddLots), overTree = Middle(fTreeView),
+               overBar = Middle(fHorizontalBar);
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(6500000);
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(700000);  // the last pulse's pair, if one was under way
+  ASSERT_TRUE(PointAt(overTree.x, overTree.y));
+  ASSERT_TRUE(TakeShot());
+  const std::string horizontal = Pixels(fHorizontalBar), vertical = Pixels(fVerticalBar);
+
+  // Shift+wheel down over the picture: the horizontal bar moves, the
+  // vertical one does not.
+  ASSERT_TRUE(Focus());  // Shift reaches the window that has the keyboard
+  ASSERT_TRUE(Xdotool("keydown shift click 5 keyup shift"));
+  ASSERT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(fHorizontalBar) != horizontal; }))
+      << "Shift+wheel did not scroll sideways";
+  EXPECT_EQ(Pixels(fVerticalBar), vertical) << "Shift+wheel scrolled vertically";
+  const std::string afterShift = Pixels(fHorizontalBar);
+
+  // The plain wheel over the horizontal bar scrolls sideways too.
+  ASSERT_TRUE(PointAt(overBar.x, overBar.y, "click 5"));
+  ASSERT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(fHorizontalBar) != afterShift; }))
+      << "the wheel over the horizontal bar did not scroll";
+  EXPECT_EQ(Pixels(fVerticalBar), vertical);
+
+  // Without Shift over the picture it scrolls down.
+  ASSERT_TRUE(PointAt(overTree.x, overTree.y, "click 5"));
+  EXPECT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(fVerticalBar) != vertical; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, MainDesktopHabitsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                           return param.param ? std::string("Openbox") : std::string("None");
+                         });
+
+// Follow Changes in the real program: after growth steps the green box of
+// the last pair is inside the view; a click on it and "Delete" delete that
+// pair, and no box is green any more.
+TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDeleted) {
+  ASSERT_NO_FATAL_FAILURE(StartMain("main-follow-changes"));
+  const display_test::Rgb green{TreeViewMarks::kMarkedBoxColour.red,
+                                TreeViewMarks::kMarkedBoxColour.green,
+                                TreeViewMarks::kMarkedBoxColour.blue};
+  // The green pixels of the tree view in the last screenshot, and one of
+  // them (window coordinates).
+  auto greenInView = [&](BPoint *one) {
+    int count = 0;
+    for (int y = int(fTreeView.top); y <= int(fTreeView.bottom); ++y)
+      for (int x = int(fTreeView.left); x <= int(fTreeView.right); ++x)
+        if (fShot.Pixel(fArea.left + x, fArea.top + y) == green) {
+          if (count++ == 0 && one != nullptr) *one = BPoint(x, y);
+        }
+    return count;
+  };
+  ASSERT_TRUE(Focus());
+  ASSERT_TRUE(Xdotool("key ctrl+f"));
+  const BPoint addLots = Middle(fAddLots);
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(6500000);  // a dozen pairs: a picture wider than the view
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(700000);
+  BPoint marked;
+  ASSERT_TRUE(WaitUntil([&] { return TakeShot() && greenInView(&marked) > 1000; }))
+      << "no green box in sight";
+  ASSERT_TRUE(PointAt(marked.x + 8, marked.y + 8, "click 1"));
+  // The count's digits, inside the count field's well (whose colour does
+  // not follow the drifting background).
+  BRect digits = FrameInWindow("Count Text Control");
+  Locked([&] { digits.left += Window()->m_CountViewPntr->Divider(); });
+  digits.InsetBy(3, 3);
+  ASSERT_TRUE(TakeShot());
+  const std::string countBefore = Pixels(digits);
+  const BRect deleteButton = FrameInWindow("Delete Button");
+  ASSERT_TRUE(PointAt(Middle(deleteButton).x, Middle(deleteButton).y, "click 1"));
+  EXPECT_TRUE(WaitUntil([&] { return TakeShot() && greenInView(nullptr) == 0; }))
+      << "a box is still green after the Delete";
+  // The picked pair was there to delete: the count changed.
+  EXPECT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(digits) != countBefore; }))
+      << "the count did not change: the picked pair was not deleted";
+}
+
+// WM_NAME has a standard type in a UTF-8 locale and without a locale, so
+// that xdotool finds the window by its name.
+TEST_F(MainDesktopTest, TheTitleIsAStringEveryToolReadsInEveryLocale) {
+  for (const char *lang : {"C.UTF-8", ""}) {
+    SCOPED_TRACE(std::string("LANG=") + lang);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    if (*lang != '\0') {
+      setenv("LANG", lang, 1);
+    } else {
+      unsetenv("LANG");
+    }
+    ASSERT_NO_FATAL_FAILURE(StartMain(std::string("main-title-") + (*lang ? "utf8" : "none")));
+    EXPECT_EQ(RunCommand("xprop -id " + fWindow + " WM_NAME").output,
+              "WM_NAME(STRING) = \"" + std::string(kMainWindowTitle) + "\"\n");
+    EXPECT_EQ(RunCommand("xprop -id " + fWindow + " _NET_WM_NAME").output,
+              "_NET_WM_NAME(UTF8_STRING) = \"" + std::string(kMainWindowTitle) + "\"\n");
+    const std::string found =
+        RunCommand("xdotool search --name '^" + std::string(kMainWindowTitle) + "$'").output;
+    EXPECT_NE(found.find(fWindow), std::string::npos) << "xdotool found: " << found;
+    ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + fWindow).exitStatus, 0);
+    EXPECT_EQ(fMain.WaitForExit(), 0);
+  }
+}
+
+// No X server at DISPLAY, and no DISPLAY: one line naming the fault, and
+// nothing else (no library's line about XDG_RUNTIME_DIR), status 1.
+TEST_F(MainDesktopTest, ADisplayThatCannotBeOpenedIsToldInOneLine) {
+  const std::string absent = ":" + std::to_string(7000 + (getpid() % 900));
+  ASSERT_NE(RunCommand("xdpyinfo -display " + absent + " >/dev/null 2>&1").exitStatus, 0)
+      << absent << " has a server";
+  const struct {
+    const char *what;
+    const char *display;  // nullptr: unset
+    std::string line;
+  } kCases[] = {
+      {"no server", absent.c_str(),
+       "Main: cannot open a display: no X server answers at DISPLAY \"" + absent + "\"\n"},
+      {"no DISPLAY", nullptr, "Main: cannot open a display: DISPLAY is not set\n"},
+  };
+  const std::string shown = getenv("DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
+  for (const auto &Case : kCases) {
+    SCOPED_TRACE(Case.what);
+    if (Case.display != nullptr) {
+      setenv("DISPLAY", Case.display, 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    display_test::ChildProcess main;
+    const std::string log =
+        Artefact(std::string("main-no-display-") + (Case.display ? "server" : "variable") + ".log");
+    ASSERT_TRUE(main.Start(MAIN_PROGRAM, log));
+    EXPECT_EQ(main.WaitForExit(), 1);
+    EXPECT_EQ(ReadFile(log), Case.line);
+  }
+  setenv("DISPLAY", shown.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace application_test
