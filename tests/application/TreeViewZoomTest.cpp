@@ -229,8 +229,9 @@ TEST_F(TreeViewZoomTest, TheCommandsStepInOutBackToActualSizeAndToTheFit) {
     // Actual size always scrolls by whole pixels.
     Locked([&] {
       BPoint scroll = window->view->Bounds().LeftTop();
-      if (window->view->Scale() == 1)
+      if (window->view->Scale() == 1) {
         EXPECT_EQ(scroll, BPoint(std::round(scroll.x), std::round(scroll.y)));
+      }
     });
   }
   CloseWindow();
