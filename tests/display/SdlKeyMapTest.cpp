@@ -90,7 +90,8 @@ TEST(ButtonsFromSdlTest, MapsButtonsAndMasks) {
 // side buttons) is not reported: it would be a mouse down or up in which no
 // button changed, taken by views as a second click of the buttons held.
 TEST(TranslateInputEventTest, ButtonsWithoutABitAreNotReported) {
-  int32_t held = kButtonPrimary;
+  InputState state;
+  state.buttonsHeld = kButtonPrimary;
   for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
     for (Uint8 button : {Uint8(SDL_BUTTON_X1), Uint8(SDL_BUTTON_X2)}) {
       SCOPED_TRACE(testing::Message() << "type " << type << " button " << int(button));
@@ -100,8 +101,8 @@ TEST(TranslateInputEventTest, ButtonsWithoutABitAreNotReported) {
       sdl.button.button = button;
       sdl.button.windowID = 7;
       Event event;
-      EXPECT_FALSE(TranslateInputEvent(sdl, &held, &event));
-      EXPECT_EQ(held, kButtonPrimary);
+      EXPECT_FALSE(TranslateInputEvent(sdl, &state, &event));
+      EXPECT_EQ(state.buttonsHeld, kButtonPrimary);
     }
   }
   SDL_Event left;
@@ -109,9 +110,40 @@ TEST(TranslateInputEventTest, ButtonsWithoutABitAreNotReported) {
   left.button.type = SDL_MOUSEBUTTONUP;
   left.button.button = SDL_BUTTON_LEFT;
   Event event;
-  ASSERT_TRUE(TranslateInputEvent(left, &held, &event));
+  ASSERT_TRUE(TranslateInputEvent(left, &state, &event));
   EXPECT_EQ(event.type, EventType::kMouseUp);
   EXPECT_EQ(event.buttons, 0);
+}
+
+// The text of a Control chord (X reports "+" for Control+plus, "0" for
+// Control+0) is a shortcut's, not typed text; text after a plain key or
+// after Shift is reported.
+TEST(TranslateInputEventTest, TheTextOfAControlChordIsNotTyped) {
+  struct Case {
+    Uint16 modifiers;
+    bool typed;
+  };
+  for (const Case &c : {Case{KMOD_LCTRL, false}, Case{KMOD_RCTRL | KMOD_LSHIFT, false},
+                        Case{KMOD_NONE, true}, Case{KMOD_LSHIFT, true}, Case{KMOD_MODE, true}}) {
+    SCOPED_TRACE(testing::Message() << "modifiers " << c.modifiers);
+    InputState state;
+    SDL_Event key;
+    SDL_zero(key);
+    key.key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_EQUALS;
+    key.key.keysym.mod = c.modifiers;
+    Event event;
+    TranslateInputEvent(key, &state, &event);
+    SDL_Event text;
+    SDL_zero(text);
+    text.text.type = SDL_TEXTINPUT;
+    text.text.text[0] = '+';
+    Event typed;
+    EXPECT_EQ(TranslateInputEvent(text, &state, &typed), c.typed);
+    if (c.typed) {
+      EXPECT_EQ(typed.text, "+");
+    }
+  }
 }
 
 TEST(AppendUtf8Test, EncodesEveryLengthAndSkipsInvalidCodePoints) {

@@ -246,7 +246,7 @@ void SdlDisplay::HandleSdlEvent(const SDL_Event &sdlEvent) {
   }
   if (sdlEvent.type == SDL_MOUSEBUTTONDOWN) HandleClick(sdlEvent.button.windowID);
   Event event;
-  if (TranslateInputEvent(sdlEvent, &buttonsHeld_, &event)) Deliver(event);
+  if (TranslateInputEvent(sdlEvent, &input_, &event)) Deliver(event);
 }
 
 void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent &windowEvent) {

@@ -44,6 +44,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/sdl/SdlRequestQueue.h"
+#include "platform/display/sdl/SdlInputEvents.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -155,7 +156,7 @@ class SdlDisplay : public Display {
   std::string applicationName_;               // display thread only
   std::vector<uint32_t> programIcon_;         // 32 x 32 ARGB or empty; set before the thread starts
   std::map<WindowId, NativeWindow> windows_;  // display thread only
-  int32_t buttonsHeld_ = 0;                   // display thread only
+  InputState input_;                          // display thread only
   std::vector<WindowId> focusOrder_;          // display thread only; last focused at the back
 
   // Held while a sink runs. Recursive: a sink may destroy its own window

@@ -66,7 +66,8 @@ bool TranslateKey(const SDL_KeyboardEvent &key, Event *event) {
   return true;
 }
 
-bool TranslateText(const SDL_TextInputEvent &text, Event *event) {
+bool TranslateText(const SDL_TextInputEvent &text, bool controlChord, Event *event) {
+  if (controlChord) return false;
   event->type = EventType::kTextInput;
   event->window = text.windowID;
   event->text = text.text;
@@ -75,7 +76,8 @@ bool TranslateText(const SDL_TextInputEvent &text, Event *event) {
 
 }  // namespace
 
-bool TranslateInputEvent(const SDL_Event &sdlEvent, int32_t *buttonsHeld, Event *event) {
+bool TranslateInputEvent(const SDL_Event &sdlEvent, InputState *state, Event *event) {
+  int32_t *buttonsHeld = &state->buttonsHeld;
   switch (sdlEvent.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -85,10 +87,12 @@ bool TranslateInputEvent(const SDL_Event &sdlEvent, int32_t *buttonsHeld, Event 
     case SDL_MOUSEWHEEL:
       return TranslateWheel(sdlEvent.wheel, *buttonsHeld, event);
     case SDL_KEYDOWN:
+      state->controlChord = (sdlEvent.key.keysym.mod & KMOD_CTRL) != 0;
+      return TranslateKey(sdlEvent.key, event);
     case SDL_KEYUP:
       return TranslateKey(sdlEvent.key, event);
     case SDL_TEXTINPUT:
-      return TranslateText(sdlEvent.text, event);
+      return TranslateText(sdlEvent.text, state->controlChord, event);
     default:
       return false;
   }

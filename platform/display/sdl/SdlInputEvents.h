@@ -15,11 +15,20 @@ namespace display {
 // arrives besides as kTextInput, after key composition: the interface kit
 // takes typed text from there, and from key events only shortcuts.
 //
-// Fills *event and returns true for an input event the display reports.
-// *buttonsHeld is the display thread's record of the mouse buttons down
-// (MouseButton bits); presses and releases update it, so a kMouseDown or
-// kMouseUp carries the buttons held after it.
-bool TranslateInputEvent(const SDL_Event &sdlEvent, int32_t *buttonsHeld, Event *event);
+// What the display thread remembers between input events.
+struct InputState {
+  // The mouse buttons down (MouseButton bits); presses and releases update
+  // it, so a kMouseDown or kMouseUp carries the buttons held after it.
+  int32_t buttonsHeld = 0;
+  // The last key pressed was a chord with Control. The text SDL reports for
+  // such a chord (the "+" of Control+plus, the "0" of Control+0) is a
+  // command, never typed text, so it is not reported.
+  bool controlChord = false;
+};
+
+// Fills *event and returns true for an input event the display reports,
+// updating *state.
+bool TranslateInputEvent(const SDL_Event &sdlEvent, InputState *state, Event *event);
 
 }  // namespace display
 
