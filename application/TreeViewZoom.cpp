@@ -136,7 +136,10 @@ void DrawPlainPicture(AVLTreeView &view) {
          ItemPntr = ItemPntr->next) {
       const BPoint Corner = ItemPntr->location;
       BRect BoxRect(Corner.x, Corner.y, Corner.x + W, Corner.y + H);
+      const bool Marked = view.m_Marks.IsMarked(ItemPntr->nodePntr);
+      if (Marked) view.SetLowColor(TreeViewMarks::kMarkedBoxColour);
       view.FillRect(BoxRect, B_SOLID_LOW);
+      if (Marked) view.SetLowColor(255, 255, 0, 255);
       view.StrokeRect(BoxRect, B_SOLID_HIGH);
       view.StrokeLine(BPoint(Corner.x + W / 2, Corner.y), ItemPntr->parentAttachPoint,
                       B_SOLID_HIGH);

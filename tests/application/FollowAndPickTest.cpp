@@ -9,6 +9,7 @@
 
 #include "ApplicationTestSupport.h"
 #include "application/MessageCodes.h"
+#include "application/TreeViewZoom.h"
 
 namespace application_test {
 namespace {
@@ -155,6 +156,21 @@ TEST_F(FollowAndPickTest, AfterAGrowthStepTheMarkedBoxIsInsideTheView) {
     EXPECT_TRUE(view->Bounds().Contains(box)) << "the marked box is not whole in sight";
   });
   EXPECT_GT(CountInTreeView(pixels, kMarked), 100);
+}
+
+TEST_F(FollowAndPickTest, ZoomedOutToPlainBoxesTheAddedPairIsStillMarked) {
+  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  BMessage addLots(MSG_ADD_LOTS);
+  App()->MessageReceived(&addLots);
+  for (int i = 0; i < 40; ++i) App()->Pulse();
+  BMessage fit(MSG_ZOOM_FIT);
+  ASSERT_EQ(Window()->PostMessage(&fit, Window()->m_AVLTreeViewPntr), B_OK);
+  const std::vector<uint32_t> pixels = Frame();
+  Locked([&] {
+    ASSERT_FALSE(tree_view_zoom::ShowsText(*Window()->m_AVLTreeViewPntr)) << "boxes not plain";
+  });
+  EXPECT_GT(CountInTreeView(pixels, kMarked), 0);
+  EXPECT_GT(CountInTreeView(pixels, kYellow), CountInTreeView(pixels, kMarked));
 }
 
 TEST_F(FollowAndPickTest, AClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDeletesIt) {
