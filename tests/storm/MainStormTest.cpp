@@ -40,10 +40,10 @@ constexpr const char *kProgramClass = "application/x-vnd.torvelin.AVLTest";
 constexpr int kEventsPerBatch = 100;
 
 // The controls a storm aims at, by view name.
-const char *const kControls[] = {
-    "Key Type MenuBar",  "Value Type MenuBar", "Add Button",         "Delete Button",
-    "Add Lots Button",   "Test Speed Button",  "Functionality Button", "Key Text Control",
-    "Value Text Control", "Count Text Control", "AVLTreeView"};
+const char *const kControls[] = {"Key Type MenuBar",     "Value Type MenuBar", "Add Button",
+                                 "Delete Button",        "Add Lots Button",    "Test Speed Button",
+                                 "Functionality Button", "Key Text Control",   "Value Text Control",
+                                 "Count Text Control",   "AVLTreeView"};
 
 std::string ArtefactPath(const std::string &name) {
   return std::string(STORM_TEST_ARTEFACTS) + "/" + name;
@@ -167,8 +167,8 @@ class MainStormTest : public application_test::ApplicationTest {
 
 TEST_F(MainStormTest, StaysAliveAndRedrawsAndQuitsCleanly) {
   const int events = EnvironmentNumber("STORM_EVENTS", 3000);
-  const uint32_t seed =
-      static_cast<uint32_t>(EnvironmentNumber("STORM_SEED", static_cast<int>(std::random_device{}())));
+  const uint32_t seed = static_cast<uint32_t>(
+      EnvironmentNumber("STORM_SEED", static_cast<int>(std::random_device{}())));
   std::printf("storm seed %u (set STORM_SEED=%u to replay), %d events\n", seed, seed, events);
   RecordProperty("seed", std::to_string(seed));
 
@@ -205,15 +205,21 @@ TEST_F(MainStormTest, StaysAliveAndRedrawsAndQuitsCleanly) {
     commands += storm.NextBatch(std::min(kEventsPerBatch, events - batch * kEventsPerBatch));
     std::ofstream(script) << commands;
     RunCommand("xdotool - < " + script + " >/dev/null 2>&1");
-    ASSERT_TRUE(Running(program_.Pid()))
-        << "the program ended during batch " << batch << " (seed " << seed << ")\n"
-        << ReadAll(log);
+    if (!Running(program_.Pid())) {
+      const int status = program_.WaitForExit();
+      FAIL() << "the program ended during batch " << batch << " (seed " << seed << "), "
+             << (status < 0 ? std::string("killed by a signal")
+                            : "exit status " + std::to_string(status))
+             << "\n"
+             << ReadAll(log);
+    }
   }
   const storm::StormCounts &counts = storm.Counts();
-  std::printf("storm: %d events: %d clicks, %d drags, %d wheel turns, %d keys, %d texts "
-              "(%ld bytes typed), %d growth toggles\n",
-              counts.Total(), counts.clicks, counts.drags, counts.wheels, counts.keys,
-              counts.texts, counts.typedCharacters, growthToggles);
+  std::printf(
+      "storm: %d events: %d clicks, %d drags, %d wheel turns, %d keys, %d texts "
+      "(%ld bytes typed), %d growth toggles\n",
+      counts.Total(), counts.clicks, counts.drags, counts.wheels, counts.keys, counts.texts,
+      counts.typedCharacters, growthToggles);
   EXPECT_EQ(counts.Total(), events);
 
   EXPECT_TRUE(AnswerEverythingOpen()) << "alerts kept opening (seed " << seed << ")";
