@@ -143,6 +143,10 @@ TEST(TranslateInputEventTest, TheTextOfAControlChordIsNotTyped) {
     if (c.typed) {
       EXPECT_EQ(typed.text, "+");
     }
+    // Once the key is released, text that comes on its own is typed.
+    key.key.type = SDL_KEYUP;
+    TranslateInputEvent(key, &state, &event);
+    EXPECT_TRUE(TranslateInputEvent(text, &state, &typed));
   }
 }
 

@@ -90,6 +90,7 @@ bool TranslateInputEvent(const SDL_Event &sdlEvent, InputState *state, Event *ev
       state->controlChord = (sdlEvent.key.keysym.mod & KMOD_CTRL) != 0;
       return TranslateKey(sdlEvent.key, event);
     case SDL_KEYUP:
+      state->controlChord = false;
       return TranslateKey(sdlEvent.key, event);
     case SDL_TEXTINPUT:
       return TranslateText(sdlEvent.text, state->controlChord, event);

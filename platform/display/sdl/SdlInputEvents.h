@@ -20,9 +20,12 @@ struct InputState {
   // The mouse buttons down (MouseButton bits); presses and releases update
   // it, so a kMouseDown or kMouseUp carries the buttons held after it.
   int32_t buttonsHeld = 0;
-  // The last key pressed was a chord with Control. The text SDL reports for
-  // such a chord (the "+" of Control+plus, the "0" of Control+0) is a
-  // command, never typed text, so it is not reported.
+  // A key pressed with Control is down (set by its press, cleared by any
+  // release). The text SDL reports with such a press (the "+" of
+  // Control+plus, the "0" of Control+0) comes between the press and its
+  // release; it is a command, never typed text, so it is not reported.
+  // Text that comes without a key press of SDL's own (characters that
+  // xdotool or an input method maps to a spare key) is reported.
   bool controlChord = false;
 };
 
