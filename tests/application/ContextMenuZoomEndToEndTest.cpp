@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/application/MainOnScreen.h"
+#include "tests/application/MainOnXvfbTest.h"
 #include "tests/display/ChildProcess.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
@@ -26,25 +27,9 @@ constexpr const char *kWindowClass = "application/x-vnd.torvelin.AVLTest";
 constexpr int kWindowWidth = 700, kWindowHeight = 400;
 const Rgb kBoxYellow{255, 255, 0};
 
-class ContextMenuZoomEndToEndTest : public ::testing::Test {
+class ContextMenuZoomEndToEndTest : public main_on_screen::MainOnXvfbTest {
  protected:
-  void SetUp() override {
-    if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    std::string error;
-    ASSERT_TRUE(server_.Start(&error)) << error;
-    setenv("DISPLAY", server_.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-  }
-  std::string Output(const std::string &name) const {
-    return std::string(DESKTOP_TEST_OUTPUT) + "/" + name;
-  }
-  bool Xdotool(const std::string &arguments) {
-    return RunCommand("xdotool " + arguments + " 2>/dev/null").exitStatus == 0;
-  }
-  bool TakeScreenshot() {
-    return shot_.Take(Output("ContextMenuZoom-screen.png"), display_test::XvfbServer::kScreenWidth,
-                      display_test::XvfbServer::kScreenHeight);
-  }
+  ContextMenuZoomEndToEndTest() : MainOnXvfbTest("ContextMenuZoom-screen.png") {}
   // The tree view's area: its colour from the window's left edge below the
   // controls, down and right as far as it goes.
   bool FindTreeView(const Area &window, Area *view) {
@@ -73,11 +58,6 @@ class ContextMenuZoomEndToEndTest : public ::testing::Test {
     }
     return runs;
   }
-
-  display_test::XvfbServer server_;
-  display_test::ChildProcess program_;
-  std::string window_;
-  display_test::Screenshot shot_;
 };
 
 TEST_F(ContextMenuZoomEndToEndTest, ZoomToFitFromTheContextMenuFillsTheViewWithTheTree) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/application/MainOnScreen.h"
+#include "tests/application/MainOnXvfbTest.h"
 #include "tests/display/ChildProcess.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
@@ -96,39 +97,15 @@ std::vector<Area> YellowAreas(const display_test::Screenshot &shot, const Area &
   return areas;
 }
 
-class SmallTreeScreenshotTest : public ::testing::Test {
+class SmallTreeScreenshotTest : public main_on_screen::MainOnXvfbTest {
  protected:
-  void SetUp() override {
-    if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    std::string error;
-    ASSERT_TRUE(server_.Start(&error)) << error;
-    setenv("DISPLAY", server_.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-  }
-
-  std::string Output(const std::string &name) const {
-    return std::string(DESKTOP_TEST_OUTPUT) + "/" + name;
-  }
-
-  bool Xdotool(const std::string &arguments) {
-    return RunCommand("xdotool " + arguments + " 2>/dev/null").exitStatus == 0;
-  }
-
-  bool TakeScreenshot() {
-    return shot_.Take(Output("SmallTree-screen.png"), display_test::XvfbServer::kScreenWidth,
-                      display_test::XvfbServer::kScreenHeight);
-  }
+  SmallTreeScreenshotTest() : MainOnXvfbTest("SmallTree-screen.png") {}
 
   // Replaces a text field's whole text, clicking into it first.
   bool TypeInto(int x, int y, const std::string &text) {
     return Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1") &&
            Xdotool("key ctrl+a") && Xdotool("type --delay 10 '" + text + "'");
   }
-
-  display_test::XvfbServer server_;
-  display_test::ChildProcess program_;
-  std::string window_;
-  display_test::Screenshot shot_;
 };
 
 TEST_F(SmallTreeScreenshotTest, PairsTypedInAndEnteredShowAsAThreeLevelTreeOfBoxes) {

@@ -1,0 +1,55 @@
+// A test fixture for the end-to-end tests that run the real Main on a
+// private Xvfb server: the server (its DISPLAY set for the program), the
+// program's process and window, xdotool, and screenshots of the screen.
+#ifndef TESTS_APPLICATION_MAINONXVFBTEST_H
+#define TESTS_APPLICATION_MAINONXVFBTEST_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "tests/display/ChildProcess.h"
+#include "tests/display/Screenshot.h"
+#include "tests/display/ShellCommand.h"
+#include "tests/display/XvfbServer.h"
+
+namespace main_on_screen {
+
+class MainOnXvfbTest : public ::testing::Test {
+ protected:
+  // Screenshots go to `screenshotName` in the tests' output folder.
+  explicit MainOnXvfbTest(const char *screenshotName) : screenshotName_(screenshotName) {}
+
+  void SetUp() override {
+    if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    ASSERT_TRUE(server_.Start(&error)) << error;
+    setenv("DISPLAY", server_.DisplayName().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+  }
+
+  std::string Output(const std::string &name) const {
+    return std::string(DESKTOP_TEST_OUTPUT) + "/" + name;
+  }
+  bool Xdotool(const std::string &arguments) {
+    return display_test::RunCommand("xdotool " + arguments + " 2>/dev/null").exitStatus == 0;
+  }
+  // The whole screen into shot_.
+  bool TakeScreenshot() {
+    return shot_.Take(Output(screenshotName_), display_test::XvfbServer::kScreenWidth,
+                      display_test::XvfbServer::kScreenHeight);
+  }
+
+  display_test::XvfbServer server_;
+  display_test::ChildProcess program_;
+  std::string window_;  // the program's X window, once found
+  display_test::Screenshot shot_;
+
+ private:
+  const char *screenshotName_;
+};
+
+}  // namespace main_on_screen
+
+#endif  // TESTS_APPLICATION_MAINONXVFBTEST_H
