@@ -84,6 +84,10 @@ int32 TextEditing::NextBoundary(int32 offset) const {
   return next < 0 ? Length() : next;
 }
 
+int32 TextEditing::OffsetAt(float x) const {
+  return TextLayout::OffsetAt(fFont, fText, fStops.cursor, x);
+}
+
 void TextEditing::Select(int32 start, int32 end) {
   fAnchor = Boundary(start);
   fCaret = Boundary(end);

@@ -80,6 +80,9 @@ class TextEditing {
   int32 NextBoundary(int32 offset) const;
   // `offset` clamped to the text and moved back to a cursor position.
   int32 Boundary(int32 offset) const;
+  // The cursor position whose caret is nearest to `x`, in pixels from the
+  // line's left end (see TextLayout::OffsetAt()).
+  int32 OffsetAt(float x) const;
 
   int32 Length() const { return static_cast<int32>(fText.size()); }
 

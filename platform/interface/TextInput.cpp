@@ -62,7 +62,7 @@ float TextInput::CaretX(int32 offset) const {
 }
 
 int32 TextInput::OffsetAt(float x) const {
-  return TextLayout::OffsetAt(fEditing.Font(), fEditing.Text(), x - TextLeft());
+  return fEditing.OffsetAt(x - TextLeft());
 }
 
 void TextInput::ScrollToCaret() {

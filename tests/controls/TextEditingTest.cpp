@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/interface/TextEditing.h"
+#include "platform/interface/TextLayout.h"
 
 namespace controls_test {
 namespace {
@@ -132,6 +136,102 @@ TEST(TextEditingTest, ADoubleClickSelectsAWordOfAnyScript) {
   EXPECT_EQ(editing.Caret(), 19);
   editing.WordLeft(false);
   EXPECT_EQ(editing.Caret(), 9);
+}
+
+// The cursor position a click at `x` finds, worked out the slow way: every
+// stop's caret asked of the layout on its own, the nearest kept (the first
+// of equals).
+int32 NearestOfEveryCaret(const TextEditing &editing, float x) {
+  using interface_private::TextLayout;
+  int32 best = 0;
+  float bestDistance = INFINITY;
+  for (int32 stop : TextLayout::Stops(editing.Font(), editing.Text()).cursor) {
+    const float distance = std::fabs(TextLayout::CaretX(editing.Font(), editing.Text(), stop) - x);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = stop;
+    }
+  }
+  return best;
+}
+
+// Clicks across the whole line and a little beyond its ends, on every
+// caret and halfway between carets (where two stops are equally near).
+void ExpectClicksFindTheNearestCaret(const std::string &text) {
+  using interface_private::TextLayout;
+  SCOPED_TRACE(text);
+  TextEditing editing;
+  editing.SetText(text);
+  ASSERT_EQ(editing.Text(), text);
+  std::vector<float> carets;
+  for (int32 stop : TextLayout::Stops(editing.Font(), text).cursor) {
+    carets.push_back(TextLayout::CaretX(editing.Font(), text, stop));
+  }
+  std::sort(carets.begin(), carets.end());
+  std::vector<float> xs = carets;
+  for (size_t i = 0; i + 1 < carets.size(); ++i) xs.push_back((carets[i] + carets[i + 1]) / 2);
+  const float width = TextLayout::Width(editing.Font(), text);
+  for (float x = -4; x <= width + 4; x += 0.75f) xs.push_back(x);
+  for (float x : xs) {
+    EXPECT_EQ(editing.OffsetAt(x), NearestOfEveryCaret(editing, x)) << "at x = " << x;
+  }
+}
+
+TEST(TextEditingTest, AClickFindsTheStopWhoseCaretIsNearest) {
+  const char *const texts[] = {
+      "alpha beta",
+      "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",                       // salaam, lam-alif one character
+      "abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def",               // a Hebrew word amid Latin ones
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc \xD7\xA2\xD7\x95",  // Latin amid Hebrew
+      "\xD7\x90\xD7\x91 12 \xD7\x92\xD7\x93",                   // digits in Hebrew
+      "\xD8\xB3\xD8\xB9\xD8\xB1 123 \xD8\xAF\xD9\x8A",          // digits in Arabic
+      "e\xCC\x81)b\xD7\x90"
+      "2(",  // a number after Hebrew, brackets
+      "b\xD8\xB3"
+      "1(\xD7\x91"
+      "2 ( ",                                                 // numbers nested in both
+      "\xF0\x9F\x98\x80\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 ok",  // an emoji and a flag
+      "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0",  // conjuncts
+      "a\xE2\x80\x8B"
+      "b\xE2\x80\x8F"
+      "c\xE2\x80\x8E",  // zero-width space, marks
+  };
+  for (const char *text : texts) ExpectClicksFindTheNearestCaret(text);
+}
+
+TEST(TextEditingTest, AClickFindsTheNearestCaretInRandomMixedText) {
+  const char *const pieces[] = {
+      "a",
+      "b",
+      " ",
+      "1",
+      "2",
+      "(",
+      ")",
+      ",",
+      "-",
+      "\xD7\x90",
+      "\xD7\x91",  // Hebrew letters
+      "\xD8\xB3",
+      "\xD9\x84",
+      "\xD8\xA7",
+      "\xD9\x85",                              // Arabic letters (lam-alif joins)
+      "e\xCC\x81",                             // e and a combining acute
+      "\xF0\x9F\x98\x80",                      // an emoji
+      "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7",      // a flag
+      "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7",  // a Devanagari conjunct
+      "\xE2\x80\x8F",
+      "\xE2\x80\x8E",
+      "\xE2\x80\x8B",  // RLM, LRM, zero-width space
+  };
+  std::mt19937 random(26);
+  for (int round = 0; round < 120; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 10);
+    for (int i = 0; i < count; ++i) text += pieces[random() % (sizeof pieces / sizeof *pieces)];
+    ExpectClicksFindTheNearestCaret(text);
+    if (HasFailure()) break;  // one text's report is enough
+  }
 }
 
 TEST(TextEditingTest, OneLineFieldsTakeValidTextOnOneLine) {
