@@ -36,6 +36,8 @@ test_packages=(
   xvfb xdotool imagemagick x11-utils
   # a window manager for the end-to-end tests of dialogs
   openbox
+  # another program's clipboard, large texts sent in pieces, for the clipboard tests
+  xclip
   # fuzzing: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
   clang libclang-rt-14-dev llvm
   # checking the installed desktop entry

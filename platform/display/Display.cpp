@@ -44,6 +44,12 @@ void Display::Reset() {
   }
 }
 
+std::string Display::ClipboardText() {
+  std::string text;
+  ReadClipboardText(&text);
+  return text;
+}
+
 ScreenArea Display::UsableScreenArea() {
   ScreenArea area;
   ScreenSize(&area.width, &area.height);
