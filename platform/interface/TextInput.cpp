@@ -211,9 +211,14 @@ bool TextInput::Shortcut(char key) {
         fEditing.DeleteSelection();
       }
       break;
-    case 'v':
-      fEditing.Insert(ClipboardText());
+    case 'v': {
+      // Nothing on the clipboard changes nothing; a text that cannot be
+      // read whole, or that would take the field past its limit, is
+      // refused with a beep, and the field stays as it was.
+      std::string pasted;
+      if (!ReadClipboardText(&pasted) || !fEditing.Insert(pasted)) Beep();
       break;
+    }
     default:
       return false;
   }
@@ -271,7 +276,7 @@ void TextInput::KeyDown(const char *bytes, int32 numBytes) {
       return;
     default:
       if (first < 0x20) return;  // Escape, Tab, Page Up... do not type
-      fEditing.Insert(std::string(bytes, static_cast<size_t>(numBytes)));
+      if (!fEditing.Insert(std::string(bytes, static_cast<size_t>(numBytes)))) Beep();
       break;
   }
   EditingChanged();

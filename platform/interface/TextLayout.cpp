@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -393,6 +394,19 @@ float TextLayout::Width(const BFont &font, const std::string &utf8) {
   Shaper &shaper = TheShaper();
   std::lock_guard<std::mutex> lock(shaper.Mutex());
   return shaper.Width(font, utf8);
+}
+
+double TextLayout::LineWidth(const BFont &font, const std::string &utf8) {
+  if (utf8.empty()) return 0;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  PangoLayoutLine *line = pango_layout_get_line_readonly(shaper.Layout(font, utf8), 0);
+  int64_t units = 0;
+  for (GSList *run = line != nullptr ? line->runs : nullptr; run != nullptr; run = run->next) {
+    const PangoGlyphString *glyphs = static_cast<PangoGlyphItem *>(run->data)->glyphs;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) units += glyphs->glyphs[i].geometry.width;
+  }
+  return static_cast<double>(units) / PANGO_SCALE;
 }
 
 void TextLayout::Draw(cairo_t *context, const BFont &font, const std::string &utf8) {

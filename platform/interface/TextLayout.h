@@ -63,6 +63,10 @@ class TextLayout {
  public:
   // How far the pen advances when `utf8` is drawn in `font`.
   static float Width(const BFont &font, const std::string &utf8);
+  // The same, summed glyph by glyph in 64 bits: Pango's own coordinates, a
+  // 32-bit count of 1/1024 pixels, overflow past about two million pixels,
+  // where Width() and drawing go wrong.
+  static double LineWidth(const BFont &font, const std::string &utf8);
   // Draws `utf8` with its baseline's left end at the context's current
   // point, in the context's source.
   static void Draw(cairo_t *context, const BFont &font, const std::string &utf8);

@@ -234,6 +234,63 @@ TEST(TextEditingTest, AClickFindsTheNearestCaretInRandomMixedText) {
   }
 }
 
+// What a field holds: so many characters, in a line so wide. A text set
+// is cut to the longest start that fits; one typed or pasted past it is
+// refused and changes nothing.
+TEST(TextEditingTest, AFieldHoldsSoManyCharactersInALineSoWide) {
+  const int32 kMost = TextEditing::kMaxCharacters;
+  const struct {
+    const char *name;
+    float size;            // of the font
+    std::string text;      // set
+    int32 keptCharacters;  // 0: as many 'm' as the width takes
+  } cases[] = {
+      {"at the limit", 12, std::string(kMost, 'm'), kMost},
+      {"past it, cut", 12, std::string(kMost + 5, 'm'), kMost},
+      {"multibyte characters", 12, std::string(2 * (kMost + 5), 'x').replace(0, 2, "\xC3\xA9"),
+       kMost},
+      {"a line too wide", 200, std::string(9000, 'm'), 0},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.name);
+    TextEditing editing;
+    BFont font;
+    font.SetSize(test.size);
+    editing.SetFont(font);
+    editing.SetText(test.text);
+    EXPECT_EQ(editing.Text(), test.text.substr(0, editing.Text().size()));
+    int32 characters = 0;
+    for (char byte : editing.Text())
+      characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    const int32 wide = static_cast<int32>(std::floor(
+        TextEditing::kMaxLineWidth / interface_private::TextLayout::LineWidth(font, "m")));
+    EXPECT_EQ(characters, test.keptCharacters > 0 ? test.keptCharacters : wide);
+    EXPECT_TRUE(editing.Holds(editing.Text()));
+    // Full: one more character is refused; taking one away makes room.
+    const std::string full = editing.Text();
+    EXPECT_FALSE(editing.Insert("m"));
+    EXPECT_EQ(editing.Text(), full);
+    EXPECT_EQ(editing.Caret(), editing.Length());
+    ASSERT_TRUE(editing.Backspace());
+    EXPECT_TRUE(editing.Insert("m"));
+  }
+}
+
+// Text that cleans to nothing (no text at all, or control characters only)
+// changes nothing, however much is selected.
+TEST(TextEditingTest, InsertingNothingKeepsTheSelection) {
+  TextEditing editing;
+  editing.SetText("keep me");
+  editing.SelectAll();
+  for (const std::string &nothing :
+       {std::string(), std::string("\x01\x1b\x7f"), std::string(1, '\0')}) {
+    EXPECT_TRUE(editing.Insert(nothing));
+    EXPECT_EQ(editing.Text(), "keep me");
+    EXPECT_EQ(editing.SelectionStart(), 0);
+    EXPECT_EQ(editing.SelectionEnd(), 7);
+  }
+}
+
 TEST(TextEditingTest, OneLineFieldsTakeValidTextOnOneLine) {
   EXPECT_EQ(TextEditing::SingleLine("two\r\nlines\nand\ta tab"), "two lines and a tab");
   EXPECT_EQ(TextEditing::SingleLine(std::string("bell\x07 nul\0end", 13)), "bell nulend");
