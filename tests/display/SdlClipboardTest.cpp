@@ -65,15 +65,17 @@ class SdlClipboardTest : public ::testing::Test {
   }
 
   // Another program, xclip, offers `bytes` on the clipboard as `target`;
-  // returns once it owns the clipboard.
+  // returns once it owns the clipboard. The xclip of an earlier call must
+  // have ended: the clipboard has no owner once the server sees it gone.
   void OfferWithXclip(const std::string &bytes, const char *target, ChildProcess *xclip) {
-    const std::string file = ArtefactPath("clipboard.txt");
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string file = ArtefactPath("clipboard-" + name + ".txt");
     std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    const ::Window before = ClipboardOwner();
+    ASSERT_TRUE(WaitUntil([&] { return ClipboardOwner() == 0; })) << "the clipboard is owned";
     ASSERT_TRUE(
         xclip->StartCommand({"xclip", "-selection", "clipboard", "-quiet", "-t", target, file},
-                            ArtefactPath("xclip.log")));
-    ASSERT_TRUE(WaitUntil([&] { return ClipboardOwner() != before; })) << "xclip took no clipboard";
+                            ArtefactPath("xclip-" + name + ".log")));
+    ASSERT_TRUE(WaitUntil([&] { return ClipboardOwner() != 0; })) << "xclip took no clipboard";
   }
 
   XvfbServer server_;
