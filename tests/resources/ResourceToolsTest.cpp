@@ -159,7 +159,7 @@ TEST(ResourceCompilerTest, ReportsTheDefinitionsErrorAndWritesNothing) {
   std::ofstream(definition) << "resource 'ABCD' 1 int8 0\n\nresource 'ABCD' 1 int8 1\n";
   ToolRun run = RunTool(std::string(RSRC_COMPILER) + " " + definition + " " + output);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "rsrc-compile: " + definition + ":3: a second resource ABCD 1\n");
+  EXPECT_EQ(run.err, "rsrc-compile: " + definition + ":3:1: a second resource ABCD 1\n");
   EXPECT_FALSE(std::ifstream(output).good());
 
   run = RunTool(std::string(RSRC_COMPILER) + " " + definition);
@@ -241,16 +241,16 @@ TEST_F(OutsideInputTest, IsRefusedInOneLineAndWritesNothing) {
       {compiler + " " + Path("fifo") + " " + output,
        "rsrc-compile: cannot read " + Path("fifo") + ": not a regular file\n"},
       {compiler + " " + Path("reads-fifo.rdef") + " " + output,
-       "rsrc-compile: " + Path("reads-fifo.rdef") + ":1: cannot read " + Path("fifo") +
+       "rsrc-compile: " + Path("reads-fifo.rdef") + ":1:24: cannot read " + Path("fifo") +
            ": not a regular file\n"},
       {compiler + " " + Path("reads-zero.rdef") + " " + output,
        "rsrc-compile: " + Path("reads-zero.rdef") +
-           ":1: cannot read /dev/zero: not a regular file\n"},
+           ":1:24: cannot read /dev/zero: not a regular file\n"},
       {compiler + " " + Path("reads-five-gib.rdef") + " " + output,
-       "rsrc-compile: " + Path("reads-five-gib.rdef") + ":1: cannot read " + Path("five-gib") +
+       "rsrc-compile: " + Path("reads-five-gib.rdef") + ":1:24: cannot read " + Path("five-gib") +
            ": its 5368709120 bytes would make the resources larger than 4 GiB\n"},
       {compiler + " " + Path("reads-past-the-limit.rdef") + " " + output,
-       "rsrc-compile: " + Path("reads-past-the-limit.rdef") + ":2: cannot read " +
+       "rsrc-compile: " + Path("reads-past-the-limit.rdef") + ":2:24: cannot read " +
            Path("just-under-4-gib") +
            ": its 4294967285 bytes would make the resources larger than 4 GiB\n"},
   };

@@ -4,8 +4,8 @@
 #include <cinttypes>
 #include <cstdlib>
 
+#include "platform/resources/PrintableText.h"
 #include "platform/resources/Resources.h"
-#include "platform/resources/tool/PrintableText.h"
 
 namespace resources {
 
@@ -31,7 +31,7 @@ int List(const BResources &file, std::FILE *out) {
     size_t length = 0;
     file.GetResourceInfo(index, &type, &id, &name, &length);
     std::fprintf(out, "'%s' %6" PRId32 " %8zu \"%s\"\n", TypeCodeText(type).c_str(), id, length,
-                 PrintableText(name).c_str());
+                 PrintableText(name, Quoting::kDoubleQuoted).c_str());
   }
   return kToolDone;
 }
