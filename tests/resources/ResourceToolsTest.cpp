@@ -14,35 +14,12 @@
 #include "tests/resources/MinimalElf.h"
 #include "tests/resources/PngPixels.h"
 #include "tests/resources/SampleResources.h"
+#include "tests/resources/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a command with standard error sent to a file, so both can be checked.
-// A tool that blocks is stopped after a while (status 124), so that its test
-// fails instead of hanging.
-ToolRun RunTool(const std::string &arguments) {
-  // One file per process: ctest runs the tests of this file side by side.
-  const std::string errPath =
-      std::string(RESOURCES_TEST_OUTPUT) + "/tool-stderr-" + std::to_string(getpid()) + ".txt";
-  ToolRun run;
-  FILE *pipe = popen(("timeout 60 " + arguments + " 2>'" + errPath + "'").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, count);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  std::getline(err, run.err, '\0');
-  std::remove(errPath.c_str());
-  return run;
-}
+using resources_test::RunTool;
+using resources_test::ToolRun;
 
 const std::string kTool = RSRC_TOOL;
 const std::string kSample = RESOURCE_SAMPLE_PROGRAM;
@@ -287,6 +264,13 @@ TEST(ResourceToolTest, ListsNamesWithUnprintableBytesEscaped) {
       {"past U+10FFFF \xf4\x90\x80\x80", "past U+10FFFF \\xf4\\x90\\x80\\x80"},
       {"cut \xe6\x97", "cut \\xe6\\x97"},
       {"cut then good \xe6\x97\xc3\xa9", "cut then good \\xe6\\x97\xc3\xa9"},
+      // Bidirectional controls, which would make the line read as another.
+      {"invoice\xe2\x80\xae"
+       "fdp.exe",
+       "invoice\\xe2\\x80\\xaefdp.exe"},
+      {"\xe2\x81\xa7isolated\xe2\x81\xa9 \xe2\x80\x8f",
+       "\\xe2\\x81\\xa7isolated\\xe2\\x81\\xa9 \\xe2\\x80\\x8f"},
+      {"\xef\xbb\xbfmarked", "\\xef\\xbb\\xbfmarked"},
   };
   std::vector<resources::ResourceEntry> entries;
   std::string expected;
@@ -307,6 +291,68 @@ TEST(ResourceToolTest, ListsNamesWithUnprintableBytesEscaped) {
   std::remove(file.c_str());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, expected);
+}
+
+// What the tools quote from their own arguments or from a definition is
+// shown with the bytes a terminal would act on escaped: escape sequences,
+// C1 controls, bytes that are not UTF-8, bidirectional controls.
+TEST(ToolMessagesTest, ShowArgumentsAndDefinitionsWithTerminalBytesEscaped) {
+  const std::string compiler = RSRC_COMPILER;
+  const std::string folder = RESOURCES_TEST_OUTPUT;
+  const std::string c1Definition = folder + "/c1-" + std::to_string(getpid()) + ".rdef";
+  std::ofstream(c1Definition) << "resource 'ABCD' 1 \xc2\x9b"
+                                 "2J \x9b"
+                                 "31m\n";
+  const std::string png = folder + "/never-written.png";
+  struct Case {
+    std::string command;
+    std::string message;  // the whole of standard error
+  } cases[] = {
+      {kTool + " dump " + kSample + " '\x1b[2J' 1",
+       "rsrc: not a type code (four characters): \\x1b[2J\n"},
+      {kTool + " hex " + kSample + " ICON '1\x1b]0;owned\x07'",
+       "rsrc: not a resource id: 1\\x1b]0;owned\\x07\n"},
+      {kTool + " list '/nonexistent/\xe2\x80\xae\xc2\x9b'",
+       "rsrc: /nonexistent/\\xe2\\x80\\xae\\xc2\\x9b: No such file or directory\n"},
+      {kIconTool + " " + kSample +
+           " '\x9b"
+           "2J' 101 4 2 " +
+           png,
+       "rsrc-icon-png: not a type code (four characters): \\x9b2J\n"},
+      {kIconTool + " " + kSample + " MICN '\x1b[5m' 4 2 " + png,
+       "rsrc-icon-png: not a resource id: \\x1b[5m\n"},
+      {kIconTool + " " + kSample +
+           " MICN 101 '4\xff' '\xe2\x81\xa6"
+           "2' " +
+           png,
+       "rsrc-icon-png: not an icon size: 4\\xff x \\xe2\\x81\\xa62\n"},
+      {kIconTool + " " + kSample + " MICN 101 4 2 '/nonexistent/\x1b[2J.png'",
+       "rsrc-icon-png: cannot write /nonexistent/\\x1b[2J.png: No such file or directory\n"},
+      {compiler + " '/nonexistent/\x1b[2J\xef\xbb\xbf.rdef' " + folder + "/never-written.rsrc",
+       "rsrc-compile: cannot read /nonexistent/\\x1b[2J\\xef\\xbb\\xbf.rdef: No such file or "
+       "directory\n"},
+      {compiler + " " + c1Definition + " " + folder + "/never-written.rsrc",
+       "rsrc-compile: " + c1Definition + ":1:19: unknown contents '\\xc2\\x9b2J'\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    const ToolRun run = RunTool(c.command);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err, c.message);
+  }
+  std::remove(c1Definition.c_str());
+  EXPECT_FALSE(std::ifstream(png).good());
+}
+
+// Output that cannot be written is reported with its reason and status 1.
+TEST(ResourceToolTest, ReportsAStandardOutputThatCannotBeWritten) {
+  for (const std::string command : {" list ", " hex ", " dump "}) {
+    const std::string arguments = command == " list " ? "" : " MIMS 1";
+    SCOPED_TRACE(command);
+    const ToolRun run = RunTool(kTool + command + kSample + arguments + " >/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "rsrc: cannot write the standard output: No space left on device\n");
+  }
 }
 
 }  // namespace
