@@ -355,4 +355,67 @@ TEST(ResourceToolTest, ReportsAStandardOutputThatCannotBeWritten) {
   }
 }
 
+// The dependency file lists every name as make and Ninja read it back: a
+// space, '#' and '$' escaped, other backslashes as they are.
+TEST(ResourceCompilerTest, DepfileEscapesNamesAsMakeReadsThem) {
+  const std::string folder =
+      std::string(RESOURCES_TEST_OUTPUT) + "/depfile names " + std::to_string(getpid());
+  mkdir(folder.c_str(), 0755);
+  const std::string names[] = {"a b", "c#d", "e$f", "g\\h", "i\\ j", "k\\\\#l"};
+  std::string definition = "resource 'ABCD' 1";
+  for (const std::string &name : names) {
+    std::ofstream(folder + "/" + name) << name;
+    definition += " file \"";
+    for (char c : name) definition += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    definition += "\"";
+  }
+  std::ofstream(folder + "/names.rdef") << definition << "\n";
+  const ToolRun run = RunTool(std::string(RSRC_COMPILER) + " '" + folder + "/names.rdef' '" +
+                              folder + "/names.rsrc' --depfile '" + folder + "/names.d'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string rule;
+  std::getline(std::ifstream(folder + "/names.d"), rule, '\0');
+  std::string escapedFolder = folder;
+  for (size_t at = 0; (at = escapedFolder.find(' ', at)) != std::string::npos; at += 2) {
+    escapedFolder.insert(at, "\\");
+  }
+  const std::string in = escapedFolder + "/";
+  EXPECT_EQ(rule, in + "names.rsrc: " + in + "names.rdef " + in + "a\\ b " + in + "c\\#d " + in +
+                      "e$$f " + in + "g\\h " + in + "i\\\\\\ j " + in + "k\\\\\\#l\n");
+  std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A name with a line break cannot be listed in the dependency file: it is
+// refused, and nothing is written.
+TEST(ResourceCompilerTest, RefusesNamesTheDepfileCannotList) {
+  const std::string folder = RESOURCES_TEST_OUTPUT;
+  const std::string definition = folder + "/line\nbreak.rdef";
+  const std::string output = folder + "/unlisted.rsrc", depfile = folder + "/unlisted.d";
+  std::ofstream(definition) << "resource 'ABCD' 1 int8 0\n";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"'" + definition + "' " + output + " --depfile " + depfile,
+       "rsrc-compile: " + folder +
+           "/line\\nbreak.rdef has a line break, which a dependency "
+           "file cannot list\n"},
+      {std::string(RESOURCES_TEST_DATA) + "/sample.rdef '" + output + "\n' --depfile " + depfile,
+       "rsrc-compile: " + output + "\\n has a line break, which a dependency file cannot list\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(std::string(RSRC_COMPILER) + " " + c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_FALSE(std::ifstream(output).good());
+    EXPECT_FALSE(std::ifstream(depfile).good());
+  }
+  // Without a dependency file, the same definition compiles.
+  const ToolRun run = RunTool(std::string(RSRC_COMPILER) + " '" + definition + "' " + output);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::remove(definition.c_str());
+  std::remove(output.c_str());
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 //
 //   rsrc-compile DEFINITION OUTPUT [--depfile DEPFILE]
 //
-// The depfile names the definition and every file it reads, for the build.
+// The depfile names the definition and every file it reads, for the build;
+// a name it cannot hold (one with a line break) is refused.
 // The definition and the files its `file` items name must be regular files:
 // a folder, a FIFO or a device is refused before it is opened for reading.
 // Each file is sized before it is read, and one that would take the
@@ -21,23 +22,13 @@
 #include <vector>
 
 #include "platform/resources/ByteSource.h"
+#include "platform/resources/DependencyFile.h"
 #include "platform/resources/OutputFile.h"
 #include "platform/resources/PrintableText.h"
 #include "platform/resources/ResourceBlob.h"
 #include "platform/resources/ResourceDefinition.h"
 
 namespace {
-
-// Make escapes spaces with a backslash in dependency lists.
-std::string EscapeForDepfile(const std::string &path) {
-  std::string escaped;
-  for (char c : path) {
-    if (c == ' ' || c == '#' || c == '\\') escaped.push_back('\\');
-    if (c == '$') escaped.push_back('$');
-    escaped.push_back(c);
-  }
-  return escaped;
-}
 
 std::string FolderOf(const std::string &path) {
   const size_t slash = path.rfind('/');
@@ -78,6 +69,13 @@ int Prepare(resources::OutputFile *file, const std::string &path, const void *by
 
 int Compile(const std::string &definitionPath, const std::string &outputPath,
             const std::string &depfile) {
+  if (!depfile.empty()) {
+    for (const std::string *path : {&definitionPath, &outputPath}) {
+      if (const char *problem = resources::DependencyListProblem(*path)) {
+        return Fail(*path + " has " + problem + ", which a dependency file cannot list");
+      }
+    }
+  }
   std::string error, text;
   if (!ReadDefinition(definitionPath, &text, &error)) return Fail(error);
   resources::DefinitionSource source{std::move(text), definitionPath, FolderOf(definitionPath)};
@@ -93,14 +91,8 @@ int Compile(const std::string &definitionPath, const std::string &outputPath,
     return CannotWrite(outputPath, failure);
   }
   if (!depfile.empty()) {
-    std::string rule = EscapeForDepfile(outputPath);
-    rule += ": ";
-    rule += EscapeForDepfile(definitionPath);
-    for (const std::string &file : filesRead) {
-      rule += ' ';
-      rule += EscapeForDepfile(file);
-    }
-    rule += "\n";
+    filesRead.insert(filesRead.begin(), definitionPath);
+    const std::string rule = resources::DependencyRule(outputPath, filesRead);
     if (const int failure = Prepare(&depfileFile, depfile, rule.data(), rule.size())) {
       return CannotWrite(depfile, failure);
     }
