@@ -12,6 +12,7 @@
 #include "platform/app/ToolkitTesting.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/MenuShortcut.h"
+#include "platform/interface/MenuTracker.h"
 #include "platform/interface/Painter.h"
 #include "platform/interface/WindowEventSink.h"
 #include "platform/interface/WindowShortcuts.h"
@@ -113,6 +114,11 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
 BWindow::~BWindow() {
   CloseDisplayWindow();
   fFocus = fHover = fMouseEventView = NULL;
+  // Open menus close with the window, giving no focus back.
+  if (fMenuTracker != nullptr) {
+    RemoveHandler(fMenuTracker.get());
+    fMenuTracker.reset();
+  }
   fRoot->DetachTree();
   delete fRoot;
   fRoot = NULL;
@@ -331,6 +337,7 @@ void BWindow::ViewDetached(BView *view) {
 
 void BWindow::SetFocusView(BView *view) {
   fFocus = view;
+  if (fMenuTracker != nullptr) fMenuTracker->FocusMoved(view);
 }
 
 void BWindow::SetDefaultButtonView(BButton *button, BView *view) {
@@ -356,6 +363,14 @@ void BWindow::LastMouseState(BPoint *where, uint32 *buttons, bool live) const {
   }
   if (where != NULL) *where = fMouseWhere;
   if (buttons != NULL) *buttons = fMouseButtons;
+}
+
+bool BWindow::MenuTakesPointer() {
+  if (fMenuTracker == nullptr || !fMenuTracker->HoldsPointer()) return false;
+  // No view holds the pointer, or is under it, while the menu does.
+  fMouseEventView = NULL;
+  fHover = NULL;
+  return true;
 }
 
 void BWindow::SetMouseEventView(BView *view) {
@@ -595,6 +610,18 @@ void BWindow::HandleMouse(BMessage *message) {
   // A click in an inactive window makes it the active one (where no window
   // manager does); a pop-up menu never takes the activation.
   if (message->what == B_MOUSE_DOWN && !fActive && fType != B_BORDERED_WINDOW) Activate();
+  if (MenuTakesPointer()) {
+    // As a view holding the pointer, the menu lets go of it before the last
+    // release's MouseUp(), which may take it again.
+    BPoint screen = ConvertToScreen(where);
+    if (message->what == B_MOUSE_DOWN) {
+      fMenuTracker->MouseDown(screen);
+    } else {
+      if (buttons == 0) fMenuTracker->ReleasePointer();
+      fMenuTracker->MouseUp(screen);
+    }
+    return;
+  }
   BView *view = fMouseEventView != NULL ? fMouseEventView : FindView(where);
   // The last release gives the pointer back before MouseUp(), so that the
   // view may take it again there (an open menu waits for the next click).
@@ -610,6 +637,10 @@ void BWindow::HandleMouse(BMessage *message) {
 }
 
 void BWindow::TrackPointer(BPoint where, BMessage *message) {
+  if (MenuTakesPointer()) {
+    fMenuTracker->MouseMoved(ConvertToScreen(where));
+    return;
+  }
   bool exited = false;
   message->FindBool("be:exited", &exited);
   if (fMouseEventView != NULL) {
@@ -672,7 +703,9 @@ void BWindow::HandleKey(BMessage *message) {
     NavigateFocus(!(modifiers & B_SHIFT_KEY));
     return;
   }
-  if (fFocus != NULL) {
+  if (fMenuTracker != nullptr && fMenuTracker->IsOpen()) {
+    if (down) fMenuTracker->KeyDown(bytes, length);
+  } else if (fFocus != NULL) {
     if (down) {
       fFocus->KeyDown(bytes, length);
     } else {
@@ -752,6 +785,7 @@ void BWindow::HandleActivation(bool active) {
   fActive = active;
   WindowActivated(active);
   NotifyActivation(fRoot, active);
+  if (fMenuTracker != nullptr) fMenuTracker->WindowActivated(active);
 }
 
 void BWindow::NotifyActivation(BView *view, bool active) {
@@ -802,3 +836,22 @@ void BWindow::SendPulses(BView *view) {
 void BWindow::WindowActivated(bool) {}
 void BWindow::FrameResized(float, float) {}
 void BWindow::FrameMoved(BPoint) {}
+
+// Menus ------------------------------------------------------------------------------------
+
+namespace interface_private {
+
+MenuTracker *MenuTrackerOf(BWindow *window) {
+  if (window->fMenuTracker == nullptr) {
+    window->fMenuTracker = std::make_unique<MenuTracker>(window);
+    window->AddHandler(window->fMenuTracker.get());
+  }
+  return window->fMenuTracker.get();
+}
+
+MenuTracker *OpenMenuTracker(const BWindow *window) {
+  MenuTracker *tracker = window->fMenuTracker.get();
+  return tracker != nullptr && tracker->IsOpen() ? tracker : NULL;
+}
+
+}  // namespace interface_private

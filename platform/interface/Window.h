@@ -34,6 +34,12 @@
 // F10 (without modifiers) opens the window's first row menu bar, or closes
 // it when open.
 //
+// Open menus: while the window's menu tracker (MenuTracker.h) has lists
+// open, it gets the keys the focus view would get (after the shortcuts, F10
+// and Tab), and, while it holds the pointer, every mouse message in place of
+// the views; it also hears of the window's activation and of every change
+// of the focus view.
+//
 // Keyboard navigation: Tab and Shift+Tab (without Command or Control) move
 // the focus through the shown B_NAVIGABLE views in tree order, before the
 // focus view sees the key. Enter: BView::KeyDown()'s default hands B_ENTER
@@ -65,10 +71,19 @@ class BButton;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_region cairo_region_t;
 
+class BWindow;
+
 namespace interface_private {
 class Canvas;
+class MenuTracker;
 class WindowEventSink;
 class WindowShortcuts;
+
+// The tracker of `window`'s open menus, made the first time it is asked
+// for (when a menu first opens there). Window locked.
+MenuTracker *MenuTrackerOf(BWindow *window);
+// The tracker while it has lists open, else NULL. Window locked.
+MenuTracker *OpenMenuTracker(const BWindow *window);
 }  // namespace interface_private
 
 class BWindow : public BLooper {
@@ -199,6 +214,8 @@ class BWindow : public BLooper {
  private:
   friend class BView;
   friend class BAlert;  // keeps its calling window following the display while Go() waits
+  friend interface_private::MenuTracker *interface_private::MenuTrackerOf(BWindow *window);
+  friend interface_private::MenuTracker *interface_private::OpenMenuTracker(const BWindow *window);
 
   // For BView.
   void ViewAttached(BView *view);
@@ -230,6 +247,9 @@ class BWindow : public BLooper {
   // Tells the display the sizes the user may choose.
   void UpdateDisplayLimits();
 
+  // True while the menu tracker holds the pointer: it then gets the mouse
+  // messages, and no view holds the pointer or is under it.
+  bool MenuTakesPointer();
   void HandleMouse(BMessage *message);
   void TrackPointer(BPoint where, BMessage *message);
   void HandleWheel(BMessage *message);
@@ -248,6 +268,7 @@ class BWindow : public BLooper {
   status_t fOpenStatus = B_OK;  // B_NO_MEMORY when the display could not open the window
   std::unique_ptr<interface_private::WindowEventSink> fSink;
   std::unique_ptr<interface_private::WindowShortcuts> fShortcuts;  // never NULL
+  std::unique_ptr<interface_private::MenuTracker> fMenuTracker;    // NULL until a menu opens
   BView *fRoot;                                                    // owned
   std::unique_ptr<interface_private::Canvas> fCanvas;              // the window's image; never NULL
   cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned
