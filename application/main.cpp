@@ -1,7 +1,7 @@
 // Main: the AVL duplicates tree demonstration. Opens the main window, runs
 // until it is closed, then frees the global tree. Without a screen, or
-// without the memory to start, it says so in one line on standard error and
-// exits with status 1.
+// without the memory or the threads to start, it says so in one line on
+// standard error and exits with status 1.
 #include <cstdio>
 #include <string>
 
@@ -11,8 +11,10 @@
 #include "platform/display/Display.h"
 
 int main(int, char **) {
+  ShareOneHeapAmongThreads();
   EndUncaughtOutOfMemoryWithOneLine();
   if (!EnoughMemoryToStart()) EndForWantOfMemory("too little address space left to start");
+  if (!EnoughThreadsToStart()) EndForWantOfMemory("too few threads left to start");
   std::string Error;
   if (display::Display::OpenDefault(&Error) == NULL) {
     std::fprintf(stderr, "Main: %s\n", Error.c_str());
