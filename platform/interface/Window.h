@@ -56,8 +56,8 @@
 #include "platform/app/Looper.h"
 #include "platform/display/Display.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
 #include "platform/interface/View.h"
+#include "platform/support/Rect.h"
 
 class BButton;
 
