@@ -3,19 +3,23 @@
 // window is closed, and with 1 (after one line on standard error) when
 // there is no screen. What the user does is told on standard output.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/demo/DemoApplication.h"
-#include "platform/display/Display.h"
+#include "platform/display/sdl/SdlDisplay.h"
 
 int main() {
   // Opened before anything else, so that without a screen the program says
   // so at once. Windows use it and name it after the application.
   std::string error;
-  if (display::Display::OpenDefault(&error) == nullptr) {
+  std::unique_ptr<display::Display> screen = display::OpenSdlDisplay(&error);
+  if (screen == nullptr) {
     std::fprintf(stderr, "PlatformDemo: %s\n", error.c_str());
     return 1;
   }
+  display::Display::Install(std::move(screen));
   {
     DemoApplication application;
     if (application.InitCheck() != B_OK) {

@@ -77,11 +77,9 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
   fRoot->AttachTree(this);
   fCanvas->Resize(PixelCount(fFrame.Width()), PixelCount(fFrame.Height()));
 
-  std::string error;
   fDisplay = display::Display::Current();
-  if (fDisplay == NULL) fDisplay = display::Display::OpenDefault(&error);
   if (fDisplay == NULL) {
-    std::fprintf(stderr, "%s\n", error.empty() ? "no display can be opened" : error.c_str());
+    std::fprintf(stderr, "no display is installed\n");
     std::exit(1);
   }
   if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());

@@ -19,14 +19,6 @@
 #include "platform/display/sdl/X11WindowName.h"
 #include "platform/display/sdl/X11WindowRoles.h"
 
-// Referenced through a linker option by everything that links the display
-// library, so that this file (and with it OpenSdlDisplay, which the display
-// library only refers to weakly) is always part of the program.
-extern "C" {
-extern const int platform_display_sdl_backend;
-const int platform_display_sdl_backend = 1;
-}
-
 namespace display {
 
 namespace {
