@@ -3,32 +3,25 @@
 // window is closed, and with 1 (after one line on standard error) when
 // there is no screen. What the user does is told on standard output.
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "platform/demo/DemoApplication.h"
-#include "platform/display/sdl/SdlDisplay.h"
 
 int main() {
-  // Opened before anything else, so that without a screen the program says
-  // so at once. Windows use it and name it after the application.
+  DemoApplication application;
+  if (application.InitCheck() != B_OK) {
+    std::fprintf(stderr, "PlatformDemo: cannot make the application object\n");
+    return 1;
+  }
+  // Opened before any window, so that without a screen the program says so
+  // at once. Windows use it and name it after the application.
   std::string error;
-  std::unique_ptr<display::Display> screen = display::OpenSdlDisplay(&error);
-  if (screen == nullptr) {
+  if (application.OpenScreen(&error) != B_OK) {
     std::fprintf(stderr, "PlatformDemo: %s\n", error.c_str());
     return 1;
   }
-  display::Display::Install(std::move(screen));
-  {
-    DemoApplication application;
-    if (application.InitCheck() != B_OK) {
-      std::fprintf(stderr, "PlatformDemo: cannot make the application object\n");
-      return 1;
-    }
-    application.Run();
-  }
+  application.Run();
   // Every window has ended with Run(): the screen can close.
-  display::Display::Reset();
+  application.CloseScreen();
   return 0;
 }

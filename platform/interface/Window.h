@@ -74,8 +74,8 @@ class WindowShortcuts;
 class BWindow : public BLooper {
  public:
   // frame: the content area in screen coordinates. The window starts
-  // hidden. Without a display the program says why on standard error and
-  // exits with status 1. When the display cannot open this window, Show()
+  // hidden, on the display installed now (see BApplication::OpenScreen()).
+  // When there is none, or the display cannot open this window, Show()
   // says so.
   BWindow(BRect frame, const char *title, window_type type, uint32 flags,
           uint32 workspaces = B_CURRENT_WORKSPACE);
@@ -86,8 +86,9 @@ class BWindow : public BLooper {
   // its first frame is drawn. Show and Hide nest: a window hidden twice
   // needs two Show() calls. B_OK, or why the window cannot be shown: the
   // status of a thread that cannot start (see BLooper::Run(), which may be
-  // tried again by a later Show()), B_NO_MEMORY when the display could not
-  // open the window, B_BAD_VALUE when the window is gone. A window that
+  // tried again by a later Show()), B_NO_INIT when no display was installed
+  // when the window was made, B_NO_MEMORY when the display could not open
+  // the window, B_BAD_VALUE when the window is gone. A window that
   // cannot be shown stays hidden and without a thread; Quit() deletes it.
   virtual status_t Show();
   virtual void Hide();
@@ -245,7 +246,9 @@ class BWindow : public BLooper {
 
   display::Display *fDisplay = NULL;
   display::WindowId fDisplayWindow = 0;
-  status_t fOpenStatus = B_OK;  // B_NO_MEMORY when the display could not open the window
+  // B_NO_INIT when no display was installed, B_NO_MEMORY when the display
+  // could not open the window.
+  status_t fOpenStatus = B_OK;
   std::unique_ptr<interface_private::WindowEventSink> fSink;
   std::unique_ptr<interface_private::WindowShortcuts> fShortcuts;  // never NULL
   BView *fRoot;                                                    // owned
