@@ -71,9 +71,7 @@ TEST_F(ApplicationScreenTest, TheScreenIsOpenedOnceAndClosedAgain) {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
   std::string error;
-  ASSERT_TRUE(server.Start(&error)) << error;
-  setenv("DISPLAY", server.DisplayName().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(server.StartAsTheDisplay(&error)) << error;
   BApplication application(kSignature);
   std::string why;
   ASSERT_EQ(application.OpenScreen(&why), B_OK) << why;
