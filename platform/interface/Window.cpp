@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/app/Application.h"
@@ -31,6 +29,24 @@ display::WindowKind KindForType(window_type type) {
     default:
       return display::WindowKind::kNormal;
   }
+}
+
+// What the display is asked to open for a window with this frame, whose
+// canvas is width x height pixels.
+display::WindowSpec WindowSpecFor(const std::string &title, BRect frame, int32 width, int32 height,
+                                  window_type type, uint32 flags) {
+  display::WindowSpec windowSpec;
+  windowSpec.title = title;
+  windowSpec.x = static_cast<int32>(std::lround(frame.left));
+  windowSpec.y = static_cast<int32>(std::lround(frame.top));
+  windowSpec.width = width;
+  windowSpec.height = height;
+  windowSpec.kind = KindForType(type);
+  windowSpec.resizable =
+      !(flags & B_NOT_RESIZABLE) &&
+      (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+  windowSpec.closable = !(flags & B_NOT_CLOSABLE);
+  return windowSpec;
 }
 
 // Pixels along a side of the given Width() or Height(); cairo images stop
@@ -78,35 +94,26 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
   fRoot->AttachTree(this);
   fCanvas->Resize(PixelCount(fFrame.Width()), PixelCount(fFrame.Height()));
 
-  std::string error;
-  fDisplay = display::Display::Current();
-  if (fDisplay == NULL) fDisplay = display::Display::OpenDefault(&error);
-  if (fDisplay == NULL) {
-    std::fprintf(stderr, "%s\n", error.empty() ? "no display can be opened" : error.c_str());
-    std::exit(1);
-  }
-  if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());
-  display::WindowSpec windowSpec;
-  windowSpec.title = fTitle;
-  windowSpec.x = static_cast<int32>(std::lround(fFrame.left));
-  windowSpec.y = static_cast<int32>(std::lround(fFrame.top));
-  windowSpec.width = fCanvas->Width();
-  windowSpec.height = fCanvas->Height();
-  windowSpec.kind = KindForType(type);
-  windowSpec.resizable =
-      !(flags & B_NOT_RESIZABLE) &&
-      (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
-  windowSpec.closable = !(flags & B_NOT_CLOSABLE);
   fSink = std::make_unique<interface_private::WindowEventSink>(this);
+  fDisplay = display::Display::Current();
+  if (fDisplay == NULL) {
+    // No screen was opened: the window cannot open. Show() tells whoever
+    // shows the window.
+    fOpenStatus = B_NO_INIT;
+  } else {
+    if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());
+    const display::WindowSpec windowSpec =
+        WindowSpecFor(fTitle, fFrame, fCanvas->Width(), fCanvas->Height(), type, flags);
 #ifdef AVL_FAULT_INJECTION
-  if (toolkit_testing::WindowOpenShouldFail())
-    fDisplayWindow = 0;
-  else
+    if (toolkit_testing::WindowOpenShouldFail())
+      fDisplayWindow = 0;
+    else
 #endif
-    fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
-  // A display that cannot make a window is out of memory or of its own
-  // resources; Show() tells whoever shows the window.
-  if (fDisplayWindow == 0) fOpenStatus = B_NO_MEMORY;
+      fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
+    // A display that cannot make a window is out of memory or of its own
+    // resources; Show() tells whoever shows the window.
+    if (fDisplayWindow == 0) fOpenStatus = B_NO_MEMORY;
+  }
   UpdateDisplayLimits();
   if (be_app != NULL) be_app->RegisterWindowLooper(this);
 }

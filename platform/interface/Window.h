@@ -62,8 +62,8 @@
 #include "platform/app/Looper.h"
 #include "platform/display/Display.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
 #include "platform/interface/View.h"
+#include "platform/support/Rect.h"
 
 class BButton;
 
@@ -89,8 +89,8 @@ MenuTracker *OpenMenuTracker(const BWindow *window);
 class BWindow : public BLooper {
  public:
   // frame: the content area in screen coordinates. The window starts
-  // hidden. Without a display the program says why on standard error and
-  // exits with status 1. When the display cannot open this window, Show()
+  // hidden, on the display installed now (see BApplication::OpenScreen()).
+  // When there is none, or the display cannot open this window, Show()
   // says so.
   BWindow(BRect frame, const char *title, window_type type, uint32 flags,
           uint32 workspaces = B_CURRENT_WORKSPACE);
@@ -101,8 +101,9 @@ class BWindow : public BLooper {
   // its first frame is drawn. Show and Hide nest: a window hidden twice
   // needs two Show() calls. B_OK, or why the window cannot be shown: the
   // status of a thread that cannot start (see BLooper::Run(), which may be
-  // tried again by a later Show()), B_NO_MEMORY when the display could not
-  // open the window, B_BAD_VALUE when the window is gone. A window that
+  // tried again by a later Show()), B_NO_INIT when no display was installed
+  // when the window was made, B_NO_MEMORY when the display could not open
+  // the window, B_BAD_VALUE when the window is gone. A window that
   // cannot be shown stays hidden and without a thread; Quit() deletes it.
   virtual status_t Show();
   virtual void Hide();
@@ -265,7 +266,9 @@ class BWindow : public BLooper {
 
   display::Display *fDisplay = NULL;
   display::WindowId fDisplayWindow = 0;
-  status_t fOpenStatus = B_OK;  // B_NO_MEMORY when the display could not open the window
+  // B_NO_INIT when no display was installed, B_NO_MEMORY when the display
+  // could not open the window.
+  status_t fOpenStatus = B_OK;
   std::unique_ptr<interface_private::WindowEventSink> fSink;
   std::unique_ptr<interface_private::WindowShortcuts> fShortcuts;  // never NULL
   std::unique_ptr<interface_private::MenuTracker> fMenuTracker;    // NULL until a menu opens

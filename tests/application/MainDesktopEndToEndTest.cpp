@@ -65,9 +65,7 @@ class MainDesktopTest : public ApplicationTest {
     ApplicationTest::SetUp();
     if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    ASSERT_TRUE(fServer.Start(&error)) << error;
-    setenv("DISPLAY", fServer.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(fServer.StartAsTheDisplay(&error)) << error;
     // The layout, from the window on the memory display.
     ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
     fTreeView = FrameInWindow("AVLTreeView");

@@ -25,9 +25,7 @@ class MainOnXvfbTest : public ::testing::Test {
   void SetUp() override {
     if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    ASSERT_TRUE(server_.Start(&error)) << error;
-    setenv("DISPLAY", server_.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(server_.StartAsTheDisplay(&error)) << error;
   }
 
   std::string Output(const std::string &name) const {
