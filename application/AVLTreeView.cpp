@@ -1,8 +1,8 @@
 #include "application/AVLTreeView.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "application/AVLTestGlobals.h"
 #include "application/AVLTestWindow.h"
@@ -11,8 +11,6 @@
 #include "application/PairPicking.h"
 #include "application/TreeViewContextMenu.h"
 #include "application/TreeViewZoom.h"
-
-void *(*AVLTreeView::LevelItemAllocatorPntr)(size_t Size) = std::malloc;
 
 AVLTreeView::AVLTreeView(BRect NewBounds)
     : BView(NewBounds, "AVLTreeView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS) {
@@ -27,7 +25,9 @@ AVLTreeView::AVLTreeView(BRect NewBounds)
   m_NumberOfLevels = 0;
 }
 
-AVLTreeView::~AVLTreeView() { DeallocateLevelLists(); }
+AVLTreeView::~AVLTreeView() {
+  DeallocateLevelLists();
+}
 
 // ---------------------------------------------------------------------------
 // Layout.
@@ -48,7 +48,7 @@ void AVLTreeView::DeallocateLevelLists() {
     while (ItemPntr != NULL) {
       LevelItemStruct *NextPntr = ItemPntr->next;
       std::memset(static_cast<void *>(ItemPntr), 0, sizeof(LevelItemStruct));
-      std::free(ItemPntr);
+      delete ItemPntr;
       ItemPntr = NextPntr;
     }
     List.head = NULL;
@@ -82,8 +82,7 @@ void AVLTreeView::BuildLevelLists() {
   // the most crowded level gets a gap of exactly 10.
   for (int Level = 0; Level < m_NumberOfLevels; Level++) {
     LevelListStruct &List = m_LevelLists[Level];
-    List.gapBetweenBoxesPixelSize =
-        (m_TreePixelWidth - List.count * m_BoxPixelWidth) / List.count;
+    List.gapBetweenBoxesPixelSize = (m_TreePixelWidth - List.count * m_BoxPixelWidth) / List.count;
   }
 
   BPoint RootAttachPoint(m_TreePixelWidth / 2, 0);
@@ -128,8 +127,7 @@ bool AVLTreeView::RecursivelyPositionLevelListItems(AVLDupNodeStruct *CurrentNod
     return false;
   }
 
-  LevelItemStruct *ItemPntr =
-      static_cast<LevelItemStruct *>(LevelItemAllocatorPntr(sizeof(LevelItemStruct)));
+  LevelItemStruct *ItemPntr = new (std::nothrow) LevelItemStruct;
   if (ItemPntr == NULL) return false;
   ItemPntr->nodePntr = CurrentNodePntr;
   ItemPntr->next = NULL;
@@ -214,7 +212,9 @@ void AVLTreeView::Draw(BRect) {
   }
 }
 
-void AVLTreeView::FrameResized(float, float) { ResizeScrollBars(); }
+void AVLTreeView::FrameResized(float, float) {
+  ResizeScrollBars();
+}
 
 void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
   m_ScrollViewPntr = ScrollViewPntr;

@@ -24,10 +24,10 @@
 
 // One node of one level.
 typedef struct LevelItemStruct {
-  AVLDupNodeStruct *nodePntr;       // borrowed from the tree
-  BPoint location;                  // top-left corner of the node's box
-  BPoint parentAttachPoint;         // far end of the link line
-  struct LevelItemStruct *next;     // next item of the level, NULL for the last
+  AVLDupNodeStruct *nodePntr;    // borrowed from the tree
+  BPoint location;               // top-left corner of the node's box
+  BPoint parentAttachPoint;      // far end of the link line
+  struct LevelItemStruct *next;  // next item of the level, NULL for the last
 } LevelItemRecord, *LevelItemPointer;
 
 // The items of one level, left to right.
@@ -90,10 +90,6 @@ class AVLTreeView : public BView {
   // the context menu (TreeViewContextMenu.h); with the primary button on a
   // box it puts the box's pair into the window's fields (PairPicking.h).
   void MouseDown(BPoint Where) override;
-
-  // Where level items come from: std::malloc unless a test puts a function
-  // here that fails on purpose. Items are released with std::free.
-  static void *(*LevelItemAllocatorPntr)(size_t Size);
 };
 
 #endif  // APPLICATION_AVL_TREE_VIEW_H

@@ -7,7 +7,8 @@
 //   std::string_view).  It is move-only; its destructor frees the tree.
 //   Add, Delete and Contains take typed pairs; ForEach walks the whole tree
 //   or a range in ascending order, calling any callable with (Key, Value)
-//   that returns whether to go on.
+//   that returns whether to go on: a lambda, a function object, or a plain
+//   function by name, by reference or by address.
 //
 // Failures are false results, as in the C library; nothing here throws,
 // except that an exception thrown by a walk's callback stops the walk
@@ -241,8 +242,11 @@ class Tree {
     if (!IsValid(LowKey) || !IsValid(LowValue) || !IsValid(HighKey) || !IsValid(HighValue)) {
       return false;
     }
-    using Callable = std::remove_reference_t<F>;
-    void *CallablePntr = const_cast<void *>(static_cast<const void *>(std::addressof(Callback)));
+    // The library's void pointer points at an object: the callable itself,
+    // or for a function a pointer to it that lives as long as the walk.
+    auto &&Object = AsObject(Callback);
+    using Callable = std::remove_reference_t<decltype(Object)>;
+    void *CallablePntr = const_cast<void *>(static_cast<const void *>(std::addressof(Object)));
     const bool RanToEnd = AVLDupIterate(treePntr, ThingOf(LowKey), ThingOf(LowValue),
                                         Lower.inclusive, ThingOf(HighKey), ThingOf(HighValue),
                                         Upper.inclusive, CallCallback<Callable>, CallablePntr);
@@ -258,6 +262,17 @@ class Tree {
                         void *FoundPntr) noexcept {
     *static_cast<bool *>(FoundPntr) = true;
     return false;
+  }
+
+  // A walk's callable as an object: a function object as it is, a function
+  // (passed by name or by reference) as a pointer to it.
+  template <typename F>
+  static decltype(auto) AsObject(F &Callback) noexcept {
+    if constexpr (std::is_function_v<F>) {
+      return &Callback;
+    } else {
+      return (Callback);
+    }
   }
 
   // The library's callback for a walk with a callable of type F, which the

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh run
 jobs=${JOBS:-$(nproc)}  # JOBS=N limits the parallel compile jobs
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Without the tests, whose tools (GoogleTest) the run group leaves out.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/release -j "${jobs}" --target Main
 exec build/release/application/Main

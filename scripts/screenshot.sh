@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=${JOBS:-$(nproc)}  # JOBS=N limits the parallel compile jobs
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# With the tests, which scripts/run.sh may have turned off in this folder.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build/release -j "${jobs}" --target desktop_tests
 picture=build/release/tests/application/SmallTree.png
 rm -f "${picture}"

@@ -11,8 +11,6 @@
 #include "platform/app/Invoker.h"
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
-#include "platform/interface/GraphicsDefs.h"
-#include "platform/interface/Point.h"
-#include "platform/interface/Rect.h"
+#include "platform/support/SupportKit.h"
 
 #endif /* PLATFORM_APP_APP_KIT_H */

@@ -19,6 +19,11 @@
  * RegisterWindowLooper() and removes it with UnregisterWindowLooper(); those
  * two calls are for the window kit only.
  *
+ * The screen. Windows appear on the display that is installed when they are
+ * made (tests install a memory display before they make the application
+ * object). A program opens the screen with OpenScreen() before Run() and,
+ * when it cannot, tells the user the reason it gives and ends.
+ *
  * Lock order: the application's lock before a window's. The application
  * thread locks windows (in QuitRequested(), when quitting them, and in the
  * program's own code such as a pulse); a window's thread must therefore not
@@ -82,6 +87,15 @@ class BApplication : public BLooper {
   // The index-th window, NULL out of range. Defined by the window kit,
   // which alone knows BWindow.
   BWindow *WindowAt(int32 index) const;
+
+  // Opens the screen as the display the windows use, unless a display is
+  // installed already. B_OK, or B_ERROR with one line for the user in *why
+  // (may be NULL), such as "cannot open a display: DISPLAY is not set".
+  // CloseScreen() closes the installed display; call it once Run() has
+  // returned, when every window is gone. Defined by the screen backend the
+  // program links (platform_display_sdl), which alone knows the screen.
+  status_t OpenScreen(std::string *why);
+  void CloseScreen();
 
   // For the window kit only: a window's looper joins or leaves the list
   // of windows. Thread-safe.

@@ -35,10 +35,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/interface/Point.h"
-#include "platform/interface/Rect.h"
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/TypeConstants.h"
+#include "platform/support/Point.h"
+#include "platform/support/Rect.h"
 
 class MessageField;
 

@@ -11,8 +11,8 @@
 #ifndef PLATFORM_DEMO_DEMOLAYOUT_H
 #define PLATFORM_DEMO_DEMOLAYOUT_H
 
-#include "platform/interface/GraphicsDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/Rect.h"
 
 namespace demo_layout {
 

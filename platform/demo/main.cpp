@@ -6,25 +6,22 @@
 #include <string>
 
 #include "platform/demo/DemoApplication.h"
-#include "platform/display/Display.h"
 
 int main() {
-  // Opened before anything else, so that without a screen the program says
-  // so at once. Windows use it and name it after the application.
+  DemoApplication application;
+  if (application.InitCheck() != B_OK) {
+    std::fprintf(stderr, "PlatformDemo: cannot make the application object\n");
+    return 1;
+  }
+  // Opened before any window, so that without a screen the program says so
+  // at once. Windows use it and name it after the application.
   std::string error;
-  if (display::Display::OpenDefault(&error) == nullptr) {
+  if (application.OpenScreen(&error) != B_OK) {
     std::fprintf(stderr, "PlatformDemo: %s\n", error.c_str());
     return 1;
   }
-  {
-    DemoApplication application;
-    if (application.InitCheck() != B_OK) {
-      std::fprintf(stderr, "PlatformDemo: cannot make the application object\n");
-      return 1;
-    }
-    application.Run();
-  }
+  application.Run();
   // Every window has ended with Run(): the screen can close.
-  display::Display::Reset();
+  application.CloseScreen();
   return 0;
 }

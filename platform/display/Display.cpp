@@ -6,9 +6,6 @@
 
 namespace display {
 
-// Defined by the SDL backend when it is linked in.
-__attribute__((weak)) std::unique_ptr<Display> OpenSdlDisplay(std::string *error);
-
 namespace {
 std::mutex gMutex;
 std::unique_ptr<Display> gCurrent;  // guarded by gMutex
@@ -16,18 +13,6 @@ std::unique_ptr<Display> gCurrent;  // guarded by gMutex
 
 Display *Display::Current() {
   std::lock_guard<std::mutex> lock(gMutex);
-  return gCurrent.get();
-}
-
-Display *Display::OpenDefault(std::string *error) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  if (!gCurrent) {
-    if (OpenSdlDisplay != nullptr) {
-      gCurrent = OpenSdlDisplay(error);
-    } else if (error != nullptr) {
-      *error = "no display backend is built into this program";
-    }
-  }
   return gCurrent.get();
 }
 

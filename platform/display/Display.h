@@ -4,8 +4,9 @@
 // interface kit (BWindow) is its only client: it creates one display window
 // per BWindow, hands it finished frames, and receives its input through an
 // EventSink. Two backends implement it: SdlDisplay (real windows, one display
-// thread that alone talks to SDL) and MemoryDisplay (pixel buffers, events
-// injected by tests).
+// thread that alone talks to SDL; the target platform_display_sdl) and
+// MemoryDisplay (pixel buffers, events injected by tests; part of this
+// library).
 //
 // Threading: every member function may be called from any thread. Event
 // sinks are called from the backend's own thread (SDL) or from the thread
@@ -129,12 +130,11 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // The display every window uses. Tests Install() a MemoryDisplay before
-  // they make the application object. Otherwise the first call to
-  // OpenDefault() opens an SdlDisplay; it returns nullptr and fills *error
-  // with one line when no screen can be opened.
+  // The display every window uses, nullptr until one is installed. Tests
+  // Install() a MemoryDisplay before they make the application object; a
+  // program opens the screen through a backend it links (SdlDisplay, in
+  // platform_display_sdl) and installs that.
   static Display *Current();
-  static Display *OpenDefault(std::string *error);
   static void Install(std::unique_ptr<Display> display);
   // Destroys the current display (all its windows must be gone).
   static void Reset();

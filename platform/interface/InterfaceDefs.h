@@ -4,8 +4,8 @@
 #define PLATFORM_INTERFACE_INTERFACE_DEFS_H
 
 #include "platform/display/Display.h"
-#include "platform/interface/GraphicsDefs.h"
 #include "platform/kernel/KernelKit.h"
+#include "platform/support/GraphicsDefs.h"
 
 // Resizing modes. Each edge of a view has a rule, in its own 4-bit field:
 // left edge bits 12-15, top 8-11, right 4-7, bottom 0-3. A rule keeps the

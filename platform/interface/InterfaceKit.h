@@ -1,4 +1,5 @@
-// The interface kit: windows, views, drawing, fonts and their constants.
+// The interface kit: windows, views, drawing, fonts and their constants,
+// with the support kit's points, rectangles and colours.
 #ifndef PLATFORM_INTERFACE_INTERFACE_KIT_H
 #define PLATFORM_INTERFACE_INTERFACE_KIT_H
 
@@ -7,16 +8,13 @@
 #include "platform/interface/CheckBox.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Font.h"
-#include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/Patterns.h"
-#include "platform/interface/Point.h"
 #include "platform/interface/PopUpMenu.h"
 #include "platform/interface/RadioButton.h"
-#include "platform/interface/Rect.h"
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/SeparatorItem.h"
@@ -24,5 +22,6 @@
 #include "platform/interface/TextControl.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
+#include "platform/support/SupportKit.h"
 
 #endif  // PLATFORM_INTERFACE_INTERFACE_KIT_H

@@ -8,9 +8,10 @@
 // a menu bar). Finding items by label or command searches submenus too.
 //
 // A menu is a view: a menu bar is a menu attached to a window, and draws
-// its items; other menus are shown as pop-up lists by the bar that holds
-// them, and their submenus as lists beside them. The items of a
-// menu in a window are used with that window locked.
+// its items; other menus are shown as pop-up lists by the window's menu
+// tracker (MenuTracker.h), for the bar that holds them or as a context
+// menu, and their submenus as lists beside them. The items of a menu in a
+// window are used with that window locked.
 #ifndef PLATFORM_INTERFACE_MENU_H
 #define PLATFORM_INTERFACE_MENU_H
 

@@ -1,10 +1,10 @@
 // The list drawn in an open pop-up menu: a copy of the menu's entries, the
 // highlighted one, and the pointer tracking that reports hovers and picks
-// to the menu bar that opened it.
+// to the menu tracker that opened it (MenuTracker.h).
 //
 // The list lives in its own window (MenuWindow) and so on another thread
 // than the menu it shows: it holds copies, never the menu's items, and it
-// only posts messages to the menu bar's window (never locking it).
+// only posts messages to the tracker's window (never locking it).
 #ifndef PLATFORM_INTERFACE_MENU_LIST_VIEW_H
 #define PLATFORM_INTERFACE_MENU_LIST_VIEW_H
 
@@ -30,20 +30,21 @@ struct MenuEntry {
 // How a shortcut is written beside its item ("Alt+Shift+S"); empty for none.
 std::string ShortcutText(char shortcut, uint32 modifiers);
 
-// Messages between the open lists and their menu bar; "index" is an int32,
+// Messages between the open lists and their tracker; "index" is an int32,
 // and "level" (int32) says which list of the chain of open submenus sent a
-// hover or pick: 0 for the bar's own list, 1 for a submenu opened from it...
+// hover or pick: 0 for the first list, 1 for a submenu opened from it...
 // "serial" (int32) tells that list apart from earlier lists at its level, so
 // that what a closed list posted just before it closed is ignored.
 enum : uint32 {
-  kMenuHover = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'V'),      // list to bar: pointer over entry
-  kMenuPick = PLATFORM_FOUR_CHAR('_', 'M', 'P', 'K'),       // list to bar: entry picked
-  kMenuHighlight = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'L'),  // bar to list: show entry
-  kMenuTookFocus = PLATFORM_FOUR_CHAR('_', 'M', 'T', 'F'),  // list to bar: the screen focused it
-  kMenuKey = PLATFORM_FOUR_CHAR('_', 'M', 'K', 'Y'),        // list to bar: a key typed in the list
+  kMenuHover = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'V'),      // list to tracker: pointer over entry
+  kMenuPick = PLATFORM_FOUR_CHAR('_', 'M', 'P', 'K'),       // list to tracker: entry picked
+  kMenuHighlight = PLATFORM_FOUR_CHAR('_', 'M', 'H', 'L'),  // tracker to list: show entry
+  kMenuTookFocus =
+      PLATFORM_FOUR_CHAR('_', 'M', 'T', 'F'),         // list to tracker: the screen focused it
+  kMenuKey = PLATFORM_FOUR_CHAR('_', 'M', 'K', 'Y'),  // list to tracker: a key typed in it
 };
 
-// Sizes of the list, shared with the menu bar, which also finds entries
+// Sizes of the list, shared with the tracker, which also finds entries
 // under the pointer while it holds the pointer.
 float MenuEntryHeight(const MenuEntry &entry);
 float MenuListWidth(const std::vector<MenuEntry> &entries);
@@ -56,9 +57,9 @@ bool IsPickable(const std::vector<MenuEntry> &entries, int32 index);
 
 class MenuListView : public BView {
  public:
-  // owner: the menu bar (a handler of ownerLooper) that gets the messages;
-  // level: this list's place in the chain of open lists; serial: the bar's
-  // number for this list.
+  // owner: the menu tracker (a handler of ownerLooper) that gets the
+  // messages; level: this list's place in the chain of open lists; serial:
+  // the tracker's number for this list.
   MenuListView(BRect frame, std::vector<MenuEntry> entries, int32 highlight, int32 level,
                int32 serial, BLooper *ownerLooper, BHandler *owner);
   ~MenuListView() override;
@@ -77,7 +78,7 @@ class MenuListView : public BView {
   int32 fHighlight;
   int32 fLevel;
   int32 fSerial;
-  BLooper *fOwnerLooper;  // outlives this view: the bar closes the list first
+  BLooper *fOwnerLooper;  // outlives this view: the tracker closes the list first
   BHandler *fOwner;
 };
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "platform/interface/Font.h"
-#include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/Patterns.h"
-#include "platform/interface/Point.h"
-#include "platform/interface/Rect.h"
 #include "platform/interface/ViewTransform.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/Point.h"
+#include "platform/support/Rect.h"
 
 namespace interface_private {
 

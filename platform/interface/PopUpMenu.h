@@ -17,10 +17,10 @@ class BPopUpMenu : public BMenu {
   // `where` (screen coordinates; moved to stay on the screen), and returns
   // at once: the asynchronous form of the BeOS kits' Go(), the only one
   // here, since a window's thread must go on handling its messages to run
-  // the menu. The list works as a menu bar's (see BMenuBar): the pointer or
-  // Up, Down and Enter pick an entry, which invokes its item; Escape or a
-  // click elsewhere closes it. The menu belongs to no window, so its items
-  // need a target (SetTargetForItems). Unless it deletes itself
+  // the menu. The window's menu tracker runs the list as it runs a menu
+  // bar's (MenuTracker.h): the pointer or Up, Down and Enter pick an entry,
+  // which invokes its item; Escape or a click elsewhere closes it. The menu belongs to no window,
+  // so its items need a target (SetTargetForItems). Unless it deletes itself
   // (SetAsyncAutoDestruct), the menu must outlive its list. False when
   // `owner` is in no window or the menu has no items. Window locked.
   bool Go(BView *owner, BPoint where);

@@ -2,8 +2,8 @@
 #ifndef PLATFORM_INTERFACE_RESIZING_RULES_H
 #define PLATFORM_INTERFACE_RESIZING_RULES_H
 
-#include "platform/interface/Rect.h"
 #include "platform/kernel/KernelKit.h"
+#include "platform/support/Rect.h"
 
 namespace interface_private {
 

@@ -7,8 +7,8 @@
 #ifndef PLATFORM_INTERFACE_VIEW_TRANSFORM_H
 #define PLATFORM_INTERFACE_VIEW_TRANSFORM_H
 
-#include "platform/interface/Point.h"
-#include "platform/interface/Rect.h"
+#include "platform/support/Point.h"
+#include "platform/support/Rect.h"
 
 namespace interface_private {
 

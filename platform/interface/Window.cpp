@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/app/Application.h"
 #include "platform/app/ToolkitTesting.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/MenuShortcut.h"
+#include "platform/interface/MenuTracker.h"
 #include "platform/interface/Painter.h"
 #include "platform/interface/WindowEventSink.h"
 #include "platform/interface/WindowShortcuts.h"
@@ -30,6 +29,24 @@ display::WindowKind KindForType(window_type type) {
     default:
       return display::WindowKind::kNormal;
   }
+}
+
+// What the display is asked to open for a window with this frame, whose
+// canvas is width x height pixels.
+display::WindowSpec WindowSpecFor(const std::string &title, BRect frame, int32 width, int32 height,
+                                  window_type type, uint32 flags) {
+  display::WindowSpec windowSpec;
+  windowSpec.title = title;
+  windowSpec.x = static_cast<int32>(std::lround(frame.left));
+  windowSpec.y = static_cast<int32>(std::lround(frame.top));
+  windowSpec.width = width;
+  windowSpec.height = height;
+  windowSpec.kind = KindForType(type);
+  windowSpec.resizable =
+      !(flags & B_NOT_RESIZABLE) &&
+      (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+  windowSpec.closable = !(flags & B_NOT_CLOSABLE);
+  return windowSpec;
 }
 
 // Pixels along a side of the given Width() or Height(); cairo images stop
@@ -77,35 +94,26 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
   fRoot->AttachTree(this);
   fCanvas->Resize(PixelCount(fFrame.Width()), PixelCount(fFrame.Height()));
 
-  std::string error;
-  fDisplay = display::Display::Current();
-  if (fDisplay == NULL) fDisplay = display::Display::OpenDefault(&error);
-  if (fDisplay == NULL) {
-    std::fprintf(stderr, "%s\n", error.empty() ? "no display can be opened" : error.c_str());
-    std::exit(1);
-  }
-  if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());
-  display::WindowSpec windowSpec;
-  windowSpec.title = fTitle;
-  windowSpec.x = static_cast<int32>(std::lround(fFrame.left));
-  windowSpec.y = static_cast<int32>(std::lround(fFrame.top));
-  windowSpec.width = fCanvas->Width();
-  windowSpec.height = fCanvas->Height();
-  windowSpec.kind = KindForType(type);
-  windowSpec.resizable =
-      !(flags & B_NOT_RESIZABLE) &&
-      (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
-  windowSpec.closable = !(flags & B_NOT_CLOSABLE);
   fSink = std::make_unique<interface_private::WindowEventSink>(this);
+  fDisplay = display::Display::Current();
+  if (fDisplay == NULL) {
+    // No screen was opened: the window cannot open. Show() tells whoever
+    // shows the window.
+    fOpenStatus = B_NO_INIT;
+  } else {
+    if (be_app != NULL) fDisplay->SetApplicationName(be_app->Signature());
+    const display::WindowSpec windowSpec =
+        WindowSpecFor(fTitle, fFrame, fCanvas->Width(), fCanvas->Height(), type, flags);
 #ifdef AVL_FAULT_INJECTION
-  if (toolkit_testing::WindowOpenShouldFail())
-    fDisplayWindow = 0;
-  else
+    if (toolkit_testing::WindowOpenShouldFail())
+      fDisplayWindow = 0;
+    else
 #endif
-    fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
-  // A display that cannot make a window is out of memory or of its own
-  // resources; Show() tells whoever shows the window.
-  if (fDisplayWindow == 0) fOpenStatus = B_NO_MEMORY;
+      fDisplayWindow = fDisplay->CreateWindow(windowSpec, fSink.get());
+    // A display that cannot make a window is out of memory or of its own
+    // resources; Show() tells whoever shows the window.
+    if (fDisplayWindow == 0) fOpenStatus = B_NO_MEMORY;
+  }
   UpdateDisplayLimits();
   if (be_app != NULL) be_app->RegisterWindowLooper(this);
 }
@@ -113,6 +121,11 @@ BWindow::BWindow(BRect frame, const char *title, window_type type, uint32 flags,
 BWindow::~BWindow() {
   CloseDisplayWindow();
   fFocus = fHover = fMouseEventView = NULL;
+  // Open menus close with the window, giving no focus back.
+  if (fMenuTracker != nullptr) {
+    RemoveHandler(fMenuTracker.get());
+    fMenuTracker.reset();
+  }
   fRoot->DetachTree();
   delete fRoot;
   fRoot = NULL;
@@ -331,6 +344,7 @@ void BWindow::ViewDetached(BView *view) {
 
 void BWindow::SetFocusView(BView *view) {
   fFocus = view;
+  if (fMenuTracker != nullptr) fMenuTracker->FocusMoved(view);
 }
 
 void BWindow::SetDefaultButtonView(BButton *button, BView *view) {
@@ -356,6 +370,14 @@ void BWindow::LastMouseState(BPoint *where, uint32 *buttons, bool live) const {
   }
   if (where != NULL) *where = fMouseWhere;
   if (buttons != NULL) *buttons = fMouseButtons;
+}
+
+bool BWindow::MenuTakesPointer() {
+  if (fMenuTracker == nullptr || !fMenuTracker->HoldsPointer()) return false;
+  // No view holds the pointer, or is under it, while the menu does.
+  fMouseEventView = NULL;
+  fHover = NULL;
+  return true;
 }
 
 void BWindow::SetMouseEventView(BView *view) {
@@ -595,6 +617,18 @@ void BWindow::HandleMouse(BMessage *message) {
   // A click in an inactive window makes it the active one (where no window
   // manager does); a pop-up menu never takes the activation.
   if (message->what == B_MOUSE_DOWN && !fActive && fType != B_BORDERED_WINDOW) Activate();
+  if (MenuTakesPointer()) {
+    // As a view holding the pointer, the menu lets go of it before the last
+    // release's MouseUp(), which may take it again.
+    BPoint screen = ConvertToScreen(where);
+    if (message->what == B_MOUSE_DOWN) {
+      fMenuTracker->MouseDown(screen);
+    } else {
+      if (buttons == 0) fMenuTracker->ReleasePointer();
+      fMenuTracker->MouseUp(screen);
+    }
+    return;
+  }
   BView *view = fMouseEventView != NULL ? fMouseEventView : FindView(where);
   // The last release gives the pointer back before MouseUp(), so that the
   // view may take it again there (an open menu waits for the next click).
@@ -610,6 +644,10 @@ void BWindow::HandleMouse(BMessage *message) {
 }
 
 void BWindow::TrackPointer(BPoint where, BMessage *message) {
+  if (MenuTakesPointer()) {
+    fMenuTracker->MouseMoved(ConvertToScreen(where));
+    return;
+  }
   bool exited = false;
   message->FindBool("be:exited", &exited);
   if (fMouseEventView != NULL) {
@@ -672,7 +710,9 @@ void BWindow::HandleKey(BMessage *message) {
     NavigateFocus(!(modifiers & B_SHIFT_KEY));
     return;
   }
-  if (fFocus != NULL) {
+  if (fMenuTracker != nullptr && fMenuTracker->IsOpen()) {
+    if (down) fMenuTracker->KeyDown(bytes, length);
+  } else if (fFocus != NULL) {
     if (down) {
       fFocus->KeyDown(bytes, length);
     } else {
@@ -752,6 +792,7 @@ void BWindow::HandleActivation(bool active) {
   fActive = active;
   WindowActivated(active);
   NotifyActivation(fRoot, active);
+  if (fMenuTracker != nullptr) fMenuTracker->WindowActivated(active);
 }
 
 void BWindow::NotifyActivation(BView *view, bool active) {
@@ -802,3 +843,22 @@ void BWindow::SendPulses(BView *view) {
 void BWindow::WindowActivated(bool) {}
 void BWindow::FrameResized(float, float) {}
 void BWindow::FrameMoved(BPoint) {}
+
+// Menus ------------------------------------------------------------------------------------
+
+namespace interface_private {
+
+MenuTracker *MenuTrackerOf(BWindow *window) {
+  if (window->fMenuTracker == nullptr) {
+    window->fMenuTracker = std::make_unique<MenuTracker>(window);
+    window->AddHandler(window->fMenuTracker.get());
+  }
+  return window->fMenuTracker.get();
+}
+
+MenuTracker *OpenMenuTracker(const BWindow *window) {
+  MenuTracker *tracker = window->fMenuTracker.get();
+  return tracker != nullptr && tracker->IsOpen() ? tracker : NULL;
+}
+
+}  // namespace interface_private

@@ -34,6 +34,12 @@
 // F10 (without modifiers) opens the window's first row menu bar, or closes
 // it when open.
 //
+// Open menus: while the window's menu tracker (MenuTracker.h) has lists
+// open, it gets the keys the focus view would get (after the shortcuts, F10
+// and Tab), and, while it holds the pointer, every mouse message in place of
+// the views; it also hears of the window's activation and of every change
+// of the focus view.
+//
 // Keyboard navigation: Tab and Shift+Tab (without Command or Control) move
 // the focus through the shown B_NAVIGABLE views in tree order, before the
 // focus view sees the key. Enter: BView::KeyDown()'s default hands B_ENTER
@@ -56,8 +62,8 @@
 #include "platform/app/Looper.h"
 #include "platform/display/Display.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
 #include "platform/interface/View.h"
+#include "platform/support/Rect.h"
 
 class BButton;
 
@@ -65,17 +71,26 @@ class BButton;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_region cairo_region_t;
 
+class BWindow;
+
 namespace interface_private {
 class Canvas;
+class MenuTracker;
 class WindowEventSink;
 class WindowShortcuts;
+
+// The tracker of `window`'s open menus, made the first time it is asked
+// for (when a menu first opens there). Window locked.
+MenuTracker *MenuTrackerOf(BWindow *window);
+// The tracker while it has lists open, else NULL. Window locked.
+MenuTracker *OpenMenuTracker(const BWindow *window);
 }  // namespace interface_private
 
 class BWindow : public BLooper {
  public:
   // frame: the content area in screen coordinates. The window starts
-  // hidden. Without a display the program says why on standard error and
-  // exits with status 1. When the display cannot open this window, Show()
+  // hidden, on the display installed now (see BApplication::OpenScreen()).
+  // When there is none, or the display cannot open this window, Show()
   // says so.
   BWindow(BRect frame, const char *title, window_type type, uint32 flags,
           uint32 workspaces = B_CURRENT_WORKSPACE);
@@ -86,8 +101,9 @@ class BWindow : public BLooper {
   // its first frame is drawn. Show and Hide nest: a window hidden twice
   // needs two Show() calls. B_OK, or why the window cannot be shown: the
   // status of a thread that cannot start (see BLooper::Run(), which may be
-  // tried again by a later Show()), B_NO_MEMORY when the display could not
-  // open the window, B_BAD_VALUE when the window is gone. A window that
+  // tried again by a later Show()), B_NO_INIT when no display was installed
+  // when the window was made, B_NO_MEMORY when the display could not open
+  // the window, B_BAD_VALUE when the window is gone. A window that
   // cannot be shown stays hidden and without a thread; Quit() deletes it.
   virtual status_t Show();
   virtual void Hide();
@@ -199,6 +215,8 @@ class BWindow : public BLooper {
  private:
   friend class BView;
   friend class BAlert;  // keeps its calling window following the display while Go() waits
+  friend interface_private::MenuTracker *interface_private::MenuTrackerOf(BWindow *window);
+  friend interface_private::MenuTracker *interface_private::OpenMenuTracker(const BWindow *window);
 
   // For BView.
   void ViewAttached(BView *view);
@@ -230,6 +248,9 @@ class BWindow : public BLooper {
   // Tells the display the sizes the user may choose.
   void UpdateDisplayLimits();
 
+  // True while the menu tracker holds the pointer: it then gets the mouse
+  // messages, and no view holds the pointer or is under it.
+  bool MenuTakesPointer();
   void HandleMouse(BMessage *message);
   void TrackPointer(BPoint where, BMessage *message);
   void HandleWheel(BMessage *message);
@@ -245,9 +266,12 @@ class BWindow : public BLooper {
 
   display::Display *fDisplay = NULL;
   display::WindowId fDisplayWindow = 0;
-  status_t fOpenStatus = B_OK;  // B_NO_MEMORY when the display could not open the window
+  // B_NO_INIT when no display was installed, B_NO_MEMORY when the display
+  // could not open the window.
+  status_t fOpenStatus = B_OK;
   std::unique_ptr<interface_private::WindowEventSink> fSink;
   std::unique_ptr<interface_private::WindowShortcuts> fShortcuts;  // never NULL
+  std::unique_ptr<interface_private::MenuTracker> fMenuTracker;    // NULL until a menu opens
   BView *fRoot;                                                    // owned
   std::unique_ptr<interface_private::Canvas> fCanvas;              // the window's image; never NULL
   cairo_region_t *fInvalid;  // window pixels waiting to be redrawn; owned

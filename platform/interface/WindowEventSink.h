@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "platform/display/Display.h"
-#include "platform/interface/Point.h"
 #include "platform/kernel/KernelKit.h"
+#include "platform/support/Point.h"
 
 class BLooper;
 

@@ -2,15 +2,18 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/resources/ByteSource.h"
 #include "platform/resources/DefinitionTokenizer.h"
+#include "platform/resources/DependencyFile.h"
+#include "platform/resources/PrintableText.h"
 #include "platform/resources/ResourceBlob.h"
 
 namespace resources {
@@ -27,47 +30,34 @@ void AppendLittleEndian(std::vector<uint8_t> *out, uint64_t value, int bytes) {
 
 enum class NumberForm { kNumber, kTooLarge, kNotANumber };
 
-// Reads a whole decimal or 0x-hexadecimal number, with an optional '-'.
-// kTooLarge: digits alone, but a magnitude beyond 64 bits.
-NumberForm ParseNumber(const std::string &word, bool *negative, uint64_t *magnitude) {
-  size_t at = 0;
+// Reads a whole decimal or 0x-hexadecimal number, with an optional '-': every
+// byte after the sign and the prefix is a digit of its base. kTooLarge:
+// digits alone, but a magnitude beyond 64 bits.
+NumberForm ParseNumber(std::string_view word, bool *negative, uint64_t *magnitude) {
   *negative = !word.empty() && word[0] == '-';
-  if (*negative) at = 1;
+  if (*negative) word.remove_prefix(1);
   int base = 10;
-  if (word.compare(at, 2, "0x") == 0 || word.compare(at, 2, "0X") == 0) {
+  if (word.substr(0, 2) == "0x" || word.substr(0, 2) == "0X") {
     base = 16;
-    at += 2;
+    word.remove_prefix(2);
   }
-  if (at >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[at]))) {
-    return NumberForm::kNotANumber;
+  if (word.empty()) return NumberForm::kNotANumber;
+  bool tooLarge = false;
+  uint64_t value = 0;
+  for (char c : word) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0 || digit >= base) return NumberForm::kNotANumber;
+    const auto unsignedDigit = static_cast<uint64_t>(digit);
+    if (value > (std::numeric_limits<uint64_t>::max() - unsignedDigit) / base) tooLarge = true;
+    value = value * base + unsignedDigit;  // meaningless once too large
   }
-  errno = 0;
-  char *end = nullptr;
-  *magnitude = std::strtoull(word.c_str() + at, &end, base);
-  if (*end != '\0') return NumberForm::kNotANumber;
-  return errno == ERANGE ? NumberForm::kTooLarge : NumberForm::kNumber;
+  *magnitude = value;
+  return tooLarge ? NumberForm::kTooLarge : NumberForm::kNumber;
 }
 
-// The error's text on one line: line breaks, tabs and other control bytes
-// (quoted input may hold any) are shown as escapes.
-std::string OneLine(const std::string &text) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string line;
-  for (char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      line += "\\x";
-      line += kDigits[byte >> 4];
-      line += kDigits[byte & 0xf];
-    } else {
-      line += c;
-    }
-  }
-  return line;
+// What a token holds: a word's or code's characters, a string's bytes.
+std::string_view TokenText(const Token &token) {
+  return token.kind == Token::Kind::kString ? std::string_view(token.bytes) : token.word;
 }
 
 struct IntegerKind {
@@ -75,7 +65,7 @@ struct IntegerKind {
   bool isSigned;
 };
 
-const std::map<std::string, IntegerKind> kIntegerKinds = {
+const std::map<std::string, IntegerKind, std::less<>> kIntegerKinds = {
     {"int8", {1, true}},   {"int16", {2, true}},   {"int32", {4, true}},   {"int64", {8, true}},
     {"uint8", {1, false}}, {"uint16", {2, false}}, {"uint32", {4, false}}, {"uint64", {8, false}},
 };
@@ -95,7 +85,7 @@ class DefinitionParser {
     while (Peek().kind != Token::Kind::kEnd) {
       if (!ParseEntry()) return false;
     }
-    return tokenError_.empty() || Fail(current_, "");
+    return !tokenFailed_ || Fail(current_.at, "");
   }
 
  private:
@@ -108,29 +98,30 @@ class DefinitionParser {
     return token;
   }
   void Advance() {
-    if (!tokenError_.empty()) return;
-    if (!tokenizer_.Next(&current_, &tokenError_)) current_ = Token{Token::Kind::kEnd, "", 0};
+    if (tokenFailed_) return;
+    if (!tokenizer_.Next(&current_, &tokenProblem_)) {
+      tokenFailed_ = true;
+      current_ = Token{Token::Kind::kEnd, {}, {}, tokenProblem_.at};
+    }
   }
-  bool PeekWord(const char *word) const {
-    return Peek().kind == Token::Kind::kWord && Peek().text == word;
+  bool PeekWord(std::string_view word) const {
+    return Peek().kind == Token::Kind::kWord && Peek().word == word;
   }
 
   // A malformed string or code ahead ends the parse as a kEnd token: the
   // error is then the tokenizer's, whatever the parser expected there.
-  bool Fail(const Token &where, const std::string &reason) {
-    if (!tokenError_.empty()) {
-      // "line N: ..." -> "name:N: ..."
-      *error_ = OneLine(source_.name + ":" + tokenError_.substr(5));
-    } else {
-      *error_ = OneLine(source_.name + ":" + std::to_string(where.line) + ": " + reason);
-    }
+  // Errors quote at most an excerpt of a token, and are made printable.
+  bool Fail(TextPosition at, const std::string &reason) {
+    const DefinitionProblem problem = tokenFailed_ ? tokenProblem_ : DefinitionProblem{at, reason};
+    *error_ = PrintableText(source_.name + ":" + std::to_string(problem.at.line) + ":" +
+                            std::to_string(problem.at.column) + ": " + problem.reason);
     return false;
   }
 
   bool ExpectString(std::string *text, const char *what) {
-    const Token token = Next();
-    if (token.kind != Token::Kind::kString) return Fail(token, std::string("expected ") + what);
-    *text = token.text;
+    Token token = Next();
+    if (token.kind != Token::Kind::kString) return Fail(token.at, std::string("expected ") + what);
+    *text = std::move(token.bytes);
     return true;
   }
 
@@ -141,10 +132,10 @@ class DefinitionParser {
     bool negative = false;
     uint64_t magnitude = 0;
     const NumberForm form = token.kind == Token::Kind::kWord
-                                ? ParseNumber(token.text, &negative, &magnitude)
+                                ? ParseNumber(token.word, &negative, &magnitude)
                                 : NumberForm::kNotANumber;
     if (form == NumberForm::kNotANumber) {
-      return Fail(token, std::string("expected ") + what + ", a number");
+      return Fail(token.at, std::string("expected ") + what + ", a number");
     }
     if (magnitude == 0) negative = false;
     const uint64_t lowestMagnitude = low < 0 ? ~static_cast<uint64_t>(low) + 1 : 0;
@@ -153,8 +144,8 @@ class DefinitionParser {
         (negative ? low < 0 && magnitude <= lowestMagnitude
                   : magnitude <= high && (low <= 0 || magnitude >= static_cast<uint64_t>(low)));
     if (!fits) {
-      return Fail(token, token.text + " is out of range for " + what + " (" + std::to_string(low) +
-                             " to " + std::to_string(high) + ")");
+      return Fail(token.at, Excerpt(token.word) + " is out of range for " + what + " (" +
+                                std::to_string(low) + " to " + std::to_string(high) + ")");
     }
     *bits = negative ? ~magnitude + 1 : magnitude;
     return true;
@@ -162,13 +153,14 @@ class DefinitionParser {
 
   bool ParseEntry() {
     const Token keyword = Next();
-    if (keyword.kind != Token::Kind::kWord || keyword.text != "resource") {
-      return Fail(keyword, "expected 'resource', found '" + keyword.text + "'");
+    if (keyword.kind != Token::Kind::kWord || keyword.word != "resource") {
+      return Fail(keyword.at, "expected 'resource', found '" + Excerpt(TokenText(keyword)) + "'");
     }
     ResourceEntry entry;
     const Token type = Next();
-    if (type.kind != Token::Kind::kTypeCode || !ParseTypeCode(type.text, &entry.type)) {
-      return Fail(type, "expected a type code such as 'APPF'");
+    if (type.kind != Token::Kind::kTypeCode ||
+        !ParseTypeCode(std::string(type.word), &entry.type)) {
+      return Fail(type.at, "expected a type code such as 'APPF'");
     }
     uint64_t id = 0;
     if (!ExpectInteger(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
@@ -176,26 +168,29 @@ class DefinitionParser {
       return false;
     }
     entry.id = static_cast<int32>(static_cast<uint32_t>(id));
-    if (Peek().kind == Token::Kind::kString) entry.name = Next().text;
-    if (entry.name.find('\0') != std::string::npos) return Fail(keyword, "a name holds a zero");
+    if (Peek().kind == Token::Kind::kString) {
+      const TextPosition nameAt = Peek().at;
+      entry.name = Next().bytes;
+      if (entry.name.find('\0') != std::string::npos) return Fail(nameAt, "a name holds a zero");
+    }
 
     if (Peek().kind != Token::Kind::kWord || PeekWord("resource")) {
-      return Fail(Peek(), "expected the resource's contents");
+      return Fail(Peek().at, "expected the resource's contents");
     }
     while (Peek().kind == Token::Kind::kWord && !PeekWord("resource")) {
       if (!ParseItem(&entry.data)) return false;
     }
-    return Add(keyword, std::move(entry));
+    return Add(keyword.at, std::move(entry));
   }
 
-  bool Add(const Token &where, ResourceEntry entry) {
+  bool Add(TextPosition at, ResourceEntry entry) {
     if (!ids_.insert({entry.type, entry.id}).second) {
-      return Fail(where,
+      return Fail(at,
                   "a second resource " + TypeCodeText(entry.type) + " " + std::to_string(entry.id));
     }
     if (!entry.name.empty() && !names_.insert({entry.type, entry.name}).second) {
-      return Fail(
-          where, "a second resource " + TypeCodeText(entry.type) + " named \"" + entry.name + "\"");
+      return Fail(at, "a second resource " + TypeCodeText(entry.type) + " named \"" +
+                          Excerpt(entry.name) + "\"");
     }
     blobBytes_ += EntryBlobBytes(entry);
     entries_->push_back(std::move(entry));
@@ -204,20 +199,20 @@ class DefinitionParser {
 
   bool ParseItem(std::vector<uint8_t> *data) {
     const Token item = Next();
-    auto integer = kIntegerKinds.find(item.text);
+    auto integer = kIntegerKinds.find(item.word);
     if (integer != kIntegerKinds.end()) return ParseInteger(integer->second, data);
-    if (item.text == "string" || item.text == "text") {
+    if (item.word == "string" || item.word == "text") {
       std::string text;
       if (!ExpectString(&text, "a quoted text")) return false;
       data->insert(data->end(), text.begin(), text.end());
-      if (item.text == "string") data->push_back(0);
+      if (item.word == "string") data->push_back(0);
       return true;
     }
-    if (item.text == "hex") return ParseHex(data);
-    if (item.text == "file") return ParseFile(data);
-    if (item.text == "version") return ParseVersion(data);
-    if (item.text == "pixels") return ParsePixels(data);
-    return Fail(item, "unknown contents '" + item.text + "'");
+    if (item.word == "hex") return ParseHex(data);
+    if (item.word == "file") return ParseFile(data);
+    if (item.word == "version") return ParseVersion(data);
+    if (item.word == "pixels") return ParsePixels(data);
+    return Fail(item.at, "unknown contents '" + Excerpt(item.word) + "'");
   }
 
   bool ParseInteger(const IntegerKind &kind, std::vector<uint8_t> *data) {
@@ -236,17 +231,15 @@ class DefinitionParser {
 
   // hex "00ff 10..." ["..." ...]: pairs of hex digits, white space between.
   bool ParseHex(std::vector<uint8_t> *data) {
-    if (Peek().kind != Token::Kind::kString) return Fail(Peek(), "expected quoted hex digits");
+    if (Peek().kind != Token::Kind::kString) return Fail(Peek().at, "expected quoted hex digits");
     while (Peek().kind == Token::Kind::kString) {
-      const Token token = Next();
+      const TextPosition at = Peek().at;
+      const std::string digits = Next().bytes;
       int high = -1;
-      for (char c : token.text) {
+      for (char c : digits) {
         if (std::isspace(static_cast<unsigned char>(c))) continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c))) {
-          return Fail(token, std::string("'") + c + "' is not a hex digit");
-        }
-        const int digit =
-            std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+        const int digit = HexDigitValue(c);
+        if (digit < 0) return Fail(at, std::string("'") + c + "' is not a hex digit");
         if (high < 0) {
           high = digit;
         } else {
@@ -254,20 +247,28 @@ class DefinitionParser {
           high = -1;
         }
       }
-      if (high >= 0) return Fail(token, "an odd number of hex digits");
+      if (high >= 0) return Fail(at, "an odd number of hex digits");
     }
     return true;
   }
 
   // file "name": the whole of a regular file, sized before it is read and
-  // refused when it would take the resources past their 4 GiB limit.
+  // refused when it would take the resources past their 4 GiB limit. Its
+  // name must be one that the build's dependency file can list.
   bool ParseFile(std::vector<uint8_t> *data) {
-    const Token where = Peek();
+    const TextPosition where = Peek().at;
     std::string path;
     if (!ExpectString(&path, "a quoted file name")) return false;
     if (path.find('\0') != std::string::npos) return Fail(where, "a file name holds a zero");
     if (!path.empty() && path[0] != '/' && !source_.baseFolder.empty()) {
       path = source_.baseFolder + "/" + path;
+    }
+    if (path.size() >= PATH_MAX) {
+      return Fail(where, "the file name is longer than " + std::to_string(PATH_MAX - 1) + " bytes");
+    }
+    if (const char *problem = DependencyListProblem(path)) {
+      return Fail(where, std::string("the file name has ") + problem +
+                             ", which a dependency file cannot list");
     }
     FileByteSource file;
     if (const int failure = file.Open(path)) {
@@ -303,7 +304,7 @@ class DefinitionParser {
   }
 
   bool AppendFixedText(size_t room, const char *what, std::vector<uint8_t> *data) {
-    const Token where = Peek();
+    const TextPosition where = Peek().at;
     std::string text;
     if (!ExpectString(&text, what)) return false;
     if (text.size() >= room) {
@@ -328,7 +329,7 @@ class DefinitionParser {
     bool defined[256] = {};
     if (!ParseLegend(legend, defined)) return false;
     for (uint64_t row = 0; row < height; ++row) {
-      const Token where = Peek();
+      const TextPosition where = Peek().at;
       std::string pixels;
       if (!ExpectString(&pixels, "a quoted row of pixels")) return false;
       if (pixels.size() != width) {
@@ -345,7 +346,7 @@ class DefinitionParser {
   }
 
   bool ParseLegend(uint8_t *legend, bool *defined) {
-    const Token where = Peek();
+    const TextPosition where = Peek().at;
     std::string text;
     if (!ExpectString(&text, "a quoted legend such as \". =ff r=23\"")) return false;
     size_t at = 0;
@@ -354,12 +355,14 @@ class DefinitionParser {
         ++at;
         continue;
       }
-      if (at + 3 >= text.size() || text[at + 1] != '=' || !std::isxdigit(text[at + 2]) ||
-          !std::isxdigit(text[at + 3])) {
+      const bool whole = at + 3 < text.size() && text[at + 1] == '=';
+      const int high = whole ? HexDigitValue(text[at + 2]) : -1;
+      const int low = whole ? HexDigitValue(text[at + 3]) : -1;
+      if (high < 0 || low < 0) {
         return Fail(where, "the legend is pairs such as r=23 (a character, '=', two hex digits)");
       }
       const auto symbol = static_cast<unsigned char>(text[at]);
-      legend[symbol] = static_cast<uint8_t>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
+      legend[symbol] = static_cast<uint8_t>(high * 16 + low);
       defined[symbol] = true;
       at += 4;
     }
@@ -372,7 +375,8 @@ class DefinitionParser {
   std::string *error_;
   Tokenizer tokenizer_;
   Token current_;
-  std::string tokenError_;                // "line N: reason" once the tokenizer has failed
+  bool tokenFailed_ = false;
+  DefinitionProblem tokenProblem_;        // what the tokenizer found wrong, once it has failed
   uint64_t blobBytes_ = kBlobHeaderSize;  // the entries so far would take at most this
   std::set<std::pair<type_code, int32>> ids_;
   std::set<std::pair<type_code, std::string>> names_;

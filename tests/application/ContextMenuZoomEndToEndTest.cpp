@@ -68,12 +68,11 @@ TEST_F(ContextMenuZoomEndToEndTest, ZoomToFitFromTheContextMenuFillsTheViewWithT
     window_ = window_.substr(0, window_.find('\n'));
     return !window_.empty();
   })) << "Main shows no window";
-  ASSERT_TRUE(Xdotool("windowsize " + window_ + " " + std::to_string(kWindowWidth) + " " +
-                      std::to_string(kWindowHeight)));
+  ASSERT_TRUE(ResizeWindow(kWindowWidth, kWindowHeight));
   Area window, view;
   ASSERT_TRUE(display_test::WaitUntil([&] {
-    return main_on_screen::ReadWindowArea(window_, &window) && window.Width() == kWindowWidth &&
-           TakeScreenshot() && FindTreeView(window, &view);
+    return HasWidthAskingAgain(kWindowWidth, kWindowHeight, &window) && TakeScreenshot() &&
+           FindTreeView(window, &view);
   })) << "no tree view on the screen";
 
   // Three pairs through the key field (just above the tree view) and Enter.

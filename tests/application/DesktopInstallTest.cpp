@@ -159,9 +159,7 @@ TEST_F(DesktopInstallTest, StartupWMClassIsTheClassOfTheProgramsWindow) {
   if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   display_test::XvfbServer server;
   std::string error;
-  ASSERT_TRUE(server.Start(&error)) << error;
-  setenv("DISPLAY", server.DisplayName().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(server.StartAsTheDisplay(&error)) << error;
 
   display_test::ChildProcess program;
   const std::string log = root_ + "/Main.log";

@@ -11,6 +11,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,9 +68,7 @@ class MainDesktopTest : public ApplicationTest {
     ApplicationTest::SetUp();
     if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    ASSERT_TRUE(fServer.Start(&error)) << error;
-    setenv("DISPLAY", fServer.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(fServer.StartAsTheDisplay(&error)) << error;
     // The layout, from the window on the memory display.
     ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
     fTreeView = FrameInWindow("AVLTreeView");
@@ -366,12 +365,14 @@ TEST_F(MainDesktopTest, LosingTheDisplayIsToldInOneLine) {
     SCOPED_TRACE(ending.name);
     if (ending.signal != kEndings[0].signal) {
       std::string error;
-      ASSERT_TRUE(fServer.Start(&error)) << error;
-      setenv("DISPLAY", fServer.DisplayName().c_str(), 1);
+      ASSERT_TRUE(fServer.StartAsTheDisplay(&error)) << error;
     }
     ASSERT_NO_FATAL_FAILURE(StartMain(std::string("main-lost-display-") + ending.name));
     fServer.Stop(ending.signal);
-    EXPECT_EQ(fMain.WaitForExit(), 1) << "log: " << ReadFile(fLog);
+    const display_test::ProcessEnd end = fMain.WaitForEnd(std::chrono::seconds(10));
+    ASSERT_TRUE(end.ended) << "Main still runs";
+    EXPECT_FALSE(end.signalled) << "Main was ended by signal " << end.code;
+    EXPECT_EQ(end.code, 1);
     EXPECT_EQ(ReadFile(fLog), "Main: lost the connection to the display\n");
   }
 }

@@ -42,9 +42,7 @@ class MainEndToEndTest : public ApplicationTest {
     ApplicationTest::SetUp();
     if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    ASSERT_TRUE(fServer.Start(&error)) << error;
-    setenv("DISPLAY", fServer.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(fServer.StartAsTheDisplay(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(LearnLayout());
   }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "tests/application/MainOnScreen.h"
 #include "tests/display/ChildProcess.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
@@ -24,9 +25,7 @@ class MainOnXvfbTest : public ::testing::Test {
   void SetUp() override {
     if (!display_test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    ASSERT_TRUE(server_.Start(&error)) << error;
-    setenv("DISPLAY", server_.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(server_.StartAsTheDisplay(&error)) << error;
   }
 
   std::string Output(const std::string &name) const {
@@ -39,6 +38,21 @@ class MainOnXvfbTest : public ::testing::Test {
   bool TakeScreenshot() {
     return shot_.Take(Output(screenshotName_), display_test::XvfbServer::kScreenWidth,
                       display_test::XvfbServer::kScreenHeight);
+  }
+
+  // Asks for the program's window to be `width` x `height`.
+  bool ResizeWindow(int width, int height) {
+    return Xdotool("windowsize " + window_ + " " + std::to_string(width) + " " +
+                   std::to_string(height));
+  }
+  // True once the window is `width` wide, its area in *window. A size the
+  // program itself asked for while starting may still arrive after ours, so
+  // until then this asks again; call it inside a wait.
+  bool HasWidthAskingAgain(int width, int height, Area *window) {
+    if (!ReadWindowArea(window_, window)) return false;
+    if (window->Width() == width) return true;
+    ResizeWindow(width, height);
+    return false;
   }
 
   display_test::XvfbServer server_;

@@ -28,9 +28,7 @@ TEST(MainOutOfMemory, UnderATightAddressSpaceLimitMainEndsWithOneLineAndStatus1)
   if (!display_test::ProgramOnPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
   display_test::XvfbServer server;
   std::string error;
-  ASSERT_TRUE(server.Start(&error)) << error;
-  setenv("DISPLAY", server.DisplayName().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(server.StartAsTheDisplay(&error)) << error;
   const std::string log = std::string(DISPLAY_TEST_ARTEFACTS) + "/main-out-of-memory.log";
   for (int mebibytes : {30, 40, 52}) {
     SCOPED_TRACE(std::to_string(mebibytes) + " MiB");

@@ -116,9 +116,7 @@ TEST_F(SmallTreeScreenshotTest, PairsTypedInAndEnteredShowAsAThreeLevelTreeOfBox
     window_ = window_.substr(0, window_.find('\n'));
     return !window_.empty();
   })) << "Main shows no window";
-  const std::string resize = "windowsize " + window_ + " " + std::to_string(kWindowWidth) + " " +
-                             std::to_string(kWindowHeight);
-  ASSERT_TRUE(Xdotool(resize));
+  ASSERT_TRUE(ResizeWindow(kWindowWidth, kWindowHeight));
 
   // Both text fields, found on the screen: they lie just above the tree
   // view, the key field's white editing area starting in the left half of
@@ -128,13 +126,7 @@ TEST_F(SmallTreeScreenshotTest, PairsTypedInAndEnteredShowAsAThreeLevelTreeOfBox
   Area window;
   int keyX = 0, valueX = 0, fieldsY = 0;
   ASSERT_TRUE(display_test::WaitUntil([&] {
-    if (!main_on_screen::ReadWindowArea(window_, &window)) return false;
-    // A size the program itself asked for while starting may still arrive
-    // after ours: ask again until the window has the size of the picture.
-    if (window.Width() != kWindowWidth) {
-      Xdotool(resize);
-      return false;
-    }
+    if (!HasWidthAskingAgain(kWindowWidth, kWindowHeight, &window)) return false;
     if (!TakeScreenshot()) return false;
     fieldsY = FindTopOf(shot_, window, window.left + 20, kTreeViewColour) - 6;
     const int middle = window.left + kWindowWidth / 2;

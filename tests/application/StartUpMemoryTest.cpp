@@ -1,14 +1,17 @@
-// Running out of memory at start or in a thread: the address space start-up
-// takes is checked before anything is set up, and an uncaught exception of
-// running out of memory ends the program with one line and status 1. Each
+// Running out of memory or threads at start or in a thread: the address
+// space and the threads start-up takes are checked before anything is set
+// up, and an uncaught exception of running out of memory, or a text library
+// that runs out, ends the program with one line and status 1. Each
 // case runs in a child process of its own, which may lower its limits and
 // end as it must.
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <thread>
 
 #include "application/StartUpMemory.h"
+#include "tests/application/SpareUserId.h"
 
 namespace application_test {
 namespace {
@@ -59,14 +63,19 @@ ChildEnd RunInChild(const std::function<void()> &body) {
   return result;
 }
 
-// The address space the process has mapped now.
-size_t MappedBytes() {
+// A number of /proc/self/status, by its name with the colon.
+size_t StatusField(const std::string &name) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+    if (line.rfind(name, 0) == 0) return std::stoul(line.substr(name.size()));
   }
   return 0;
+}
+
+// The address space the process has mapped now.
+size_t MappedBytes() {
+  return StatusField("VmSize:") * 1024;
 }
 
 void LimitAddressSpace(size_t bytes) {
@@ -102,38 +111,101 @@ TEST(StartUpMemory, TheCheckFailsExactlyWhenTheAddressSpaceLeftIsTooSmall) {
 }
 
 // An exception of running out of memory that nobody catches, on the main
-// thread or another, ends the program with one line and status 1; any other
-// still aborts.
+// thread or another, ends the program with one line and status 1, and so
+// does a text library that cannot create a thread or allocate memory (GLib's
+// own failures, beneath Pango); any other exception still aborts, and any
+// other fatal error of the text library still traps.
 TEST(StartUpMemory, AnUncaughtOutOfMemoryEndsWithOneLineAndStatus1) {
   struct Case {
     const char *name;
     std::function<void()> fail;
-    bool outOfMemory;
+    const char *line;  // what it writes, ending with status 1; NULL: ends by `signal`
+    int signal;
+    bool needsTheRealAllocator;  // under an address-space limit, or beyond any
   } cases[] = {
-      {"bad_alloc on the main thread", [] { throw std::bad_alloc(); }, true},
+      {"bad_alloc on the main thread", [] { throw std::bad_alloc(); }, "Main: out of memory\n", 0,
+       false},
       {"bad_alloc on another thread", [] { std::thread([] { throw std::bad_alloc(); }).join(); },
-       true},
+       "Main: out of memory\n", 0, false},
       {"a thread the system cannot make",
        [] {
          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
        },
-       true},
-      {"another exception", [] { throw std::runtime_error("not memory"); }, false},
+       "Main: out of memory\n", 0, false},
+      {"another exception", [] { throw std::runtime_error("not memory"); }, nullptr, SIGABRT,
+       false},
+      {"a text library that cannot create a thread",
+       [] {
+         LimitAddressSpace(MappedBytes() + 1024 * 1024);  // less than a stack
+         g_thread_new(
+             "doomed", [](gpointer) -> gpointer { return nullptr; }, nullptr);
+       },
+       "Main: out of memory (a text library cannot create a thread)\n", 0, true},
+      {"a text library that cannot allocate memory", [] { g_free(g_malloc(G_MAXSSIZE)); },
+       "Main: out of memory (a text library cannot allocate memory)\n", 0, true},
+      {"another fatal error of the text library",
+       [] { g_log("GLib", G_LOG_LEVEL_ERROR, "%s", "not memory"); }, nullptr, SIGTRAP, false},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.name);
+    if (kSanitized && test.needsTheRealAllocator) continue;  // the sanitizers' allocator reports it
     const ChildEnd end = RunInChild([&] {
       EndUncaughtOutOfMemoryWithOneLine();
       test.fail();
     });
-    if (test.outOfMemory) {
+    if (test.line != nullptr) {
       EXPECT_TRUE(end.exited);
       EXPECT_EQ(end.status, 1);
-      EXPECT_EQ(end.errorOutput, "Main: out of memory\n");
+      EXPECT_EQ(end.errorOutput, test.line);
     } else {
       EXPECT_FALSE(end.exited);
-      EXPECT_EQ(end.status, SIGABRT);
+      EXPECT_EQ(end.status, test.signal);
     }
+  }
+}
+
+// The threads start-up needs at once can all be made, or the check says
+// no: under a limit on the user's threads one short of them, or when the
+// address space has no room for their stacks.
+TEST(StartUpMemory, TheThreadCheckFailsExactlyWhenTheThreadsCannotAllRun) {
+  const int needed = StartUpThreads();
+  ASSERT_GE(needed, 4);  // the display's, the main window's, the text library's two
+  struct Case {
+    const char *name;
+    int threadsLeft;          // beyond those running, as a user of its own; -1: no limit
+    size_t addressSpaceLeft;  // 0: no limit
+    bool enough;
+  } cases[] = {
+      {"one thread short", needed - 1, 0, false},
+      {"just enough threads", needed, 0, true},
+      {"room for fewer stacks than threads", -1, 2 * (StartUpAddressSpace() / needed), false},
+      {"room for all of it", -1, 2 * StartUpAddressSpace(), true},
+  };
+  const bool superuser = geteuid() == 0;
+  const uid_t spare = superuser ? SpareUserId() : 0;
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.threadsLeft >= 0 && !superuser) {
+      std::printf("skipped \"%s\": only the superuser can run as a user of its own\n", test.name);
+      continue;
+    }
+    if (test.addressSpaceLeft > 0 && kSanitized) continue;  // no address-space limit there
+    const ChildEnd end = RunInChild([&] {
+      if (test.threadsLeft >= 0) {
+        if (setresgid(spare, spare, spare) != 0 || setresuid(spare, spare, spare) != 0)
+          std::_Exit(4);
+        // The user's processes are this one's threads, a sanitizer's own
+        // among them (ThreadSanitizer starts its own with the first other).
+        std::thread([] {}).join();
+        const rlim_t threads = rlim_t(StatusField("Threads:") + test.threadsLeft);
+        const rlimit limit = {threads, threads};
+        if (setrlimit(RLIMIT_NPROC, &limit) != 0) std::_Exit(4);
+      }
+      if (test.addressSpaceLeft > 0) LimitAddressSpace(MappedBytes() + test.addressSpaceLeft);
+      std::_Exit(EnoughThreadsToStart() ? 0 : 3);
+    });
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.status, test.enough ? 0 : 3);
   }
 }
 

@@ -2,36 +2,37 @@
 // the boxes placed before the failure drawn where the full picture has
 // them, and the next change building everything again.
 
-#include <cstdlib>
 #include <thread>
 
+#include "NothrowAllocationFailure.h"
 #include "TreeViewTestSupport.h"
 
 namespace treeview_test {
 namespace {
 
-// Level items come from here during these tests: the allocation numbered
-// gFailAt (counting from 1) fails, every other one succeeds.
-std::atomic<int> gAllocations{0};
-std::atomic<int> gFailAt{0};
+using application_test::FailNothrowAllocation;
+using application_test::NothrowAllocationCount;
 
-void *FailingAllocator(size_t size) {
-  int number = ++gAllocations;
-  return number == gFailAt.load() ? NULL : std::malloc(size);
-}
-
+// Level items are the program's nothrow allocations, so the replaced
+// nothrow operator new (NothrowAllocationFailure.h) makes the one picked
+// fail. The layout is the only allocating code that runs during a rebuild;
+// a failure adds one allocation more, the alert's.
 class TreeViewAllocationFailureTest : public TreeViewTest {
  protected:
   void SetUp() override {
     TreeViewTest::SetUp();
-    fSavedAllocator = AVLTreeView::LevelItemAllocatorPntr;
-    AVLTreeView::LevelItemAllocatorPntr = FailingAllocator;
-    gAllocations = 0;
-    gFailAt = 0;
+    FailNothrowAllocation(0);
   }
   void TearDown() override {
     TreeViewTest::TearDown();
-    AVLTreeView::LevelItemAllocatorPntr = fSavedAllocator;
+    FailNothrowAllocation(0);
+  }
+
+  // The nothrow allocations tried while `run` runs.
+  static long AllocationsDuring(const std::function<void()> &run) {
+    const long before = NothrowAllocationCount();
+    run();
+    return NothrowAllocationCount() - before;
   }
 
   // Posts a rebuild to the window, answers the alert it shows and waits
@@ -59,9 +60,6 @@ class TreeViewAllocationFailureTest : public TreeViewTest {
     return Display().Pixel(id, border + item.location.x + 0.85f * boxWidth,
                            border + item.location.y + 5) == kYellow;
   }
-
- private:
-  void *(*fSavedAllocator)(size_t) = nullptr;
 };
 
 TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces) {
@@ -72,11 +70,10 @@ TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces)
   ASSERT_EQ(tree.Count(), 7u);
   g_TheTree = tree.Record();
 
-  // The full layout, for comparison.
+  // The full layout, for comparison: one allocation per item.
   AVLTreeView reference(BRect(0, 0, 399, 299));
-  reference.TreeHasChanged();
+  ASSERT_EQ(AllocationsDuring([&] { reference.TreeHasChanged(); }), 7);
   ExpectCompleteLayout(reference);
-  ASSERT_EQ(gAllocations.load(), 7);
   std::vector<PlacedItem> full;
   for (const auto &level : PlacedItems(reference))
     full.insert(full.end(), level.begin(), level.end());
@@ -97,12 +94,14 @@ TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces)
          BRect(0, 0, 699 - 2 * border - B_V_SCROLL_BAR_WIDTH,
                299 - 2 * border - B_H_SCROLL_BAR_HEIGHT),
          true);
-    gAllocations = 0;
-    gFailAt = test.failAt;
-    auto alerts = RebuildAnsweringAlerts();
+    std::vector<std::string> alerts;
+    FailNothrowAllocation(test.failAt);
+    const long tried = AllocationsDuring([&] { alerts = RebuildAnsweringAlerts(); });
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "Ran out of memory while preparing to display tree!");
-    EXPECT_EQ(gAllocations.load(), test.failAt);  // nothing tried after the failure
+    // Nothing tried after the failure: the items up to the one that failed,
+    // then the alert.
+    EXPECT_EQ(tried, test.failAt + 1);
 
     std::vector<std::vector<PlacedItem>> partial;
     float pictureWidth = 0, pictureHeight = 0, horizontalMax = -1, visibleWidth = 0;
@@ -124,8 +123,7 @@ TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces)
     EXPECT_EQ(pictureWidth, reference.m_TreePixelWidth);
     EXPECT_EQ(pictureHeight, reference.m_TreePixelHeight);
     // The bars were still set from the picture's size after the alert.
-    EXPECT_FLOAT_EQ(horizontalMax,
-                    pictureWidth < visibleWidth ? 0 : pictureWidth - visibleWidth);
+    EXPECT_FLOAT_EQ(horizontalMax, pictureWidth < visibleWidth ? 0 : pictureWidth - visibleWidth);
 
     // Keys 1 to failAt - 1 are placed, each where the full layout has it,
     // and drawn; the others are neither.
@@ -153,10 +151,7 @@ TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces)
     }
 
     // The next change rebuilds the whole picture, without an alert.
-    gFailAt = 0;
-    gAllocations = 0;
-    EXPECT_TRUE(RebuildAnsweringAlerts().empty());
-    EXPECT_EQ(gAllocations.load(), 7);
+    EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(RebuildAnsweringAlerts().empty()); }), 7);
     Locked([&] { ExpectCompleteLayout(*window->view); });
     for (const PlacedItem &expected : full) EXPECT_TRUE(BoxDrawn(expected, boxWidth));
 
@@ -170,7 +165,8 @@ TEST_F(TreeViewAllocationFailureTest, AFailureOnTheApplicationsThreadIsAnsweredT
   LibraryTree tree(LibraryTree::Ascending(3));
   g_TheTree = tree.Record();
   Open(BRect(50, 50, 449, 249), BRect(0, 0, 399, 199));
-  gFailAt = 2;
+  const long before = NothrowAllocationCount();
+  FailNothrowAllocation(2);
   std::atomic<bool> returned{false};
   std::thread growth([&] {
     if (window->Lock()) {
@@ -184,7 +180,7 @@ TEST_F(TreeViewAllocationFailureTest, AFailureOnTheApplicationsThreadIsAnsweredT
   EXPECT_EQ(text, "Ran out of memory while preparing to display tree!");
   growth.join();
   EXPECT_TRUE(returned.load());
-  EXPECT_EQ(gAllocations.load(), 2);
+  EXPECT_EQ(NothrowAllocationCount() - before, 2 + 1);  // the two items, then the alert
   Locked([&] {
     auto placed = PlacedItems(*window->view);
     ASSERT_EQ(placed[1].size(), 1u);

@@ -138,6 +138,19 @@ class ControlsTest : public ::testing::Test {
     window->Unlock();
   }
 
+  // The view with the keyboard focus; a text control's own input counts as
+  // the control.
+  BView *Focus() {
+    BView *focus = nullptr;
+    Locked([&] {
+      focus = window->CurrentFocus();
+      if (focus != nullptr && dynamic_cast<BTextControl *>(focus->Parent()) != nullptr) {
+        focus = focus->Parent();
+      }
+    });
+    return focus;
+  }
+
   // A point of `view` (its own coordinates) in window coordinates.
   BPoint InWindow(BView *view, BPoint where) {
     BPoint result;

@@ -63,16 +63,6 @@ class MenuKeyboardTest : public ControlsTest {
   bool WaitForListGone() {
     return WaitFor([&] { return Display().FindWindow("_menu_") == 0; });
   }
-  // The view with the keyboard focus (the text field's own input counts as
-  // the field).
-  BView *Focus() {
-    BView *focus = nullptr;
-    Locked([&] {
-      focus = window->CurrentFocus();
-      if (focus != nullptr && focus->Parent() == text) focus = text;
-    });
-    return focus;
-  }
   BMenuItem *OpenItem() {
     BMenuItem *item = nullptr;
     Locked([&] { item = (bar != nullptr ? bar : field)->OpenItem(); });

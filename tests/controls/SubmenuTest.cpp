@@ -4,6 +4,7 @@
 
 #include "ControlsTestSupport.h"
 #include "platform/interface/MenuListView.h"
+#include "platform/interface/MenuTracker.h"
 
 namespace controls_test {
 namespace {
@@ -169,12 +170,16 @@ TEST_F(SubmenuTest, APickPostedByAListThatHasClosedIsIgnored) {
   Key(display::kKeyEscape);
   ASSERT_TRUE(Gone("_menu_"));
   OpenFile();  // the second, at the same level
+  // The lists report to the window's menu tracker.
+  BHandler *tracker = nullptr;
+  Locked([&] { tracker = interface_private::OpenMenuTracker(window); });
+  ASSERT_NE(tracker, nullptr);
   auto pick = [&](int32 serial) {
     BMessage message(interface_private::kMenuPick);
     message.AddInt32("index", 0);
     message.AddInt32("level", 0);
     message.AddInt32("serial", serial);
-    window->PostMessage(&message, bar);
+    window->PostMessage(&message, tracker);
     ASSERT_TRUE(window->Settle());
   };
   pick(1);

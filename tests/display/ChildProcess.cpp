@@ -42,12 +42,33 @@ bool ChildProcess::StartCommand(const std::vector<std::string> &argv, const std:
 }
 
 int ChildProcess::WaitForExit() {
-  if (pid_ <= 0) return -1;
+  const ProcessEnd end = WaitForEnd(std::chrono::milliseconds(10000));
+  return end.ended && !end.signalled ? end.code : -1;
+}
+
+ProcessEnd ChildProcess::WaitForEnd(std::chrono::milliseconds timeout) {
+  ProcessEnd end;
+  if (pid_ <= 0) return end;
   int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-  if (!ended) return -1;
+  if (!WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout)) return end;
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  end.ended = true;
+  end.signalled = WIFSIGNALED(status);
+  end.code = end.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
+  return end;
+}
+
+std::string WaitForWindowOrEnd(ChildProcess &program, const std::string &windowClass,
+                               ProcessEnd *end, std::chrono::milliseconds timeout) {
+  std::string window;
+  WaitUntil(
+      [&] {
+        *end = program.WaitForEnd(std::chrono::milliseconds(0));
+        if (!end->ended) window = FindVisibleWindowByClass(windowClass);
+        return end->ended || !window.empty();
+      },
+      timeout);
+  return end->ended ? std::string() : window;
 }
 
 }  // namespace display_test

@@ -6,10 +6,18 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace display_test {
+
+// How a child process ended, or that it had not ended yet.
+struct ProcessEnd {
+  bool ended = false;      // false while it still runs
+  bool signalled = false;  // killed by a signal: `code` is the signal
+  int code = -1;           // the exit status, or the signal
+};
 
 class ChildProcess {
  public:
@@ -26,12 +34,19 @@ class ChildProcess {
   // Waits for the process to end; its exit status, or -1 on a signal or
   // when it does not end in time.
   int WaitForExit();
+  // Waits up to `timeout` for the process to end and says how it did.
+  ProcessEnd WaitForEnd(std::chrono::milliseconds timeout);
   // The running process's id; -1 before Start() and after it has ended.
   pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
 };
+
+// Waits up to `timeout` until `program` ends (how, in *end) or shows a
+// visible window of `windowClass`; that window's id, or "" if there is none.
+std::string WaitForWindowOrEnd(ChildProcess &program, const std::string &windowClass,
+                               ProcessEnd *end, std::chrono::milliseconds timeout);
 
 }  // namespace display_test
 

@@ -26,9 +26,7 @@ BPoint Middle(BRect rect) {
 void DemoTest::SetUp() {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   std::string error;
-  ASSERT_TRUE(server_.Start(&error)) << error;
-  setenv("DISPLAY", server_.DisplayName().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(server_.StartAsTheDisplay(&error)) << error;
 }
 
 void DemoTest::StartDemo(const std::string &name) {

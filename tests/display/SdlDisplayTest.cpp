@@ -62,9 +62,7 @@ class SdlDisplayTest : public ::testing::Test {
   void SetUp() override {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    ASSERT_TRUE(server_.Start(&error)) << error;
-    setenv("DISPLAY", server_.DisplayName().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(server_.StartAsTheDisplay(&error)) << error;
     display_ = display::SdlDisplay::Open(&error);
     ASSERT_NE(display_, nullptr) << error;
     display_->SetApplicationName(kWindowClass);

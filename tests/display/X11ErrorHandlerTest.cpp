@@ -25,9 +25,7 @@ TEST(X11ErrorHandler, ErrorsAboutGoneWindowsAndOthersDoNotEndTheProgram) {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
   std::string error;
-  ASSERT_TRUE(server.Start(&error)) << error;
-  setenv("DISPLAY", server.DisplayName().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(server.StartAsTheDisplay(&error)) << error;
   std::unique_ptr<display::SdlDisplay> sdl = display::SdlDisplay::Open(&error);
   ASSERT_NE(sdl, nullptr) << error;
 
@@ -60,9 +58,7 @@ TEST(X11ErrorHandler, StaysInPlaceAcrossClosingAndReopeningTheDisplay) {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
   std::string error;
-  ASSERT_TRUE(server.Start(&error)) << error;
-  setenv("DISPLAY", server.DisplayName().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(server.StartAsTheDisplay(&error)) << error;
   ::Display *connection = XOpenDisplay(server.DisplayName().c_str());
   ASSERT_NE(connection, nullptr);
   for (int round = 0; round < 2; ++round) {

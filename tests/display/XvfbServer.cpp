@@ -70,6 +70,13 @@ bool XvfbServer::Installed() {
   return ProgramOnPath("Xvfb");
 }
 
+bool XvfbServer::StartAsTheDisplay(std::string *error) {
+  if (!Start(error)) return false;
+  setenv("DISPLAY", displayName_.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  return true;
+}
+
 bool XvfbServer::Start(std::string *error) {
   int fds[2];
   if (pipe(fds) != 0) {

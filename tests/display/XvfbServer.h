@@ -34,6 +34,10 @@ class XvfbServer {
   // ":N", for the DISPLAY variable.
   const std::string &DisplayName() const { return displayName_; }
 
+  // Start(), then make the server the screen of this process: DISPLAY
+  // names it and WAYLAND_DISPLAY is unset.
+  bool StartAsTheDisplay(std::string *error);
+
  private:
   pid_t pid_ = -1;
   std::string displayName_;

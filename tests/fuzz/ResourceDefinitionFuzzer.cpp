@@ -1,8 +1,9 @@
 // The resource definition compiler on arbitrary text: it gives either one
-// error line "fuzz.rdef:N: reason" whose N is a line of the text (lines end
-// in LF, CR or CR LF), or a definition whose resources are unique by type
-// and id and by type and non-empty name, encode into a blob and decode from
-// it unchanged, and whose `file` items were read. They read from a scratch
+// error line "fuzz.rdef:N:C: reason" whose N is a line of the text (lines end
+// in LF, CR or CR LF) and C a column of it (in bytes, from 1), safe to print
+// on a terminal, or a definition whose resources are unique by type and id
+// and by type and non-empty name, encode into a blob and decode from it
+// unchanged, and whose `file` items were read. They read from a scratch
 // folder holding one small file and a FIFO, which must be refused unopened.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "platform/resources/ResourceBlob.h"
 #include "platform/resources/ResourceDefinition.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/PrintedTextCheck.h"
 
 namespace {
 
@@ -42,19 +44,34 @@ const std::string &ScratchFolder() {
   return Path;
 }
 
-// The line number of an error "fuzz.rdef:N: reason", or 0 when it has
+// The line and column of an error "fuzz.rdef:N:C: reason"; false when it has
 // another form.
-long ErrorLine(const std::string &Error) {
+bool ErrorPosition(const std::string &Error, long *Line, long *Column) {
   const std::string Prefix = std::string(kSourceName) + ":";
-  if (Error.compare(0, Prefix.size(), Prefix) != 0) return 0;
-  const char *Number = Error.c_str() + Prefix.size();
-  char *End = nullptr;
-  const long Line = std::strtol(Number, &End, 10);
-  if (End == Number || *Number == '-' || *Number == '+' || End[0] != ':' || End[1] != ' ' ||
-      End[2] == '\0') {
-    return 0;
+  if (Error.compare(0, Prefix.size(), Prefix) != 0) return false;
+  const char *At = Error.c_str() + Prefix.size();
+  for (long *Number : {Line, Column}) {
+    char *End = nullptr;
+    if (*At < '0' || *At > '9') return false;
+    *Number = std::strtol(At, &End, 10);
+    if (*End != ':') return false;
+    At = End + 1;
   }
-  return Line;
+  return At[0] == ' ' && At[1] != '\0';
+}
+
+// The length in bytes of each line of the text, without its line end
+// (LF, CR or CR LF) and, on the first line, a UTF-8 byte-order mark.
+std::vector<size_t> LineLengths(const std::string &Text) {
+  std::vector<size_t> Lengths;
+  size_t Start = Text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+  for (size_t At = Start; At <= Text.size(); ++At) {
+    if (At < Text.size() && Text[At] != '\n' && Text[At] != '\r') continue;
+    Lengths.push_back(At - Start);
+    if (At + 1 < Text.size() && Text[At] == '\r' && Text[At + 1] == '\n') ++At;
+    Start = At + 1;
+  }
+  return Lengths;
 }
 
 void CheckDefinition(const std::vector<ResourceEntry> &Entries) {
@@ -86,13 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     for (const std::string &File : FilesRead) FUZZ_CHECK(access(File.c_str(), R_OK) == 0);
     return 0;
   }
-  // Lines end in LF, CR or CR LF.
-  long Lines = 1;
-  for (size_t At = 0; At < Text.size(); ++At) {
-    Lines += Text[At] == '\r' || (Text[At] == '\n' && (At == 0 || Text[At - 1] != '\r'));
-  }
-  const long Line = ErrorLine(Error);
-  FUZZ_CHECK(Line >= 1 && Line <= Lines);
-  FUZZ_CHECK(Error.find('\n') == std::string::npos);
+  long Line = 0, Column = 0;
+  FUZZ_CHECK(ErrorPosition(Error, &Line, &Column));
+  const std::vector<size_t> Lengths = LineLengths(Text);
+  FUZZ_CHECK(Line >= 1 && static_cast<size_t>(Line) <= Lengths.size());
+  FUZZ_CHECK(Column >= 1 && static_cast<size_t>(Column) <= Lengths[Line - 1] + 1);
+  FUZZ_CHECK(printed_text::IsSafeToPrint(Error));
   return 0;
 }

@@ -8,7 +8,8 @@
 // (AddressSanitizer sees that), and they must agree: BResources succeeds
 // exactly when the file has no resource section or its section decodes, with
 // the same entries; `rsrc list` exits with 0 and one line per resource, or
-// with 1 and one message. A decoded blob encodes and decodes to itself.
+// with 1 and one message, every line safe to print on a terminal. A decoded
+// blob encodes and decodes to itself.
 // scripts/fuzz.sh also runs it on inputs up to 1 MiB under a memory limit,
 // where work or memory growing faster than the input shows as a fault.
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/resources/tool/ResourceToolCommands.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/PrintedTextCheck.h"
 
 namespace {
 
@@ -94,6 +96,16 @@ size_t CountLines(const std::string &Text) {
   return Lines;
 }
 
+// Every line of the text ends in a line feed and holds nothing that could
+// command a terminal or make the line read as another.
+bool LinesAreSafeToPrint(const std::string &Text) {
+  size_t Start = 0;
+  for (size_t End; (End = Text.find('\n', Start)) != std::string::npos; Start = End + 1) {
+    if (!printed_text::IsSafeToPrint(Text.substr(Start, End - Start))) return false;
+  }
+  return Start == Text.size();
+}
+
 void CheckTool(const BResources &Reader) {
   Capture Out, Err;
   const int Status =
@@ -101,17 +113,15 @@ void CheckTool(const BResources &Reader) {
   if (Reader.InitCheck() != B_OK) {
     FUZZ_CHECK(Status == resources::kToolBadFile);
     FUZZ_CHECK(Out.Text().empty() && CountLines(Err.Text()) == 1);
+    FUZZ_CHECK(LinesAreSafeToPrint(Err.Text()));
     return;
   }
   FUZZ_CHECK(Status == resources::kToolDone && Err.Text().empty());
-  // One line per resource, whatever its name holds: no control byte but the
-  // line ends, so nothing can command the terminal.
+  // One line per resource, whatever its name holds, and nothing in it that
+  // could command the terminal or reorder the line.
   const std::string Listed = Out.Text();
   FUZZ_CHECK(CountLines(Listed) == static_cast<size_t>(Reader.CountResources()));
-  for (char Byte : Listed) {
-    const auto Unsigned = static_cast<unsigned char>(Byte);
-    FUZZ_CHECK(Byte == '\n' || (Unsigned >= 0x20 && Unsigned != 0x7f));
-  }
+  FUZZ_CHECK(LinesAreSafeToPrint(Listed));
   if (Reader.CountResources() == 0) {
     FUZZ_CHECK(Out.Text().empty());
     return;

@@ -105,6 +105,20 @@ TEST_F(WindowTest, AWindowTheDisplayCannotOpenIsReportedByShow) {
 }
 #endif
 
+// A window made while no display is installed (no screen was opened) does
+// not end the program: every Show() reports it and starts nothing, and
+// Quit() deletes the window.
+TEST_F(WindowTest, AWindowMadeWithoutADisplayIsReportedByShow) {
+  display::Display::Reset();
+  TestWindow *window = new TestWindow(BRect(10, 20, 109, 69), "No Display");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(window->Show(), B_NO_INIT) << attempt;
+    EXPECT_LT(window->Thread(), 0);
+    EXPECT_TRUE(window->IsHidden());
+  }
+  QuitWindow(window);
+}
+
 TEST_F(WindowTest, TheCloseBoxQuitsTheWindowWithItsViews) {
   static std::atomic<int> detached{0};
   detached = 0;

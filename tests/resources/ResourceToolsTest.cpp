@@ -14,35 +14,12 @@
 #include "tests/resources/MinimalElf.h"
 #include "tests/resources/PngPixels.h"
 #include "tests/resources/SampleResources.h"
+#include "tests/resources/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a command with standard error sent to a file, so both can be checked.
-// A tool that blocks is stopped after a while (status 124), so that its test
-// fails instead of hanging.
-ToolRun RunTool(const std::string &arguments) {
-  // One file per process: ctest runs the tests of this file side by side.
-  const std::string errPath =
-      std::string(RESOURCES_TEST_OUTPUT) + "/tool-stderr-" + std::to_string(getpid()) + ".txt";
-  ToolRun run;
-  FILE *pipe = popen(("timeout 60 " + arguments + " 2>'" + errPath + "'").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, count);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  std::getline(err, run.err, '\0');
-  std::remove(errPath.c_str());
-  return run;
-}
+using resources_test::RunTool;
+using resources_test::ToolRun;
 
 const std::string kTool = RSRC_TOOL;
 const std::string kSample = RESOURCE_SAMPLE_PROGRAM;
@@ -159,7 +136,7 @@ TEST(ResourceCompilerTest, ReportsTheDefinitionsErrorAndWritesNothing) {
   std::ofstream(definition) << "resource 'ABCD' 1 int8 0\n\nresource 'ABCD' 1 int8 1\n";
   ToolRun run = RunTool(std::string(RSRC_COMPILER) + " " + definition + " " + output);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "rsrc-compile: " + definition + ":3: a second resource ABCD 1\n");
+  EXPECT_EQ(run.err, "rsrc-compile: " + definition + ":3:1: a second resource ABCD 1\n");
   EXPECT_FALSE(std::ifstream(output).good());
 
   run = RunTool(std::string(RSRC_COMPILER) + " " + definition);
@@ -241,16 +218,16 @@ TEST_F(OutsideInputTest, IsRefusedInOneLineAndWritesNothing) {
       {compiler + " " + Path("fifo") + " " + output,
        "rsrc-compile: cannot read " + Path("fifo") + ": not a regular file\n"},
       {compiler + " " + Path("reads-fifo.rdef") + " " + output,
-       "rsrc-compile: " + Path("reads-fifo.rdef") + ":1: cannot read " + Path("fifo") +
+       "rsrc-compile: " + Path("reads-fifo.rdef") + ":1:24: cannot read " + Path("fifo") +
            ": not a regular file\n"},
       {compiler + " " + Path("reads-zero.rdef") + " " + output,
        "rsrc-compile: " + Path("reads-zero.rdef") +
-           ":1: cannot read /dev/zero: not a regular file\n"},
+           ":1:24: cannot read /dev/zero: not a regular file\n"},
       {compiler + " " + Path("reads-five-gib.rdef") + " " + output,
-       "rsrc-compile: " + Path("reads-five-gib.rdef") + ":1: cannot read " + Path("five-gib") +
+       "rsrc-compile: " + Path("reads-five-gib.rdef") + ":1:24: cannot read " + Path("five-gib") +
            ": its 5368709120 bytes would make the resources larger than 4 GiB\n"},
       {compiler + " " + Path("reads-past-the-limit.rdef") + " " + output,
-       "rsrc-compile: " + Path("reads-past-the-limit.rdef") + ":2: cannot read " +
+       "rsrc-compile: " + Path("reads-past-the-limit.rdef") + ":2:24: cannot read " +
            Path("just-under-4-gib") +
            ": its 4294967285 bytes would make the resources larger than 4 GiB\n"},
   };
@@ -287,6 +264,13 @@ TEST(ResourceToolTest, ListsNamesWithUnprintableBytesEscaped) {
       {"past U+10FFFF \xf4\x90\x80\x80", "past U+10FFFF \\xf4\\x90\\x80\\x80"},
       {"cut \xe6\x97", "cut \\xe6\\x97"},
       {"cut then good \xe6\x97\xc3\xa9", "cut then good \\xe6\\x97\xc3\xa9"},
+      // Bidirectional controls, which would make the line read as another.
+      {"invoice\xe2\x80\xae"
+       "fdp.exe",
+       "invoice\\xe2\\x80\\xaefdp.exe"},
+      {"\xe2\x81\xa7isolated\xe2\x81\xa9 \xe2\x80\x8f",
+       "\\xe2\\x81\\xa7isolated\\xe2\\x81\\xa9 \\xe2\\x80\\x8f"},
+      {"\xef\xbb\xbfmarked", "\\xef\\xbb\\xbfmarked"},
   };
   std::vector<resources::ResourceEntry> entries;
   std::string expected;
@@ -307,6 +291,131 @@ TEST(ResourceToolTest, ListsNamesWithUnprintableBytesEscaped) {
   std::remove(file.c_str());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, expected);
+}
+
+// What the tools quote from their own arguments or from a definition is
+// shown with the bytes a terminal would act on escaped: escape sequences,
+// C1 controls, bytes that are not UTF-8, bidirectional controls.
+TEST(ToolMessagesTest, ShowArgumentsAndDefinitionsWithTerminalBytesEscaped) {
+  const std::string compiler = RSRC_COMPILER;
+  const std::string folder = RESOURCES_TEST_OUTPUT;
+  const std::string c1Definition = folder + "/c1-" + std::to_string(getpid()) + ".rdef";
+  std::ofstream(c1Definition) << "resource 'ABCD' 1 \xc2\x9b"
+                                 "2J \x9b"
+                                 "31m\n";
+  const std::string png = folder + "/never-written.png";
+  struct Case {
+    std::string command;
+    std::string message;  // the whole of standard error
+  } cases[] = {
+      {kTool + " dump " + kSample + " '\x1b[2J' 1",
+       "rsrc: not a type code (four characters): \\x1b[2J\n"},
+      {kTool + " hex " + kSample + " ICON '1\x1b]0;owned\x07'",
+       "rsrc: not a resource id: 1\\x1b]0;owned\\x07\n"},
+      {kTool + " list '/nonexistent/\xe2\x80\xae\xc2\x9b'",
+       "rsrc: /nonexistent/\\xe2\\x80\\xae\\xc2\\x9b: No such file or directory\n"},
+      {kIconTool + " " + kSample +
+           " '\x9b"
+           "2J' 101 4 2 " +
+           png,
+       "rsrc-icon-png: not a type code (four characters): \\x9b2J\n"},
+      {kIconTool + " " + kSample + " MICN '\x1b[5m' 4 2 " + png,
+       "rsrc-icon-png: not a resource id: \\x1b[5m\n"},
+      {kIconTool + " " + kSample +
+           " MICN 101 '4\xff' '\xe2\x81\xa6"
+           "2' " +
+           png,
+       "rsrc-icon-png: not an icon size: 4\\xff x \\xe2\\x81\\xa62\n"},
+      {kIconTool + " " + kSample + " MICN 101 4 2 '/nonexistent/\x1b[2J.png'",
+       "rsrc-icon-png: cannot write /nonexistent/\\x1b[2J.png: No such file or directory\n"},
+      {compiler + " '/nonexistent/\x1b[2J\xef\xbb\xbf.rdef' " + folder + "/never-written.rsrc",
+       "rsrc-compile: cannot read /nonexistent/\\x1b[2J\\xef\\xbb\\xbf.rdef: No such file or "
+       "directory\n"},
+      {compiler + " " + c1Definition + " " + folder + "/never-written.rsrc",
+       "rsrc-compile: " + c1Definition + ":1:19: unknown contents '\\xc2\\x9b2J'\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    const ToolRun run = RunTool(c.command);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err, c.message);
+  }
+  std::remove(c1Definition.c_str());
+  EXPECT_FALSE(std::ifstream(png).good());
+}
+
+// Output that cannot be written is reported with its reason and status 1.
+TEST(ResourceToolTest, ReportsAStandardOutputThatCannotBeWritten) {
+  for (const std::string command : {" list ", " hex ", " dump "}) {
+    const std::string arguments = command == " list " ? "" : " MIMS 1";
+    SCOPED_TRACE(command);
+    const ToolRun run = RunTool(kTool + command + kSample + arguments + " >/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "rsrc: cannot write the standard output: No space left on device\n");
+  }
+}
+
+// The dependency file lists every name as make and Ninja read it back: a
+// space, '#' and '$' escaped, other backslashes as they are.
+TEST(ResourceCompilerTest, DepfileEscapesNamesAsMakeReadsThem) {
+  const std::string folder =
+      std::string(RESOURCES_TEST_OUTPUT) + "/depfile names " + std::to_string(getpid());
+  mkdir(folder.c_str(), 0755);
+  const std::string names[] = {"a b", "c#d", "e$f", "g\\h", "i\\ j", "k\\\\#l"};
+  std::string definition = "resource 'ABCD' 1";
+  for (const std::string &name : names) {
+    std::ofstream(folder + "/" + name) << name;
+    definition += " file \"";
+    for (char c : name) definition += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    definition += "\"";
+  }
+  std::ofstream(folder + "/names.rdef") << definition << "\n";
+  const ToolRun run = RunTool(std::string(RSRC_COMPILER) + " '" + folder + "/names.rdef' '" +
+                              folder + "/names.rsrc' --depfile '" + folder + "/names.d'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string rule;
+  std::getline(std::ifstream(folder + "/names.d"), rule, '\0');
+  std::string escapedFolder = folder;
+  for (size_t at = 0; (at = escapedFolder.find(' ', at)) != std::string::npos; at += 2) {
+    escapedFolder.insert(at, "\\");
+  }
+  const std::string in = escapedFolder + "/";
+  EXPECT_EQ(rule, in + "names.rsrc: " + in + "names.rdef " + in + "a\\ b " + in + "c\\#d " + in +
+                      "e$$f " + in + "g\\h " + in + "i\\\\\\ j " + in + "k\\\\\\#l\n");
+  std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A name with a line break cannot be listed in the dependency file: it is
+// refused, and nothing is written.
+TEST(ResourceCompilerTest, RefusesNamesTheDepfileCannotList) {
+  const std::string folder = RESOURCES_TEST_OUTPUT;
+  const std::string definition = folder + "/line\nbreak.rdef";
+  const std::string output = folder + "/unlisted.rsrc", depfile = folder + "/unlisted.d";
+  std::ofstream(definition) << "resource 'ABCD' 1 int8 0\n";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"'" + definition + "' " + output + " --depfile " + depfile,
+       "rsrc-compile: " + folder +
+           "/line\\nbreak.rdef has a line break, which a dependency "
+           "file cannot list\n"},
+      {std::string(RESOURCES_TEST_DATA) + "/sample.rdef '" + output + "\n' --depfile " + depfile,
+       "rsrc-compile: " + output + "\\n has a line break, which a dependency file cannot list\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(std::string(RSRC_COMPILER) + " " + c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_FALSE(std::ifstream(output).good());
+    EXPECT_FALSE(std::ifstream(depfile).good());
+  }
+  // Without a dependency file, the same definition compiles.
+  const ToolRun run = RunTool(std::string(RSRC_COMPILER) + " '" + definition + "' " + output);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::remove(definition.c_str());
+  std::remove(output.c_str());
 }
 
 }  // namespace

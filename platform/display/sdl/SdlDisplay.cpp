@@ -19,26 +19,6 @@
 #include "platform/display/sdl/X11WindowName.h"
 #include "platform/display/sdl/X11WindowRoles.h"
 
-// Referenced through a linker option by everything that links the display
-// library, so that this file (and with it OpenSdlDisplay, which the display
-// library only refers to weakly) is always part of the program.
-extern "C" {
-extern const int platform_display_sdl_backend;
-const int platform_display_sdl_backend = 1;
-}
-
-// LeakSanitizer's hook for built-in suppressions: libdbus, which SDL starts
-// for the screen saver and input methods, keeps a buffer until the process
-// ends. fontconfig links the parts of its patterns by offsets rather than
-// pointers, which the sanitizer cannot follow, and Pango's font map drops
-// the font lists of the configuration it starts with once the interface
-// kit gives it its own: both only inside fontconfig's allocations. Only
-// sanitizer builds call this.
-extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n"
-         "leak:libfontconfig.so\n";
-}
-
 namespace display {
 
 namespace {

@@ -179,7 +179,7 @@ class SdlDisplay : public Display {
   std::map<WindowId, PendingFrame> pendingFrames_;  // guarded by frameMutex_; live windows only
 };
 
-// The backend Display::OpenDefault() uses: SdlDisplay::Open().
+// The screen, for a program to install as its display: SdlDisplay::Open().
 std::unique_ptr<Display> OpenSdlDisplay(std::string *error);
 
 }  // namespace display

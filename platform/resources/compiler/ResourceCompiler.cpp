@@ -3,53 +3,45 @@
 //
 //   rsrc-compile DEFINITION OUTPUT [--depfile DEPFILE]
 //
-// The depfile names the definition and every file it reads, for the build.
+// The depfile names the definition and every file it reads, for the build;
+// a name it cannot hold (one with a line break) is refused.
 // The definition and the files its `file` items name must be regular files:
 // a folder, a FIFO or a device is refused before it is opened for reading.
 // Each file is sized before it is read, and one that would take the
-// resources past 4 GiB is refused.
-// Exit status: 0 done, 1 the definition or a file is wrong (or memory runs
-// out), 2 bad usage.
+// resources past 4 GiB is refused. OUTPUT and DEPFILE appear whole or not at
+// all: a failed write leaves the old files or none.
+// Exit status: 0 done, 1 the definition or a file is wrong, an output cannot
+// be written (or memory runs out), 2 bad usage.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/resources/ByteSource.h"
+#include "platform/resources/DependencyFile.h"
+#include "platform/resources/OutputFile.h"
+#include "platform/resources/PrintableText.h"
 #include "platform/resources/ResourceBlob.h"
 #include "platform/resources/ResourceDefinition.h"
 
 namespace {
-
-// Make escapes spaces with a backslash in dependency lists.
-std::string EscapeForDepfile(const std::string &path) {
-  std::string escaped;
-  for (char c : path) {
-    if (c == ' ' || c == '#' || c == '\\') escaped.push_back('\\');
-    if (c == '$') escaped.push_back('$');
-    escaped.push_back(c);
-  }
-  return escaped;
-}
 
 std::string FolderOf(const std::string &path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-bool WriteFile(const std::string &path, const void *bytes, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(static_cast<const char *>(bytes), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out.flush());
+int Fail(const std::string &message) {
+  resources::PrintMessage(stderr, "rsrc-compile", message);
+  return 1;
 }
 
-int Fail(const std::string &message) {
-  std::fprintf(stderr, "rsrc-compile: %s\n", message.c_str());
-  return 1;
+int CannotWrite(const std::string &path, int failure) {
+  return Fail("cannot write " + path + ": " + std::strerror(failure));
 }
 
 // The whole definition file, or false with *error set.
@@ -69,8 +61,21 @@ bool ReadDefinition(const std::string &path, std::string *text, std::string *err
   return true;
 }
 
+// Starts `file` as `path` with `size` bytes: 0 or an errno value.
+int Prepare(resources::OutputFile *file, const std::string &path, const void *bytes, size_t size) {
+  const int failure = file->Open(path);
+  return failure != 0 ? failure : file->Write(bytes, size);
+}
+
 int Compile(const std::string &definitionPath, const std::string &outputPath,
             const std::string &depfile) {
+  if (!depfile.empty()) {
+    for (const std::string *path : {&definitionPath, &outputPath}) {
+      if (const char *problem = resources::DependencyListProblem(*path)) {
+        return Fail(*path + " has " + problem + ", which a dependency file cannot list");
+      }
+    }
+  }
   std::string error, text;
   if (!ReadDefinition(definitionPath, &text, &error)) return Fail(error);
   resources::DefinitionSource source{std::move(text), definitionPath, FolderOf(definitionPath)};
@@ -79,25 +84,29 @@ int Compile(const std::string &definitionPath, const std::string &outputPath,
   if (!resources::ParseResourceDefinition(source, &entries, &filesRead, &error)) return Fail(error);
   std::vector<uint8_t> blob;
   if (!resources::EncodeResources(entries, &blob, &error)) return Fail(error);
-  if (!WriteFile(outputPath, blob.data(), blob.size())) return Fail("cannot write " + outputPath);
 
-  if (!depfile.empty()) {
-    std::string rule = EscapeForDepfile(outputPath);
-    rule += ": ";
-    rule += EscapeForDepfile(definitionPath);
-    for (const std::string &file : filesRead) {
-      rule += ' ';
-      rule += EscapeForDepfile(file);
-    }
-    rule += "\n";
-    if (!WriteFile(depfile, rule.data(), rule.size())) return Fail("cannot write " + depfile);
+  // Both files are written whole before either replaces its old one.
+  resources::OutputFile blobFile, depfileFile;
+  if (const int failure = Prepare(&blobFile, outputPath, blob.data(), blob.size())) {
+    return CannotWrite(outputPath, failure);
   }
+  if (!depfile.empty()) {
+    filesRead.insert(filesRead.begin(), definitionPath);
+    const std::string rule = resources::DependencyRule(outputPath, filesRead);
+    if (const int failure = Prepare(&depfileFile, depfile, rule.data(), rule.size())) {
+      return CannotWrite(depfile, failure);
+    }
+    if (const int failure = depfileFile.Commit()) return CannotWrite(depfile, failure);
+  }
+  if (const int failure = blobFile.Commit()) return CannotWrite(outputPath, failure);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  // Past a file size limit, a write fails with EFBIG and is reported.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string depfile;
   if (args.size() == 4 && args[2] == "--depfile") {

@@ -3,13 +3,46 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/resources/PrintableText.h"
 #include "platform/resources/Resources.h"
-#include "platform/resources/tool/PrintableText.h"
 
 namespace resources {
 
 namespace {
+
+constexpr const char *kTool = "rsrc";
+
+int Report(std::FILE *err, int status, const std::string &message) {
+  PrintMessage(err, kTool, message);
+  return status;
+}
+
+// The command's results, which remember why their first write failed and
+// write nothing after it.
+class Results {
+ public:
+  explicit Results(std::FILE *out) : out_(out) {}
+
+  void Write(const void *bytes, size_t length) {
+    if (failure_ != 0 || length == 0) return;
+    errno = 0;
+    if (std::fwrite(bytes, 1, length, out_) != length) failure_ = errno != 0 ? errno : EIO;
+  }
+  void Write(const std::string &text) { Write(text.data(), text.size()); }
+
+  // Flushes what is buffered: 0 or the errno value of the first failure.
+  int Finish() {
+    errno = 0;
+    if (failure_ == 0 && std::fflush(out_) != 0) failure_ = errno != 0 ? errno : EIO;
+    return failure_;
+  }
+
+ private:
+  std::FILE *out_;
+  int failure_ = 0;
+};
 
 int Usage(std::FILE *err) {
   std::fprintf(err,
@@ -23,62 +56,61 @@ int Usage(std::FILE *err) {
   return kToolUsage;
 }
 
-int List(const BResources &file, std::FILE *out) {
+void List(const BResources &file, Results *results) {
   for (int32 index = 0; index < file.CountResources(); ++index) {
     type_code type = 0;
     int32 id = 0;
     const char *name = nullptr;
     size_t length = 0;
     file.GetResourceInfo(index, &type, &id, &name, &length);
-    std::fprintf(out, "'%s' %6" PRId32 " %8zu \"%s\"\n", TypeCodeText(type).c_str(), id, length,
-                 PrintableText(name).c_str());
+    char numbers[48];
+    std::snprintf(numbers, sizeof numbers, " %6" PRId32 " %8zu ", id, length);
+    results->Write("'" + TypeCodeText(type) + "'" + numbers + "\"" +
+                   PrintableText(name, Quoting::kDoubleQuoted) + "\"\n");
   }
-  return kToolDone;
 }
 
-void HexDump(const uint8_t *bytes, size_t length, std::FILE *out) {
+void HexDump(const uint8_t *bytes, size_t length, Results *results) {
   for (size_t row = 0; row < length; row += 16) {
-    std::fprintf(out, "%08zx ", row);
+    char line[96];
+    int used = std::snprintf(line, sizeof line, "%08zx ", row);
     for (size_t column = row; column < row + 16; ++column) {
-      if (column < length) {
-        std::fprintf(out, " %02x", bytes[column]);
-      } else {
-        std::fprintf(out, "   ");
-      }
+      used += column < length
+                  ? std::snprintf(line + used, sizeof line - used, " %02x", bytes[column])
+                  : std::snprintf(line + used, sizeof line - used, "   ");
     }
-    std::fprintf(out, "  |");
+    std::string text(line, static_cast<size_t>(used));
+    text += "  |";
     for (size_t column = row; column < row + 16 && column < length; ++column) {
-      std::fputc(bytes[column] >= 0x20 && bytes[column] < 0x7f ? bytes[column] : '.', out);
+      text +=
+          bytes[column] >= 0x20 && bytes[column] < 0x7f ? static_cast<char>(bytes[column]) : '.';
     }
-    std::fprintf(out, "|\n");
+    text += "|\n";
+    results->Write(text);
   }
 }
 
 int Dump(const BResources &file, const std::string &typeText, const std::string &idText, bool asHex,
-         std::FILE *out, std::FILE *err) {
+         Results *results, std::FILE *err) {
   type_code type = 0;
   if (!ParseTypeCode(typeText, &type)) {
-    std::fprintf(err, "rsrc: not a type code (four characters): %s\n", typeText.c_str());
-    return kToolUsage;
+    return Report(err, kToolUsage, "not a type code (four characters): " + typeText);
   }
   char *end = nullptr;
   errno = 0;
   const long id = std::strtol(idText.c_str(), &end, 10);
   if (idText.empty() || *end != '\0' || errno != 0 || id < INT32_MIN || id > INT32_MAX) {
-    std::fprintf(err, "rsrc: not a resource id: %s\n", idText.c_str());
-    return kToolUsage;
+    return Report(err, kToolUsage, "not a resource id: " + idText);
   }
   size_t length = 0;
   const void *bytes = file.LoadResource(type, static_cast<int32>(id), &length);
   if (bytes == nullptr) {
-    std::fprintf(err, "rsrc: no resource '%s' %ld\n", typeText.c_str(), id);
-    return kToolNoResource;
+    return Report(err, kToolNoResource, "no resource '" + typeText + "' " + std::to_string(id));
   }
   if (asHex) {
-    HexDump(static_cast<const uint8_t *>(bytes), length, out);
-  } else if (std::fwrite(bytes, 1, length, out) != length) {
-    std::fprintf(err, "rsrc: cannot write the resource\n");
-    return kToolBadFile;
+    HexDump(static_cast<const uint8_t *>(bytes), length, results);
+  } else {
+    results->Write(bytes, length);
   }
   return kToolDone;
 }
@@ -91,13 +123,19 @@ int RunResourceTool(const std::vector<std::string> &args, std::FILE *out, std::F
   if (!isList && !isDump) return Usage(err);
 
   BResources file;
-  if (file.SetTo(args[1].c_str()) != B_OK) {
-    std::fprintf(err, "rsrc: %s\n", file.ErrorText().c_str());
-    return kToolBadFile;
+  if (file.SetTo(args[1].c_str()) != B_OK) return Report(err, kToolBadFile, file.ErrorText());
+  Results results(out);
+  int status = kToolDone;
+  if (isList) {
+    List(file, &results);
+  } else {
+    status = Dump(file, args[2], args[3], args[0] == "hex", &results, err);
   }
-  const int status =
-      isList ? List(file, out) : Dump(file, args[2], args[3], args[0] == "hex", out, err);
-  return std::fflush(out) == 0 ? status : kToolBadFile;
+  if (const int failure = results.Finish()) {
+    return Report(err, kToolBadFile,
+                  std::string("cannot write the standard output: ") + std::strerror(failure));
+  }
+  return status;
 }
 
 }  // namespace resources

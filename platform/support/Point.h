@@ -3,8 +3,8 @@
  * to the right, y grows downwards. Pixel centres sit on whole coordinates.
  * Header-only value type.
  */
-#ifndef PLATFORM_INTERFACE_POINT_H
-#define PLATFORM_INTERFACE_POINT_H
+#ifndef PLATFORM_SUPPORT_POINT_H
+#define PLATFORM_SUPPORT_POINT_H
 
 #include <stdio.h>
 
@@ -49,6 +49,6 @@ class BPoint {
 // The origin, (0, 0).
 inline constexpr BPoint B_ORIGIN(0.0f, 0.0f);
 
-#include "platform/interface/Rect.h"
+#include "platform/support/Rect.h"
 
-#endif /* PLATFORM_INTERFACE_POINT_H */
+#endif /* PLATFORM_SUPPORT_POINT_H */

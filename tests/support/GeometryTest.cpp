@@ -1,8 +1,8 @@
 // BPoint, BRect (inclusive edges) and rgb_color.
 #include <gtest/gtest.h>
 
-#include "platform/interface/GraphicsDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/support/GraphicsDefs.h"
+#include "platform/support/Rect.h"
 
 namespace {
 

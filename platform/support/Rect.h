@@ -5,14 +5,14 @@
  * wide. A rectangle is valid while left <= right and top <= bottom; the
  * default one (0, 0, -1, -1) is invalid (empty). Header-only value type.
  */
-#ifndef PLATFORM_INTERFACE_RECT_H
-#define PLATFORM_INTERFACE_RECT_H
+#ifndef PLATFORM_SUPPORT_RECT_H
+#define PLATFORM_SUPPORT_RECT_H
 
 #include <math.h>
 #include <stdio.h>
 
-#include "platform/interface/Point.h"
 #include "platform/kernel/SupportDefs.h"
+#include "platform/support/Point.h"
 
 class BRect {
  public:
@@ -165,4 +165,4 @@ inline void BPoint::ConstrainTo(BRect Rect) {
   y = fmaxf(Rect.top, fminf(y, Rect.bottom));
 }
 
-#endif /* PLATFORM_INTERFACE_RECT_H */
+#endif /* PLATFORM_SUPPORT_RECT_H */

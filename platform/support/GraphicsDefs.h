@@ -1,8 +1,8 @@
 /*
  * Colours of the drawing system.
  */
-#ifndef PLATFORM_INTERFACE_GRAPHICS_DEFS_H
-#define PLATFORM_INTERFACE_GRAPHICS_DEFS_H
+#ifndef PLATFORM_SUPPORT_GRAPHICS_DEFS_H
+#define PLATFORM_SUPPORT_GRAPHICS_DEFS_H
 
 #include "platform/kernel/SupportDefs.h"
 
@@ -27,4 +27,4 @@ inline constexpr rgb_color make_color(uint8 Red, uint8 Green, uint8 Blue, uint8 
 // leaves the parent's pixels showing).
 inline constexpr rgb_color B_TRANSPARENT_COLOR = {0x77, 0x74, 0x77, 0x00};
 
-#endif /* PLATFORM_INTERFACE_GRAPHICS_DEFS_H */
+#endif /* PLATFORM_SUPPORT_GRAPHICS_DEFS_H */

@@ -1,6 +1,5 @@
-#include "platform/resources/tool/PrintableText.h"
+#include "platform/resources/PrintableText.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace resources {
@@ -9,7 +8,7 @@ namespace {
 
 // The length of the well-formed UTF-8 sequence at `at` (1 to 4), or 0 when
 // the bytes there are not one.
-size_t SequenceLength(const std::string &bytes, size_t at, uint32_t *codePoint) {
+size_t SequenceLength(std::string_view bytes, size_t at, uint32_t *codePoint) {
   const auto byte = [&](size_t index) { return static_cast<uint8_t>(bytes[index]); };
   const uint8_t lead = byte(at);
   if (lead < 0x80) {
@@ -42,8 +41,14 @@ size_t SequenceLength(const std::string &bytes, size_t at, uint32_t *codePoint) 
   return length;
 }
 
-bool IsControl(uint32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f);
+// Characters shown escaped although well-formed: see PrintableText().
+bool IsHidden(uint32_t codePoint) {
+  const bool control = codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f);
+  const bool bidirectional = codePoint == 0x061c || codePoint == 0x200e || codePoint == 0x200f ||
+                             (codePoint >= 0x202a && codePoint <= 0x202e) ||
+                             (codePoint >= 0x2066 && codePoint <= 0x2069);
+  const bool separator = codePoint == 0x2028 || codePoint == 0x2029 || codePoint == 0xfeff;
+  return control || bidirectional || separator;
 }
 
 void AppendHexEscape(std::string *out, uint8_t byte) {
@@ -55,31 +60,51 @@ void AppendHexEscape(std::string *out, uint8_t byte) {
 
 }  // namespace
 
-std::string PrintableText(const std::string &bytes) {
+std::string PrintableText(std::string_view bytes, Quoting quoting) {
   std::string shown;
   size_t at = 0;
   while (at < bytes.size()) {
     const char c = bytes[at];
     uint32_t codePoint = 0;
     const size_t length = SequenceLength(bytes, at, &codePoint);
-    if (c == '\\' || c == '"') {
+    if ((c == '\\' || c == '"') && quoting == Quoting::kDoubleQuoted) {
       shown += '\\';
       shown += c;
     } else if (c == '\n') {
       shown += "\\n";
     } else if (c == '\t') {
       shown += "\\t";
-    } else if (length > 0 && !IsControl(codePoint)) {
+    } else if (length > 0 && !IsHidden(codePoint)) {
       shown.append(bytes, at, length);
     } else {
-      // One byte at a time: what follows a bad byte may be a good character.
-      AppendHexEscape(&shown, static_cast<uint8_t>(c));
-      ++at;
+      // Every byte of a hidden character, so that it reads back whole; a
+      // malformed sequence one byte at a time, as what follows a bad byte
+      // may be a good character.
+      const size_t escaped = length > 0 ? length : 1;
+      for (size_t index = at; index < at + escaped; ++index) {
+        AppendHexEscape(&shown, static_cast<uint8_t>(bytes[index]));
+      }
+      at += escaped;
       continue;
     }
     at += length > 0 ? length : 1;
   }
   return shown;
+}
+
+std::string Excerpt(std::string_view text) {
+  size_t at = 0;
+  for (size_t characters = 0; characters < kExcerptCharacters && at < text.size(); ++characters) {
+    uint32_t codePoint = 0;
+    const size_t length = SequenceLength(text, at, &codePoint);
+    at += length > 0 ? length : 1;
+  }
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + "\xe2\x80\xa6";  // "…"
+}
+
+void PrintMessage(std::FILE *stream, const char *tool, std::string_view message) {
+  std::fprintf(stream, "%s: %s\n", tool, PrintableText(message).c_str());
 }
 
 }  // namespace resources
