@@ -211,9 +211,12 @@ bool TextInput::Shortcut(char key) {
         fEditing.DeleteSelection();
       }
       break;
-    case 'v':
-      fEditing.Insert(ClipboardText());
+    case 'v': {
+      const std::string pasted = ClipboardText();
+      if (fOwner != NULL && fOwner->TakePastedText(pasted.c_str())) return true;
+      fEditing.Insert(pasted);
       break;
+    }
     default:
       return false;
   }
