@@ -35,6 +35,8 @@ typedef enum PairsCommandCodesEnum : uint32 {
   MSG_SAVE_PAIRS = PLATFORM_FOUR_CHAR('S', 'a', 'v', 'e'),                // Ctrl+S
   MSG_SAVE_PAIRS_AS = PLATFORM_FOUR_CHAR('S', 'v', 'A', 's'),             // Ctrl+Shift+S
   MSG_OPEN_PAIRS = PLATFORM_FOUR_CHAR('O', 'p', 'e', 'n'),                // Ctrl+O
+  // Opens the pairs file named by its "path" string field (Main FILE).
+  MSG_OPEN_PAIRS_FILE = PLATFORM_FOUR_CHAR('O', 'p', 'n', 'F'),
   MSG_EXPORT_PICTURE = PLATFORM_FOUR_CHAR('E', 'x', 'p', 'o'),            // Ctrl+E
 } PairsCommandCodes;
 

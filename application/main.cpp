@@ -1,26 +1,46 @@
-// Main: the AVL duplicates tree demonstration. Opens the main window, runs
-// until it is closed, then frees the global tree. Without a screen, or
-// without the memory to start, it says so in one line on standard error and
-// exits with status 1.
+// Main: the AVL duplicates tree demonstration. Opens the main window (with
+// the pairs file its argument names), runs until it is closed, then frees
+// the global tree. Without a screen, or without the memory to start, it
+// says so in one line on standard error and exits with status 1. With
+// --export-picture it draws a file's tree without any screen and exits
+// (CommandLine.h).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "application/AVLTestApp.h"
 #include "application/AVLTestGlobals.h"
+#include "application/CommandLine.h"
 #include "application/StartUpMemory.h"
 #include "platform/display/Display.h"
+#include "platform/display/memory/MemoryDisplay.h"
 
-int main(int, char **) {
+int main(int argc, char **argv) {
+  const CommandLine StartUp = ParseCommandLine(argc, argv);
+  if (StartUp.mode == CommandLine::Mode::kHelp) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (StartUp.mode == CommandLine::Mode::kFault) {
+    std::fprintf(stderr, "Main: %s\n", StartUp.fault.c_str());
+    return 1;
+  }
   EndUncaughtOutOfMemoryWithOneLine();
   if (!EnoughMemoryToStart()) EndForWantOfMemory("too little address space left to start");
   std::string Error;
-  if (display::Display::OpenDefault(&Error) == NULL) {
+  // A picture is drawn without a screen.
+  if (StartUp.mode == CommandLine::Mode::kExportPicture) {
+    display::Display::Install(std::make_unique<display::MemoryDisplay>());
+  } else if (display::Display::OpenDefault(&Error) == NULL) {
     std::fprintf(stderr, "Main: %s\n", Error.c_str());
     return 1;
   }
+  int Status = 0;
   {
     AVLTestApp Application;
+    Application.SetStartUp(StartUp);
     Application.Run();
+    Status = Application.ExitStatus();
     // Every window has quit and its thread has ended: nothing reads the
     // tree any more.
     if (g_TheTree != NULL) {
@@ -29,5 +49,5 @@ int main(int, char **) {
     }
   }
   display::Display::Reset();
-  return 0;
+  return Status;
 }

@@ -23,6 +23,7 @@
 #include "platform/interface/StringView.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/View.h"
+#include "platform/interface/ViewPicture.h"
 #include "platform/interface/Window.h"
 
 #endif  // PLATFORM_INTERFACE_INTERFACE_KIT_H

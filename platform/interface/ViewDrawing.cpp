@@ -14,6 +14,21 @@ using interface_private::Painter;
 using interface_private::PaintStyle;
 
 void BView::Paint(const std::function<void(Painter &)> &paint, const BRect *reach) {
+  if (fPictureTarget != NULL) {
+    if (reach != NULL) {
+      BRect onTarget = fPictureTarget->toTarget.ToWindow(*reach).InsetByCopy(-2, -2);
+      if (!onTarget.Intersects(fPictureTarget->extent)) return;
+    }
+    const DrawingState &state = State();
+    PaintStyle style;
+    style.high = state.high;
+    style.low = state.low;
+    style.penSize = state.penSize;
+    style.mode = state.mode;
+    Painter painter(fPictureTarget->context, fPictureTarget->clip, fPictureTarget->toTarget, style);
+    paint(painter);
+    return;
+  }
   if (fWindow == NULL || IsHidden()) return;
   if (reach != NULL) {
     // Two window pixels more: a pen never draws thinner than one pixel,
@@ -225,4 +240,24 @@ void BView::DrawString(const char *string, int32 length, BPoint where) {
   const float size = font.Size();
   BRect reach(where.x - size, where.y - 2 * size, State().pen.x + size, where.y + size);
   Paint([&](Painter &painter) { painter.DrawString(font, text, where); }, &reach);
+}
+
+void BView::DrawPicture(const PictureTarget *target, BRect area) {
+  if (fViewColor != B_TRANSPARENT_COLOR) {
+    PaintStyle style;
+    style.high = fViewColor;
+    style.high.alpha = 255;
+    Painter painter(target->context, target->clip, target->toTarget, style);
+    painter.FillRect(area, B_SOLID_HIGH);
+  }
+  // The view draws as at the target's scale, into the target alone, and
+  // its state and scale are its own again afterwards.
+  const float scale = fScale;
+  fScale = target->toTarget.scale;
+  fPictureTarget = target;
+  PushState();
+  Draw(area);
+  PopState();
+  fPictureTarget = NULL;
+  fScale = scale;
 }
