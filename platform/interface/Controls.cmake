@@ -12,6 +12,7 @@ target_sources(platform_interface PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuShortcut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModalWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PopUpMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RadioButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.cpp

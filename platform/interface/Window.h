@@ -67,6 +67,7 @@ typedef struct _cairo_region cairo_region_t;
 
 namespace interface_private {
 class Canvas;
+struct ModalWait;
 class WindowEventSink;
 class WindowShortcuts;
 }  // namespace interface_private
@@ -198,7 +199,9 @@ class BWindow : public BLooper {
 
  private:
   friend class BView;
-  friend class BAlert;  // keeps its calling window following the display while Go() waits
+  // Keeps a modal window's calling window following the display while its
+  // Go() waits, and gives the activation back.
+  friend struct interface_private::ModalWait;
 
   // For BView.
   void ViewAttached(BView *view);
