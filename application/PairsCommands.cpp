@@ -1,10 +1,14 @@
 #include "application/PairsCommands.h"
 
+#include <cmath>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "application/AVLDupTreeRecords.h"
 #include "application/AVLTestGlobals.h"
 #include "application/AVLTestWindow.h"
+#include "application/AVLTreeView.h"
 #include "application/DisplayErrorMessage.h"
 #include "application/MessageCodes.h"
 #include "application/PairList.h"
@@ -29,11 +33,109 @@ std::string ClipboardText() {
 
 const char *const kTreeName = "The Global Tree";
 
+// The pairs file last opened or saved: where Save saves. Empty for none.
+// Read and written on the window's thread only.
+std::string g_PairsFilePath;
+
+const std::vector<file_panel_filter> kPairsFilters = {{"Pairs files (.avlpairs)", {".avlpairs"}},
+                                                      {"All files", {}}};
+const std::vector<file_panel_filter> kPictureFilters = {{"PNG picture (.png)", {".png"}},
+                                                        {"SVG picture (.svg)", {".svg"}},
+                                                        {"PDF document (.pdf)", {".pdf"}}};
+
+// The name part of a path.
+std::string NameOf(const std::string &Path) {
+  const size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+// A file panel's answer; false when it was cancelled.
+bool AskForFile(file_panel_mode Mode, const char *Title,
+                const std::vector<file_panel_filter> &Filters, const std::string &Name,
+                std::string *PathPntr) {
+  BFilePanel *PanelPntr = new (std::nothrow) BFilePanel(Mode, Title, Filters, Name.c_str());
+  if (PanelPntr == NULL) {
+    DisplayErrorMessage("There is not enough memory to show the file panel.", 0, NULL);
+    return false;
+  }
+  return PanelPntr->Go(PathPntr);
+}
+
 // Opens the file, telling the user when it does not read.
 void OpenPairsFile(AVLTestWindow *WindowPntr, const std::string &Path) {
   PairsFault Fault;
   if (!ReplaceTreeWithPairsFile(WindowPntr, Path, &Fault)) {
-    DisplayErrorMessage(("Cannot open " + Path + ": " + Fault.Text()).c_str(), 0, NULL);
+    DisplayErrorMessage(
+        ("Cannot open " + Path + ": " + Fault.Text() + ". Nothing was changed.").c_str(), 0, NULL);
+    return;
+  }
+  g_PairsFilePath = Path;
+}
+
+// A tree that is not empty is replaced only when the user says so.
+bool MayReplaceTree() {
+  const uint32 Count = AVLDupGetTreeCount(g_TheTree);
+  if (Count == 0) return true;
+  const std::string Text = "Opening a file replaces the " + std::to_string(Count) +
+                           (Count == 1 ? " pair" : " pairs") + " in the window. Open a file?";
+  BAlert *AlertPntr = new (std::nothrow)
+      BAlert("Open Pairs", Text.c_str(), "Cancel", "Open", NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+  return AlertPntr != NULL && AlertPntr->Go() == 1;
+}
+
+void OpenPairs(AVLTestWindow *WindowPntr) {
+  if (!MayReplaceTree()) return;
+  std::string Path;
+  if (AskForFile(file_panel_mode::kOpen, "Open Pairs", kPairsFilters, "", &Path)) {
+    OpenPairsFile(WindowPntr, Path);
+  }
+}
+
+void SavePairsTo(const std::string &Path) {
+  std::string Error;
+  if (!WritePairsFile(Path, g_TheTree, &Error)) {
+    DisplayErrorMessage(
+        ("Cannot save " + Path + ": " + Error + ". The file on the disk is as it was.").c_str(), 0,
+        NULL);
+    return;
+  }
+  g_PairsFilePath = Path;
+}
+
+void SavePairsAs() {
+  std::string Path;
+  const std::string Name = g_PairsFilePath.empty() ? "tree.avlpairs" : NameOf(g_PairsFilePath);
+  if (AskForFile(file_panel_mode::kSave, "Save Pairs", kPairsFilters, Name, &Path))
+    SavePairsTo(Path);
+}
+
+// The scale to draw at: actual size, or the view's zoom when the user
+// picks it; 0 when the user cancels.
+float ExportScale(const AVLTreeView &View) {
+  const float Zoom = View.Scale();
+  if (Zoom == 1) return 1;
+  const std::string Text = "Export the picture at actual size or at the current zoom (" +
+                           std::to_string(static_cast<int>(std::lround(Zoom * 100))) + "%)?";
+  BAlert *AlertPntr =
+      new (std::nothrow) BAlert("Export Picture", Text.c_str(), "Cancel", "Current Zoom",
+                                "Actual Size", B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  const int32 Answer = AlertPntr != NULL ? AlertPntr->Go() : 0;
+  return Answer == 2 ? 1 : Answer == 1 ? Zoom : 0;
+}
+
+void ExportPicture(AVLTestWindow *WindowPntr) {
+  AVLTreeView *ViewPntr = WindowPntr->m_AVLTreeViewPntr;
+  if (ViewPntr == NULL) return;
+  std::string Path;
+  if (!AskForFile(file_panel_mode::kSave, "Export Picture", kPictureFilters, "tree.png", &Path)) {
+    return;
+  }
+  const float Scale = ExportScale(*ViewPntr);
+  if (Scale == 0) return;
+  std::string Error;
+  if (!ExportTreePicture(ViewPntr, Path, Scale, &Error)) {
+    DisplayErrorMessage(("Cannot export the picture to " + Path + ": " + Error + ".").c_str(), 0,
+                        NULL);
   }
 }
 
@@ -84,6 +186,22 @@ bool HandlePairsCommand(AVLTestWindow *WindowPntr, BMessage *MessagePntr) {
       if (MessagePntr->FindString("path", &PathPntr) == B_OK) OpenPairsFile(WindowPntr, PathPntr);
       return true;
     }
+    case MSG_OPEN_PAIRS:
+      OpenPairs(WindowPntr);
+      return true;
+    case MSG_SAVE_PAIRS:
+      if (g_PairsFilePath.empty()) {
+        SavePairsAs();
+      } else {
+        SavePairsTo(g_PairsFilePath);
+      }
+      return true;
+    case MSG_SAVE_PAIRS_AS:
+      SavePairsAs();
+      return true;
+    case MSG_EXPORT_PICTURE:
+      ExportPicture(WindowPntr);
+      return true;
     case MSG_ADD_PAIRS_FROM_CLIPBOARD:
       AddPairsFromText(WindowPntr, ClipboardText());
       return true;

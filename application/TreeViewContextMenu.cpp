@@ -28,6 +28,16 @@ constexpr Entry kEntries[] = {
     {"Zoom to Fit", MSG_ZOOM_FIT, "", false, false},
     {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F", false, false},
     {"Add Pairs From Clipboard", MSG_ADD_PAIRS_FROM_CLIPBOARD, "", true, true},
+    {"Open Pairs"
+     "\xe2\x80\xa6",
+     MSG_OPEN_PAIRS, "Ctrl+O", true, true},
+    {"Save Pairs", MSG_SAVE_PAIRS, "Ctrl+S", true, false},
+    {"Save Pairs As"
+     "\xe2\x80\xa6",
+     MSG_SAVE_PAIRS_AS, "Ctrl+Shift+S", true, false},
+    {"Export Picture"
+     "\xe2\x80\xa6",
+     MSG_EXPORT_PICTURE, "Ctrl+E", true, true},
 };
 
 }  // namespace

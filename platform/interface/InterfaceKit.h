@@ -6,6 +6,7 @@
 #include "platform/interface/Button.h"
 #include "platform/interface/CheckBox.h"
 #include "platform/interface/Control.h"
+#include "platform/interface/FilePanel.h"
 #include "platform/interface/Font.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/InterfaceDefs.h"

@@ -90,14 +90,19 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
       {"Zoom to Fit", MSG_ZOOM_FIT, ""},
       {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F"},
       {"Add Pairs From Clipboard", MSG_ADD_PAIRS_FROM_CLIPBOARD, "", true},
+      {"Open Pairs…", MSG_OPEN_PAIRS, "Ctrl+O", true},
+      {"Save Pairs", MSG_SAVE_PAIRS, "Ctrl+S", true},
+      {"Save Pairs As…", MSG_SAVE_PAIRS_AS, "Ctrl+Shift+S", true},
+      {"Export Picture…", MSG_EXPORT_PICTURE, "Ctrl+E", true},
   };
   for (bool following : {false, true}) {
     SCOPED_TRACE(following ? "following" : "not following");
     std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(view, following));
-    ASSERT_NE(menu, nullptr);  // (the window stays locked: a failure ends the test)
+    ASSERT_NE(menu, nullptr);        // (the window stays locked: a failure ends the test)
     std::vector<BMenuItem *> items;  // separators left aside
     for (int32 i = 0; i < menu->CountItems(); ++i) {
-      if (dynamic_cast<BSeparatorItem *>(menu->ItemAt(i)) == nullptr) items.push_back(menu->ItemAt(i));
+      if (dynamic_cast<BSeparatorItem *>(menu->ItemAt(i)) == nullptr)
+        items.push_back(menu->ItemAt(i));
     }
     ASSERT_EQ(items.size(), std::size(expected));
     for (size_t i = 0; i < items.size(); ++i) {
