@@ -33,10 +33,6 @@ std::string ClipboardText() {
 
 const char *const kTreeName = "The Global Tree";
 
-// The pairs file last opened or saved: where Save saves. Empty for none.
-// Read and written on the window's thread only.
-std::string g_PairsFilePath;
-
 const std::vector<file_panel_filter> kPairsFilters = {{"Pairs files (.avlpairs)", {".avlpairs"}},
                                                       {"All files", {}}};
 const std::vector<file_panel_filter> kPictureFilters = {{"PNG picture (.png)", {".png"}},
@@ -69,7 +65,7 @@ void OpenPairsFile(AVLTestWindow *WindowPntr, const std::string &Path) {
         ("Cannot open " + Path + ": " + Fault.Text() + ". Nothing was changed.").c_str(), 0, NULL);
     return;
   }
-  g_PairsFilePath = Path;
+  WindowPntr->m_PairsFilePath = Path;
 }
 
 // A tree that is not empty is replaced only when the user says so.
@@ -91,7 +87,7 @@ void OpenPairs(AVLTestWindow *WindowPntr) {
   }
 }
 
-void SavePairsTo(const std::string &Path) {
+void SavePairsTo(AVLTestWindow *WindowPntr, const std::string &Path) {
   std::string Error;
   if (!WritePairsFile(Path, g_TheTree, &Error)) {
     DisplayErrorMessage(
@@ -99,14 +95,16 @@ void SavePairsTo(const std::string &Path) {
         NULL);
     return;
   }
-  g_PairsFilePath = Path;
+  WindowPntr->m_PairsFilePath = Path;
 }
 
-void SavePairsAs() {
+void SavePairsAs(AVLTestWindow *WindowPntr) {
   std::string Path;
-  const std::string Name = g_PairsFilePath.empty() ? "tree.avlpairs" : NameOf(g_PairsFilePath);
-  if (AskForFile(file_panel_mode::kSave, "Save Pairs", kPairsFilters, Name, &Path))
-    SavePairsTo(Path);
+  const std::string &Current = WindowPntr->m_PairsFilePath;
+  const std::string Name = Current.empty() ? "tree.avlpairs" : NameOf(Current);
+  if (AskForFile(file_panel_mode::kSave, "Save Pairs", kPairsFilters, Name, &Path)) {
+    SavePairsTo(WindowPntr, Path);
+  }
 }
 
 // The scale to draw at: actual size, or the view's zoom when the user
@@ -190,14 +188,14 @@ bool HandlePairsCommand(AVLTestWindow *WindowPntr, BMessage *MessagePntr) {
       OpenPairs(WindowPntr);
       return true;
     case MSG_SAVE_PAIRS:
-      if (g_PairsFilePath.empty()) {
-        SavePairsAs();
+      if (WindowPntr->m_PairsFilePath.empty()) {
+        SavePairsAs(WindowPntr);
       } else {
-        SavePairsTo(g_PairsFilePath);
+        SavePairsTo(WindowPntr, WindowPntr->m_PairsFilePath);
       }
       return true;
     case MSG_SAVE_PAIRS_AS:
-      SavePairsAs();
+      SavePairsAs(WindowPntr);
       return true;
     case MSG_EXPORT_PICTURE:
       ExportPicture(WindowPntr);
