@@ -168,6 +168,33 @@ TEST_P(FilePanelEndToEndTest, OpenAFolderTypeANameEnterEscapeAnUnreadableFolderA
   EXPECT_EQ(program_.WaitForExit(), 0) << RunCommand("cat '" + log + "'").output;
 }
 
+// Main FILE, as the desktop entry starts it for a file: the file's tree is
+// in the window from the start; a file that does not read is told in an
+// alert.
+TEST_P(FilePanelEndToEndTest, AFileGivenOnTheCommandLineIsOpenedAtStart) {
+  if (GetParam()) GTEST_SKIP() << "the same with a window manager";
+  const std::string log = Output("FileAtStart.main.log");
+  ASSERT_TRUE(program_.StartCommand({MAIN_PROGRAM, folder_ + "/مجلد/شجرة.avlpairs"}, log));
+  ASSERT_TRUE(display_test::WaitUntil([&] {
+    window_ = display_test::FindVisibleWindowByClass(kWindowClass);
+    return !window_.empty();
+  })) << "Main shows no window";
+  EXPECT_TRUE(display_test::WaitUntil([&] { return ShowsBoxes(3 * 1000); }))
+      << "the file's three pairs are not drawn";
+  ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + window_).exitStatus, 0);
+  EXPECT_EQ(program_.WaitForExit(), 0) << RunCommand("cat '" + log + "'").output;
+
+  display_test::ChildProcess faulty;
+  ASSERT_TRUE(faulty.StartCommand({MAIN_PROGRAM, folder_ + "/none.avlpairs"}, log));
+  std::string alert;
+  EXPECT_TRUE(WaitForWindowNamed("Error Message", &alert)) << "no alert for a missing file";
+  ASSERT_TRUE(Xdotool("sleep 0.3 windowfocus --sync " + alert + " key Return"));
+  ASSERT_TRUE(WaitForNoWindowNamed("Error Message"));
+  window_ = display_test::FindVisibleWindowByClass(kWindowClass);
+  ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + window_).exitStatus, 0);
+  EXPECT_EQ(faulty.WaitForExit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, FilePanelEndToEndTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &info) {
                            return info.param ? "Openbox" : "NoManager";
