@@ -141,6 +141,19 @@ TEST_F(PictureExportTest, TheSvgParsesAndThePdfIsOnePageOfThePicturesSize) {
             std::string::npos);
 }
 
+// The README's exported picture (docs/Main-exported-tree.svg): fifteen
+// pairs as Export Picture writes them.
+TEST_F(PictureExportTest, TheReadmesPictureIsAnExportedSvg) {
+  LibraryTree tree(LibraryTree::Ascending(15));
+  g_TheTree = tree.Record();
+  Open(BRect(100, 100, 499, 399), BRect(0, 0, 399, 299));
+  RebuildAndWait();
+  const std::string svg = std::string(TREEVIEW_TEST_OUTPUT) + "/ExportedTree.svg";
+  ASSERT_NO_FATAL_FAILURE(Export(svg, 1));
+  CloseWindow();
+  EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0);
+}
+
 TEST_F(PictureExportTest, AtAZoomThePictureHasThatZoomsSizeAndOtherNamesAreRefused) {
   LibraryTree tree(LibraryTree::Ascending(31));
   g_TheTree = tree.Record();
