@@ -14,34 +14,33 @@ using interface_private::Painter;
 using interface_private::PaintStyle;
 
 void BView::Paint(const std::function<void(Painter &)> &paint, const BRect *reach) {
-  if (fPictureTarget != NULL) {
-    if (reach != NULL) {
-      BRect onTarget = fPictureTarget->toTarget.ToWindow(*reach).InsetByCopy(-2, -2);
-      if (!onTarget.Intersects(fPictureTarget->extent)) return;
-    }
-    const DrawingState &state = State();
+  // The pen and colours a painter takes from the view's current state.
+  auto StyleOf = [](const DrawingState &state) {
     PaintStyle style;
     style.high = state.high;
     style.low = state.low;
     style.penSize = state.penSize;
     style.mode = state.mode;
-    Painter painter(fPictureTarget->context, fPictureTarget->clip, fPictureTarget->toTarget, style);
+    return style;
+  };
+  // Two target pixels more around `reach`: a pen never draws thinner than
+  // one pixel, however small the scale.
+  if (fPictureTarget != NULL) {
+    if (reach != NULL) {
+      BRect onTarget = fPictureTarget->toTarget.ToWindow(*reach).InsetByCopy(-2, -2);
+      if (!onTarget.Intersects(fPictureTarget->extent)) return;
+    }
+    Painter painter(fPictureTarget->context, fPictureTarget->clip, fPictureTarget->toTarget,
+                    StyleOf(State()));
     paint(painter);
     return;
   }
   if (fWindow == NULL || IsHidden()) return;
   if (reach != NULL) {
-    // Two window pixels more: a pen never draws thinner than one pixel,
-    // however small the scale.
     BRect inWindow = TransformToWindow().ToWindow(*reach).InsetByCopy(-2, -2);
     if (!inWindow.Intersects(VisibleRectInWindow())) return;
   }
-  const DrawingState &state = State();
-  PaintStyle style;
-  style.high = state.high;
-  style.low = state.low;
-  style.penSize = state.penSize;
-  style.mode = state.mode;
+  const PaintStyle style = StyleOf(State());
   fWindow->PaintView(this, [&](cairo_t *context, const cairo_region_t *clip) {
     Painter painter(context, clip, TransformToWindow(), style);
     paint(painter);
