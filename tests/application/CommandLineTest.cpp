@@ -59,6 +59,12 @@ class MainCommandLineTest : public testing::Test {
   void SetUp() override {
     unsetenv("DISPLAY");  // no screen: the picture needs none
     unsetenv("WAYLAND_DISPLAY");
+    // A sanitizer build's leak checker lists the suppressions it used at
+    // exit; standard error is to hold the program's own lines alone.
+    const char *lsan = getenv("LSAN_OPTIONS");
+    const std::string options = std::string(lsan != nullptr ? lsan : "");
+    setenv("LSAN_OPTIONS",
+           (options + (options.empty() ? "" : ":") + "print_suppressions=0").c_str(), 1);
     fPairs = fFolder.Path() + "/tree.avlpairs";
     std::string text = "AVLDupTree pairs 1 key B_STRING_TYPE value B_DOUBLE_TYPE\n";
     for (int i = 0; i < 40; i++)
