@@ -51,7 +51,7 @@ class FilePanelTest : public InterfaceTest {
   // Opens a panel in `folder` on a thread of its own, as a program's
   // thread would, and waits until it is shown.
   void Open(file_panel_mode mode, const std::string &folder, const char *name = NULL) {
-    fSync.reset();  // the last panel, whose handler it was, is gone
+    fSync = nullptr;  // a new panel, a new handler
     fPanel = new BFilePanel(mode, "Pick a File", kFilters, name);
     fPanel->SetFolder(folder);
     BFilePanel *panel = fPanel;
@@ -84,12 +84,13 @@ class FilePanelTest : public InterfaceTest {
     for (int i = 0; i < 3; ++i) {
       if (!fPanel->Lock()) return;  // gone: it has answered
       if (fSync == nullptr) {
-        fSync = std::make_unique<Syncer>();
-        fPanel->AddHandler(fSync.get());
+        fSync = new Syncer();
+        KeptHandlers()->push_back(fSync);
+        fPanel->AddHandler(fSync);
       }
       fPanel->Unlock();
       BMessage sync(kSyncMessage);
-      if (fPanel->PostMessage(&sync, fSync.get()) != B_OK) return;
+      if (fPanel->PostMessage(&sync, fSync) != B_OK) return;
       // A panel that answered meanwhile drops the message with its queue.
       const bool synced = WaitFor([&] {
         return acquire_sem_etc(fSync->synced, 1, B_RELATIVE_TIMEOUT, 20000) == B_OK ||
@@ -106,7 +107,15 @@ class FilePanelTest : public InterfaceTest {
     }
     sem_id synced;
   };
-  std::unique_ptr<Syncer> fSync;  // a handler of the current panel, which must not outlive it
+  // Every Syncer made, reachable to the end.
+  static std::vector<Syncer *> *KeptHandlers() {
+    static auto *kept = new std::vector<Syncer *>;
+    return kept;
+  }
+  // A handler of the current panel. Never deleted: the panel's thread lets
+  // go of its handlers in its very last steps, after Go() has returned,
+  // and nothing orders that before a delete here.
+  Syncer *fSync = nullptr;
   // With the panel locked: its folder and its list.
   void Look(const std::function<void(BFilePanel *, FileListView *)> &look) {
     ASSERT_TRUE(fPanel->Lock());
