@@ -19,6 +19,10 @@ run_packages=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev fontconfig fonts-dejavu-core
   # colour emoji
   fonts-noto-color-emoji
+  # exported pictures: PNG files of any width, written row by row
+  libpng-dev
+  # the pairs file's type, known to the desktop
+  shared-mime-info
 )
 
 test_packages=(
@@ -42,6 +46,8 @@ test_packages=(
   clang libclang-rt-14-dev llvm
   # checking the installed desktop entry
   desktop-file-utils
+  # xmllint, which checks that an exported SVG is well-formed
+  libxml2-utils
 )
 
 list_only=false

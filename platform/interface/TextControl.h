@@ -43,6 +43,12 @@ class BTextControl : public BControl {
   void GetSelection(int32 *start, int32 *end) const;
   void Select(int32 start, int32 end);
 
+  // Ctrl+V in the field offers the clipboard's text here first. A control
+  // that takes pasted text its own way (a list of several lines, say)
+  // returns true, and the field stays as it was; by default nothing is
+  // taken and the field inserts the text at the caret.
+  virtual bool TakePastedText(const char *text);
+
   void SetEnabled(bool enabled) override;
   void SetLabel(const char *label) override;
   // Focus goes to the field.

@@ -214,9 +214,15 @@ bool TextInput::Shortcut(char key) {
     case 'v': {
       // Nothing on the clipboard changes nothing; a text that cannot be
       // read whole, or that would take the field past its limit, is
-      // refused with a beep, and the field stays as it was.
+      // refused with a beep, and the field stays as it was. The owning
+      // control may take a whole text its own way first.
       std::string pasted;
-      if (!ReadClipboardText(&pasted) || !fEditing.Insert(pasted)) Beep();
+      if (!ReadClipboardText(&pasted)) {
+        Beep();
+        break;
+      }
+      if (fOwner != NULL && !pasted.empty() && fOwner->TakePastedText(pasted.c_str())) return true;
+      if (!fEditing.Insert(pasted)) Beep();
       break;
     }
     default:

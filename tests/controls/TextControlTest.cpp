@@ -197,6 +197,38 @@ TEST_F(TextControlTest, PastesLongAndNonAsciiTextWholeAndKeepsTheCaretInView) {
   EXPECT_GT(dark, 20);
 }
 
+// A control that takes pasted lists itself: several lines go to it, one
+// line is inserted as in any field.
+class ListTakingControl : public BTextControl {
+ public:
+  using BTextControl::BTextControl;
+  bool TakePastedText(const char *text) override {
+    if (std::string(text).find('\n') == std::string::npos) return false;
+    taken.push_back(text);
+    return true;
+  }
+  std::vector<std::string> taken;
+};
+
+TEST_F(TextControlTest, APastedTextTheControlTakesLeavesTheFieldAsItWas) {
+  ListTakingControl *taker = nullptr;
+  Open([&](BWindow *w) {
+    taker = new ListTakingControl(BRect(10, 10, 309, 31), "taker", "List:", "ab", NULL);
+    field = taker;
+    w->AddChild(taker);
+  });
+  Locked([&] { taker->MakeFocus(true); });
+  Display().SetClipboardText("one\ntwo\n");
+  Key('v', kModControl);
+  ASSERT_TRUE(window->Settle());
+  Expect("ab", 2, 2);
+  Display().SetClipboardText("three");
+  Key('v', kModControl);
+  ASSERT_TRUE(window->Settle());
+  Expect("abthree", 7, 7);
+  Locked([&] { EXPECT_EQ(taker->taken, std::vector<std::string>{"one\ntwo\n"}); });
+}
+
 TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
   OpenWithField();
   float divider = 0;
