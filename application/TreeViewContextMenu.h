@@ -4,10 +4,13 @@
 // picture has the keyboard focus (a click on the picture gives it the
 // focus), opens a menu of "Zoom In", "Zoom Out", "Actual Size", "Zoom to
 // Fit" and "Follow Changes", each beside the keys that do the same
-// anywhere in the window; Zoom to Fit has none. Every item sends its
-// command to the tree view (MessageCodes.h), the one place that handles
-// them, so the menu and the keys cannot disagree. "Follow Changes" is
-// marked while the view follows changes.
+// anywhere in the window; Zoom to Fit has none. Below them the switches
+// "Tidy Layout" and "Overview", marked while on; opened on a box, "Use
+// This Pair", which puts that box's pair into the window's fields; last,
+// the current zoom, which cannot be picked. Every item sends its command
+// to the tree view (MessageCodes.h), the one place that handles them, so
+// the menu and the keys cannot disagree. "Follow Changes" is marked while
+// the view follows changes.
 //
 // The menu is made anew each time it opens and deletes itself when it
 // closes. Everything runs on the window's thread with the window locked.
@@ -31,12 +34,14 @@ bool IsFollowingChanges(const View &view) {
   }
 }
 
-// A new menu of the five items, their messages aimed at `view`, with
-// "Follow Changes" marked when `following`. The caller owns it.
-BPopUpMenu *Build(AVLTreeView &view, bool following);
-// Opens the menu with its top-left at `where` (screen coordinates); false
-// when it could not be shown.
-bool OpenAt(AVLTreeView &view, BPoint where);
+// A new menu of the items above, their messages aimed at `view`, with
+// "Follow Changes" marked when `following`; "Use This Pair" when `where`
+// (view coordinates) lies on a box. The caller owns it.
+BPopUpMenu *Build(AVLTreeView &view, bool following, const BPoint *where = NULL);
+// Opens the menu with its top-left at `where` (screen coordinates), for
+// the picture point `pictureWhere` when given; false when it could not be
+// shown.
+bool OpenAt(AVLTreeView &view, BPoint where, const BPoint *pictureWhere = NULL);
 // MouseDown(): the picture takes the focus; the secondary button opens the
 // menu at the pointer. True when the menu opened.
 bool HandleMouseDown(AVLTreeView &view, BPoint where);

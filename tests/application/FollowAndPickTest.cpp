@@ -1,8 +1,10 @@
 // Follow Changes and picking a pair from the picture, on the memory
 // display: Ctrl+F toggles Follow Changes (off at start); with it on, the
 // box of the pair just added is green and in sight, and a Delete takes the
-// mark away; with it off the picture is the plain one. A click on a box
-// fills the fields with texts that name exactly its pair.
+// mark away; with it off the picture is the plain one. A Control+click on
+// a box fills the fields with texts that name exactly its pair, and marks
+// the box; a plain click, a drag and a double click leave the fields as
+// typed.
 
 #include <string>
 #include <vector>
@@ -78,6 +80,14 @@ class FollowAndPickTest : public ApplicationTest {
       }
     });
     return found;
+  }
+  // A Control+click: the deliberate pick.
+  void PickAt(BPoint where) {
+    Display().InjectMouseMoved(WindowId(), where.x, where.y);
+    Display().InjectMouseDown(WindowId(), where.x, where.y, display::kButtonPrimary, 1,
+                              B_CONTROL_KEY);
+    Display().InjectMouseUp(WindowId(), where.x, where.y, 0, B_CONTROL_KEY);
+    ASSERT_TRUE(Settle());
   }
   int32_t fFrameWidth = 0;
 };
@@ -173,7 +183,7 @@ TEST_F(FollowAndPickTest, ZoomedOutToPlainBoxesTheAddedPairIsStillMarked) {
   EXPECT_GT(CountInTreeView(pixels, kYellow), CountInTreeView(pixels, kMarked));
 }
 
-TEST_F(FollowAndPickTest, AClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDeletesIt) {
+TEST_F(FollowAndPickTest, AControlClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDeletesIt) {
   // 0.1 + 0.2 needs 17 significant digits; the library prints it as 0.3.
   const double value = 0.1 + 0.2;
   ASSERT_NO_FATAL_FAILURE(AddPair("7", "0.30000000000000004"));
@@ -212,7 +222,7 @@ TEST_F(FollowAndPickTest, AClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDele
                           std::floor(screen.y - Window()->Frame().top));
         }
   });
-  ASSERT_NO_FATAL_FAILURE(ClickAt(middle));
+  ASSERT_NO_FATAL_FAILURE(PickAt(middle));
   EXPECT_EQ(Text("Key Text Control"), "7");
   EXPECT_EQ(Text("Value Text Control"), "0.30000000000000004");
   ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));
@@ -220,11 +230,11 @@ TEST_F(FollowAndPickTest, AClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDele
   EXPECT_EQ(TreePairs(), std::vector<std::string>({"7/0.3", "8/-2.5e-300"}));
 
   ASSERT_TRUE(BoxMiddle(8, &middle));
-  ASSERT_NO_FATAL_FAILURE(ClickAt(middle));
+  ASSERT_NO_FATAL_FAILURE(PickAt(middle));
   EXPECT_EQ(Text("Value Text Control"), "-2.5e-300");
 }
 
-TEST_F(FollowAndPickTest, AClickOnABoxWithALongStringKeyGivesTheWholeString) {
+TEST_F(FollowAndPickTest, AControlClickOnABoxWithALongStringKeyGivesTheWholeString) {
   BMessage pick(MSG_KEY_TYPE);
   pick.AddInt32("TypeCode", static_cast<int32>(B_STRING_TYPE));
   ASSERT_EQ(Window()->PostMessage(&pick), B_OK);
@@ -241,7 +251,7 @@ TEST_F(FollowAndPickTest, AClickOnABoxWithALongStringKeyGivesTheWholeString) {
     corner = BPoint(std::floor(screen.x - Window()->Frame().left),
                     std::floor(screen.y - Window()->Frame().top));
   });
-  ASSERT_NO_FATAL_FAILURE(ClickAt(corner));
+  ASSERT_NO_FATAL_FAILURE(PickAt(corner));
   EXPECT_EQ(Text("Key Text Control"), key);
   EXPECT_EQ(Text("Value Text Control"), "5");
   ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));

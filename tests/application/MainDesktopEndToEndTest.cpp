@@ -247,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, MainDesktopHabitsTest, ::testing::Bool()
                          });
 
 // Follow Changes in the real program: after growth steps the green box of
-// the last pair is inside the view; a click on it and "Delete" delete that
-// pair, and no box is green any more.
+// the last pair is inside the view; a Control+click on it and "Delete"
+// delete that pair, and no box is green any more.
 TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDeleted) {
   ASSERT_NO_FATAL_FAILURE(StartMain("main-follow-changes"));
   const display_test::Rgb green{TreeViewMarks::kMarkedBoxColour.red,
@@ -275,7 +275,9 @@ TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDelete
   BPoint marked;
   ASSERT_TRUE(WaitUntil([&] { return TakeShot() && greenInView(&marked) > 1000; }))
       << "no green box in sight";
-  ASSERT_TRUE(PointAt(marked.x + 8, marked.y + 8, "click 1"));
+  // Control+click picks the pair (a plain click would only give the
+  // picture the focus).
+  ASSERT_TRUE(PointAt(marked.x + 8, marked.y + 8, "keydown ctrl click 1 keyup ctrl"));
   // The count's digits, inside the count field's well (whose colour does
   // not follow the drifting background).
   BRect digits = FrameInWindow("Count Text Control");

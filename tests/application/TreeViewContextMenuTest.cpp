@@ -74,12 +74,12 @@ class TreeViewContextMenuTest : public TreeViewTest {
   std::unique_ptr<LibraryTree> fTree;
 };
 
-TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView) {
+TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) {
   ASSERT_TRUE(window->Lock());
   AVLTreeView &view = *window->view;
   struct Expected {
     const char *label;
-    uint32 command;
+    uint32 command;  // 0: a separator, or the zoom shown (not enabled)
     const char *keys;
   };
   const Expected expected[] = {
@@ -88,22 +88,56 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
       {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0"},
       {"Zoom to Fit", MSG_ZOOM_FIT, ""},
       {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F"},
+      {"", 0, ""},
+      {"Tidy Layout", MSG_TIDY_LAYOUT, "Ctrl+T"},
+      {"Overview", MSG_OVERVIEW, "Ctrl+M"},
+      {"", 0, ""},
+      {"Zoom: 100%", 0, ""},
   };
   for (bool following : {false, true}) {
     SCOPED_TRACE(following ? "following" : "not following");
+    view.fTidyLayout = following;  // the switches' marks follow the view too
     std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(view, following));
     ASSERT_NE(menu, nullptr);  // (the window stays locked: a failure ends the test)
     ASSERT_EQ(menu->CountItems(), int32(std::size(expected)));
     for (int32 i = 0; i < menu->CountItems(); ++i) {
       BMenuItem *item = menu->ItemAt(i);
+      if (expected[i].label[0] == '\0') {
+        EXPECT_NE(dynamic_cast<BSeparatorItem *>(item), nullptr) << i;
+        continue;
+      }
       EXPECT_STREQ(item->Label(), expected[i].label);
       EXPECT_STREQ(item->ShortcutLabel(), expected[i].keys);
       ASSERT_NE(item->Message(), nullptr);
       EXPECT_EQ(item->Message()->what, expected[i].command);
+      EXPECT_EQ(item->IsEnabled(), expected[i].command != 0);
       EXPECT_EQ(item->Target(), &view);
-      EXPECT_EQ(item->IsMarked(), following && expected[i].command == MSG_FOLLOW_CHANGES);
+      EXPECT_EQ(item->IsMarked(), following && (expected[i].command == MSG_FOLLOW_CHANGES ||
+                                                expected[i].command == MSG_TIDY_LAYOUT));
     }
   }
+  view.fTidyLayout = false;
+  // Opened on a box, "Use This Pair" comes before the zoom, for that
+  // point of this layout; opened beside the boxes, it does not.
+  const LevelItemStruct *root = view.m_LevelLists[0].head;
+  const BPoint onBox(root->location.x + 10, root->location.y + 10), offBox(2, 2);
+  std::unique_ptr<BPopUpMenu> onMenu(tree_view_context_menu::Build(view, false, &onBox));
+  std::unique_ptr<BPopUpMenu> offMenu(tree_view_context_menu::Build(view, false, &offBox));
+  ASSERT_NE(onMenu, nullptr);
+  ASSERT_NE(offMenu, nullptr);
+  EXPECT_EQ(offMenu->CountItems(), int32(std::size(expected)));
+  ASSERT_EQ(onMenu->CountItems(), int32(std::size(expected)) + 2);
+  BMenuItem *use = onMenu->ItemAt(int32(std::size(expected)) - 1);
+  EXPECT_STREQ(use->Label(), "Use This Pair");
+  EXPECT_STREQ(use->ShortcutLabel(), "Ctrl+Click");
+  ASSERT_NE(use->Message(), nullptr);
+  EXPECT_EQ(use->Message()->what, MSG_USE_PAIR);
+  BPoint where;
+  int32 layout = -1;
+  EXPECT_EQ(use->Message()->FindPoint("where", &where), B_OK);
+  EXPECT_EQ(use->Message()->FindInt32("layout", &layout), B_OK);
+  EXPECT_EQ(where, onBox);
+  EXPECT_EQ(layout, view.fLayoutGeneration);
   window->Unlock();
 }
 
