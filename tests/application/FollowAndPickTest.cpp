@@ -6,11 +6,14 @@
 // the box; a plain click, a drag and a double click leave the fields as
 // typed.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ApplicationTestSupport.h"
 #include "application/MessageCodes.h"
+#include "application/TreeViewContextMenu.h"
 #include "application/TreeViewZoom.h"
 
 namespace application_test {
@@ -256,6 +259,97 @@ TEST_F(FollowAndPickTest, AControlClickOnABoxWithALongStringKeyGivesTheWholeStri
   EXPECT_EQ(Text("Value Text Control"), "5");
   ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));
   EXPECT_EQ(CountText(), "0");
+}
+
+// Only a deliberate gesture changes the fields: a plain click, a drag and
+// a double click on a box, and a double click beside the boxes, leave the
+// typed text as it is.
+TEST_F(FollowAndPickTest, APlainClickADragAndADoubleClickLeaveTheTypedTextAlone) {
+  ASSERT_NO_FATAL_FAILURE(AddPair("1", "1"));
+  ASSERT_NO_FATAL_FAILURE(AddPair("2", "2"));
+  ASSERT_NO_FATAL_FAILURE(AddPair("3", "3"));
+  ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", "typed key"));
+  ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", "typed value"));
+  BPoint box;
+  ASSERT_TRUE(BoxMiddle(1, &box));
+  const BRect area = FrameInWindow("AVLTreeView");
+  const BPoint beside(area.right - 3, area.bottom - 3);
+  const struct {
+    const char *name;
+    std::function<void()> gesture;
+  } cases[] = {
+      {"a click on a box", [&] { ClickAt(box); }},
+      {"a drag from a box",
+       [&] {
+         Display().InjectMouseMoved(WindowId(), box.x, box.y);
+         Display().InjectMouseDown(WindowId(), box.x, box.y);
+         Display().InjectMouseMoved(WindowId(), box.x + 40, box.y + 10, display::kButtonPrimary);
+         Display().InjectMouseUp(WindowId(), box.x + 40, box.y + 10);
+       }},
+      {"a double click on a box",
+       [&] {
+         ClickAt(box);
+         Display().InjectMouseDown(WindowId(), box.x, box.y, display::kButtonPrimary, 2);
+         Display().InjectMouseUp(WindowId(), box.x, box.y);
+       }},
+      {"a double click beside the boxes",
+       [&] {
+         ClickAt(beside);
+         Display().InjectMouseDown(WindowId(), beside.x, beside.y, display::kButtonPrimary, 2);
+         Display().InjectMouseUp(WindowId(), beside.x, beside.y);
+       }},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.name);
+    test.gesture();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Text("Key Text Control"), "typed key");
+    EXPECT_EQ(Text("Value Text Control"), "typed value");
+    ASSERT_TRUE(BoxMiddle(1, &box));  // the double click may have zoomed
+  }
+  EXPECT_EQ(CountText(), "3");
+}
+
+// A picked box is marked, Follow Changes off, until the tree next changes;
+// "Use This Pair" from the box's context menu picks as Control+click does.
+TEST_F(FollowAndPickTest, APickedPairIsMarkedUntilTheNextChangeAndUseThisPairPicksToo) {
+  ASSERT_NO_FATAL_FAILURE(AddPair("1", "1"));
+  ASSERT_NO_FATAL_FAILURE(AddPair("2", "2"));
+  ASSERT_FALSE(Following());
+  EXPECT_EQ(CountInTreeView(Frame(), kMarked), 0);
+  BPoint box;
+  ASSERT_TRUE(BoxMiddle(1, &box));
+  ASSERT_NO_FATAL_FAILURE(PickAt(box));
+  EXPECT_EQ(Text("Key Text Control"), "1");
+  EXPECT_GT(CountInTreeView(Frame(), kMarked), 100);
+  ASSERT_NO_FATAL_FAILURE(AddPair("3", "3"));
+  EXPECT_EQ(CountInTreeView(Frame(), kMarked), 0);
+
+  // The menu opened on the box of 3 carries its point; its command picks.
+  ASSERT_TRUE(BoxMiddle(3, &box));
+  ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", ""));
+  BMessage use(uint32(0));
+  Locked([&] {
+    AVLTreeView *view = Window()->m_AVLTreeViewPntr;
+    const BPoint inView = view->ConvertFromScreen(box + Window()->Frame().LeftTop());
+    std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(*view, false, &inView));
+    ASSERT_NE(menu, nullptr);
+    for (int32 i = 0; i < menu->CountItems(); ++i)
+      if (std::string(menu->ItemAt(i)->Label()) == "Use This Pair")
+        use = *menu->ItemAt(i)->Message();
+  });
+  ASSERT_EQ(use.what, uint32(MSG_USE_PAIR));
+  // Sent after the tree changed, it is ignored: its point meant the old layout.
+  BMessage stale(use);
+  stale.ReplaceInt32("layout", -7);
+  ASSERT_EQ(Window()->PostMessage(&stale, Window()->m_AVLTreeViewPntr), B_OK);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Text("Key Text Control"), "");
+  ASSERT_EQ(Window()->PostMessage(&use, Window()->m_AVLTreeViewPntr), B_OK);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Text("Key Text Control"), "3");
+  EXPECT_EQ(Text("Value Text Control"), "3");
+  EXPECT_GT(CountInTreeView(Frame(), kMarked), 100);
 }
 
 }  // namespace
