@@ -57,7 +57,7 @@ bool AddMoreItems(BPopUpMenu *menu, AVLTreeView &view, const BPoint *where) {
     BMenuItem *item = NewItem(entry.label, new (std::nothrow) BMessage(entry.command), entry.keys);
     if (item == NULL) return false;
     item->SetMarked(entry.command == MSG_TIDY_LAYOUT ? view.fTidyLayout
-                                                     : tree_view_overview::IsSwitchedOn(view));
+                                                     : tree_view_overview::IsShown(view));
     menu->AddItem(item);
   }
   if (where != NULL && ItemAtPoint(view, *where) != NULL) {

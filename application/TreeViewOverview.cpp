@@ -79,7 +79,7 @@ bool IsSwitchedOn(const AVLTreeView &view) {
 }
 
 void Toggle(AVLTreeView &view) {
-  view.fOverview.fChoice = IsSwitchedOn(view) ? Choice::kOff : Choice::kOn;
+  view.fOverview.fChoice = IsShown(view) ? Choice::kOff : Choice::kOn;
   view.Invalidate();
 }
 

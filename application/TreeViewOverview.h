@@ -34,9 +34,10 @@ struct OverviewState {
   bool fCellsValid = false;
 };
 
-// What "Overview" in the menu shows as marked.
+// Switched on by the user, or, until switched, zoomed away from actual size.
 bool IsSwitchedOn(const AVLTreeView &view);
-// MSG_OVERVIEW: switches it off when on, on when off.
+// MSG_OVERVIEW: switches it off while it shows, on (to show whenever there
+// is a tree) while it does not. The menu marks "Overview" while it shows.
 void Toggle(AVLTreeView &view);
 // Switched on by the user; or, until switched, while zoomed and the
 // picture is larger than the view.

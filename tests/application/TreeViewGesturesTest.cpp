@@ -251,6 +251,14 @@ TEST_F(TreeViewGesturesTest, AtTheFitAThousandPairsFillTheViewBothWaysInEitherLa
     }
     EXPECT_EQ(stretch, 1);
   }
+  // Tidy Layout at the fit with the overview switched on: the README's
+  // picture.
+  Send(MSG_ZOOM_FIT);
+  Send(MSG_OVERVIEW);
+  Locked([&] { EXPECT_TRUE(tree_view_overview::IsShown(*window->view)); });
+  EXPECT_GT(CountInView(kOverviewFrameColour), 20);
+  EXPECT_TRUE(Display().WriteFrameToPng(id, std::string(TREEVIEW_TEST_OUTPUT) +
+                                                "/TidyLayoutFitWithOverview.png"));
 }
 
 TEST_F(TreeViewGesturesTest, TheZoomIsShownForAMomentAfterEachChangeButAtActualSize) {
