@@ -207,6 +207,18 @@ void PulseZoomShown(AVLTreeView &view) {
 }
 
 bool HandleMessage(AVLTreeView &view, BMessage *message) {
+  // Any zoom but a double click's replaces the zoom a double click on empty
+  // picture would return to.
+  switch (message->what) {
+    case MSG_ZOOM_IN:
+    case MSG_ZOOM_OUT:
+    case MSG_ZOOM_ACTUAL:
+    case MSG_ZOOM_FIT:
+      view.fGestures.fHasZoomBefore = false;
+      break;
+    default:
+      break;
+  }
   switch (message->what) {
     case MSG_ZOOM_IN:
     case MSG_ZOOM_OUT:
@@ -229,6 +241,7 @@ bool HandleMessage(AVLTreeView &view, BMessage *message) {
       message->FindFloat("be:wheel_delta_y", &delta);
       message->FindPoint("where", &where);
       // Turning the wheel away from the user (up) zooms in.
+      if (delta != 0) view.fGestures.fHasZoomBefore = false;
       if (delta != 0) ZoomAbout(view, SteppedScale(view.Scale(), -delta, FitOf(view)), where);
       return true;
     }
