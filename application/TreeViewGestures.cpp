@@ -13,13 +13,6 @@ namespace tree_view_gestures {
 
 namespace {
 
-float PixelsWide(const AVLTreeView &view) {
-  return view.Frame().Width() + 1;
-}
-float PixelsHigh(const AVLTreeView &view) {
-  return view.Frame().Height() + 1;
-}
-
 void ReturnToZoomBefore(AVLTreeView &view) {
   GestureState &state = view.fGestures;
   if (!state.fHasZoomBefore) return;
@@ -55,9 +48,10 @@ void ZoomToBox(AVLTreeView &view, const LevelItemStruct &item) {
     state.fZoomBefore = view.fZoom;
   }
   // The box a third of the view wide (or high), never below actual size.
-  const float scale = std::clamp(std::min(PixelsWide(view) / (3 * view.m_BoxPixelWidth),
-                                          PixelsHigh(view) / (3 * view.m_BoxPixelHeight)),
-                                 1.0f, tree_view_zoom::kLargestScale);
+  const float scale =
+      std::clamp(std::min(tree_view_zoom::PixelsWide(view) / (3 * view.m_BoxPixelWidth),
+                          tree_view_zoom::PixelsHigh(view) / (3 * view.m_BoxPixelHeight)),
+                 1.0f, tree_view_zoom::kLargestScale);
   view.fZoom.fStretchedFitAcross = view.fZoom.fStretchedFitDown = 0;
   tree_view_zoom::ZoomAbout(view, scale, 1, view.Bounds().LeftTop());
   const BRect box = view.ShownBox(item);

@@ -18,7 +18,8 @@ constexpr float kRowPixels = 7;  // per level, as far as kMostHigh allows
 
 // The map's size in window pixels, for a view of that many pixels.
 void MapPixels(const AVLTreeView &view, float *wide, float *high) {
-  const float viewWide = view.Frame().Width() + 1, viewHigh = view.Frame().Height() + 1;
+  const float viewWide = tree_view_zoom::PixelsWide(view);
+  const float viewHigh = tree_view_zoom::PixelsHigh(view);
   *wide = std::floor(std::min(kMostWide, viewWide / 3));
   *high = std::floor(
       std::min({kMostHigh, viewHigh / 3, std::max(24.0f, kRowPixels * view.m_NumberOfLevels + 2)}));
@@ -97,8 +98,8 @@ BRect Frame(const AVLTreeView &view) {
   const float unit = 1 / view.Scale();
   const BRect bounds = view.Bounds();
   // Whole window pixels from the view's bottom-right corner.
-  const float right = bounds.left + (view.Frame().Width() + 1 - kMargin) * unit;
-  const float bottom = bounds.top + (view.Frame().Height() + 1 - kMargin) * unit;
+  const float right = bounds.left + (tree_view_zoom::PixelsWide(view) - kMargin) * unit;
+  const float bottom = bounds.top + (tree_view_zoom::PixelsHigh(view) - kMargin) * unit;
   return BRect(right - wide * unit, bottom - high * unit, right - unit, bottom - unit);
 }
 

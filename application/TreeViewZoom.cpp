@@ -12,15 +12,14 @@
 
 namespace tree_view_zoom {
 
-namespace {
-
-// The view's size in window pixels (its frame is in its parent's units).
 float PixelsWide(const AVLTreeView &view) {
   return view.Frame().Width() + 1;
 }
 float PixelsHigh(const AVLTreeView &view) {
   return view.Frame().Height() + 1;
 }
+
+namespace {
 
 float FitOf(const AVLTreeView &view) {
   return FitScale(view.m_TreePixelWidth, view.m_TreePixelHeight, PixelsWide(view),

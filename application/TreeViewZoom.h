@@ -43,6 +43,9 @@ constexpr float kSmallestScale = 1;  // zooming out stops here, or at the fit if
 // plain: no text and no dots.
 constexpr float kSmallestReadableLine = 7;
 
+// The view's size in window pixels (its frame is in its parent's units).
+float PixelsWide(const AVLTreeView &view);
+float PixelsHigh(const AVLTreeView &view);
 // The scale at which a picture of that size (its coordinates 0 .. size)
 // just fits a view of that many pixels, or 0 when a size is not positive.
 float FitScale(float pictureWidth, float pictureHeight, float viewPixelsWide, float viewPixelsHigh);
