@@ -49,7 +49,7 @@ BMenuItem *NewItem(const char *label, BMessage *message, const char *keys) {
 }
 
 // The items after the first five: the switches; "Use This Pair" when the
-// menu opened on a box; the zoom, as a line that cannot be picked. False
+// menu opened on a box (not under the overview); the zoom, as a line that cannot be picked. False
 // when memory ran out.
 bool AddMoreItems(BPopUpMenu *menu, AVLTreeView &view, const BPoint *where) {
   if (!menu->AddSeparatorItem()) return false;
@@ -60,7 +60,9 @@ bool AddMoreItems(BPopUpMenu *menu, AVLTreeView &view, const BPoint *where) {
                                                      : tree_view_overview::IsShown(view));
     menu->AddItem(item);
   }
-  if (where != NULL && ItemAtPoint(view, *where) != NULL) {
+  const bool onMap = where != NULL && tree_view_overview::IsShown(view) &&
+                    tree_view_overview::Frame(view).Contains(*where);
+  if (where != NULL && !onMap && ItemAtPoint(view, *where) != NULL) {
     BMessage *message = new (std::nothrow) BMessage(MSG_USE_PAIR);
     if (message != NULL) {
       message->AddPoint("where", *where);

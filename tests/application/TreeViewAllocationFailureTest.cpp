@@ -124,8 +124,7 @@ TEST_F(TreeViewAllocationFailureTest, APartialPictureKeepsTheFullPicturesPlaces)
     EXPECT_EQ(pictureWidth, reference.m_TreePixelWidth);
     EXPECT_EQ(pictureHeight, reference.m_TreePixelHeight);
     // The bars were still set from the picture's size after the alert.
-    EXPECT_FLOAT_EQ(horizontalMax,
-                    pictureWidth < visibleWidth ? 0 : pictureWidth - visibleWidth);
+    EXPECT_FLOAT_EQ(horizontalMax, pictureWidth < visibleWidth ? 0 : pictureWidth - visibleWidth);
 
     // Keys 1 to failAt - 1 are placed, each where the full layout has it,
     // and drawn; the others are neither.
@@ -193,6 +192,48 @@ TEST_F(TreeViewAllocationFailureTest, AFailureOnTheApplicationsThreadIsAnsweredT
   });
   // The rebuild invalidated the view: the window may draw the tree's nodes
   // until it is gone.
+  CloseWindow();
+}
+
+// Tidy Layout fails the same way: one alert, the items placed before the
+// failure at their places in the full tidy picture, the picture's full
+// size, and the next change builds everything.
+TEST_F(TreeViewAllocationFailureTest, InTidyLayoutAFailureIsAnsweredTheSameWay) {
+  LibraryTree tree(LibraryTree::Ascending(15));
+  g_TheTree = tree.Record();
+  AVLTreeView reference(BRect(0, 0, 399, 299));
+  reference.fTidyLayout = true;
+  reference.TreeHasChanged();
+  std::vector<PlacedItem> full;
+  for (const auto &level : PlacedItems(reference))
+    full.insert(full.end(), level.begin(), level.end());
+  Open(BRect(50, 50, 449, 249), BRect(0, 0, 399, 199));
+  Locked([&] { window->view->fTidyLayout = true; });
+  gAllocations = 0;
+  gFailAt = 9;  // while placing key 9: keys 1 to 8 are placed
+  auto alerts = RebuildAnsweringAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "Ran out of memory while preparing to display tree!");
+  EXPECT_EQ(gAllocations.load(), 9);
+  Locked([&] {
+    EXPECT_EQ(window->view->m_TreePixelWidth, reference.m_TreePixelWidth);
+    int placedCount = 0;
+    for (const auto &level : PlacedItems(*window->view)) {
+      for (const PlacedItem &item : level) {
+        ++placedCount;
+        EXPECT_LT(KeyOf(item.node), 9);
+        for (const PlacedItem &expected : full) {
+          if (expected.node != item.node) continue;
+          EXPECT_EQ(item.location, expected.location);
+          EXPECT_EQ(item.attach, expected.attach);
+        }
+      }
+    }
+    EXPECT_EQ(placedCount, 8);
+  });
+  gFailAt = 0;
+  EXPECT_TRUE(RebuildAnsweringAlerts().empty());
+  Locked([&] { ExpectCompleteLayout(*window->view); });
   CloseWindow();
 }
 
