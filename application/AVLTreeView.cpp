@@ -9,8 +9,15 @@
 #include "application/DisplayErrorMessage.h"
 #include "application/MessageCodes.h"
 #include "application/PairPicking.h"
+#include "application/TidyLayout.h"
 #include "application/TreeViewContextMenu.h"
 #include "application/TreeViewZoom.h"
+
+namespace {
+
+const char *const kLayoutOutOfMemory = "Ran out of memory while preparing to display tree!";
+
+}  // namespace
 
 AVLTreeView::AVLTreeView(BRect NewBounds)
     : BView(NewBounds, "AVLTreeView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS) {
@@ -64,6 +71,8 @@ void AVLTreeView::DeallocateLevelLists() {
 // its box and its link line's far end.
 void AVLTreeView::BuildLevelLists() {
   DeallocateLevelLists();
+  tree_view_overview::LayoutChanged(*this);
+  fLayoutGeneration++;
   if (g_TheTree == NULL) return;  // the picture keeps its previous size
 
   RecursivelyCountNodesForLevelList(g_TheTree->rootPntr, 0);
@@ -75,6 +84,12 @@ void AVLTreeView::BuildLevelLists() {
 
   m_TreePixelHeight = m_NumberOfLevels * (m_BoxPixelHeight + m_BoxVerticalGapPixelSize);
   if (m_TreePixelHeight < 1) m_TreePixelHeight = 1;
+  if (fTidyLayout) {  // the same rows; the places and the width its own
+    if (!tidy_layout::PlaceItems(*this, g_TheTree->rootPntr)) {
+      DisplayErrorMessage(kLayoutOutOfMemory, 0, NULL);
+    }
+    return;
+  }
   m_TreePixelWidth = LargestCount * (m_BoxPixelWidth + 10);
   if (m_TreePixelWidth < 1) m_TreePixelWidth = 1;
 
@@ -88,7 +103,7 @@ void AVLTreeView::BuildLevelLists() {
   BPoint RootAttachPoint(m_TreePixelWidth / 2, 0);
   if (!RecursivelyPositionLevelListItems(g_TheTree->rootPntr, 0, RootAttachPoint)) {
     // The items placed so far stay, at their places in the full picture.
-    DisplayErrorMessage("Ran out of memory while preparing to display tree!", 0, NULL);
+    DisplayErrorMessage(kLayoutOutOfMemory, 0, NULL);
   }
 }
 
@@ -161,6 +176,7 @@ void AVLTreeView::Draw(BRect) {
   // Zoomed out too far to read text: plain boxes and their links.
   if (!tree_view_zoom::ShowsText(*this)) {
     tree_view_zoom::DrawPlainPicture(*this);
+    DrawOverPicture();
     return;
   }
 
@@ -210,6 +226,21 @@ void AVLTreeView::Draw(BRect) {
       DrawString(TempString);
     }
   }
+  DrawOverPicture();
+}
+
+void AVLTreeView::DrawOverPicture() {
+  tree_view_overview::Draw(*this);
+  tree_view_zoom::DrawZoomShown(*this);
+}
+
+BRect AVLTreeView::ShownBox(const LevelItemStruct &Item) const {
+  const BPoint Corner = Item.location;
+  if (fVerticalStretch == 1) {
+    return BRect(Corner.x, Corner.y, Corner.x + m_BoxPixelWidth, Corner.y + m_BoxPixelHeight);
+  }
+  return BRect(Corner.x, Corner.y * fVerticalStretch, Corner.x + m_BoxPixelWidth,
+               (Corner.y + m_BoxPixelHeight) * fVerticalStretch);
 }
 
 void AVLTreeView::FrameResized(float, float) {
@@ -222,6 +253,10 @@ void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
 
 void AVLTreeView::KeyDown(const char *Bytes, int32 NumBytes) {
   if (tree_view_context_menu::HandleKeyDown(*this, Bytes, NumBytes)) return;
+  int32 Modifiers = 0;
+  BMessage *CurrentPntr = Window() != NULL ? Window()->CurrentMessage() : NULL;
+  if (CurrentPntr != NULL) CurrentPntr->FindInt32("modifiers", &Modifiers);
+  if (tree_view_gestures::HandleKeyDown(*this, Bytes, NumBytes, uint32(Modifiers))) return;
   BView::KeyDown(Bytes, NumBytes);
 }
 
@@ -246,7 +281,7 @@ void AVLTreeView::ResizeScrollBars() {
   const float Height = Bounds().Height();
   if (m_ScrollViewPntr == NULL) return;
   SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_HORIZONTAL), m_TreePixelWidth, Width);
-  SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_VERTICAL), m_TreePixelHeight, Height);
+  SetScrollBarForPicture(m_ScrollViewPntr->ScrollBar(B_VERTICAL), ShownPictureHeight(), Height);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,20 +303,118 @@ void AVLTreeView::PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConst
 
 void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
   if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
-  if (MessagePntr->what == MSG_FOLLOW_CHANGES) {
-    SetFollowChanges(!FollowChanges());
-    return;
+  switch (MessagePntr->what) {
+    case MSG_FOLLOW_CHANGES:
+      SetFollowChanges(!FollowChanges());
+      return;
+    case MSG_TIDY_LAYOUT:
+      SetTidyLayout(!fTidyLayout);
+      return;
+    case MSG_OVERVIEW:
+      tree_view_overview::Toggle(*this);
+      return;
+    case MSG_USE_PAIR: {
+      // The box under the point where the menu opened, in the layout the
+      // menu was made for; none when the tree changed since.
+      BPoint Where;
+      int32 Generation = -1;
+      if (MessagePntr->FindPoint("where", &Where) == B_OK &&
+          MessagePntr->FindInt32("layout", &Generation) == B_OK &&
+          Generation == fLayoutGeneration) {
+        tree_view_gestures::UsePair(*this, ItemAtPoint(*this, Where));
+      }
+      return;
+    }
+    default:
+      break;
   }
   BView::MessageReceived(MessagePntr);
 }
 
 void AVLTreeView::MouseDown(BPoint Where) {
   if (tree_view_context_menu::HandleMouseDown(*this, Where)) return;
-  int32 Buttons = B_PRIMARY_MOUSE_BUTTON;
+  int32 Buttons = B_PRIMARY_MOUSE_BUTTON, Modifiers = 0, Clicks = 1;
   BMessage *CurrentPntr = Window() != NULL ? Window()->CurrentMessage() : NULL;
-  if (CurrentPntr != NULL) CurrentPntr->FindInt32("buttons", &Buttons);
+  if (CurrentPntr != NULL) {
+    CurrentPntr->FindInt32("buttons", &Buttons);
+    CurrentPntr->FindInt32("modifiers", &Modifiers);
+    CurrentPntr->FindInt32("clicks", &Clicks);
+  }
   if (!(Buttons & B_PRIMARY_MOUSE_BUTTON)) return;
-  const LevelItemStruct *ItemPntr = ItemAtPoint(*this, Where);
-  if (ItemPntr == NULL) return;  // outside every box: nothing
-  PutPairIntoFields(dynamic_cast<AVLTestWindow *>(Window()), ItemPntr->nodePntr);
+  tree_view_gestures::HandleMouseDown(*this, Where, uint32(Modifiers), Clicks);
+}
+
+void AVLTreeView::MouseMoved(BPoint Where, uint32, const BMessage *) {
+  tree_view_gestures::HandleMouseMoved(*this, Where);
+}
+
+void AVLTreeView::MouseUp(BPoint) {
+  tree_view_gestures::HandleMouseUp(*this);
+}
+
+void AVLTreeView::Pulse() {
+  tree_view_zoom::PulseZoomShown(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Switching the layout.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The item of the marked pair, else the one whose box's middle is nearest
+// the middle of what is shown; NULL without items.
+const LevelItemStruct *ItemToKeepInPlace(const AVLTreeView &View) {
+  const AVLDupNodeStruct *MarkedPntr = View.m_Marks.MarkedNode();
+  const BRect Bounds = View.Bounds();
+  const BPoint Middle((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2);
+  const LevelItemStruct *NearestPntr = NULL;
+  float NearestDistance = 0;
+  for (int Level = 0; Level < View.m_NumberOfLevels; Level++) {
+    for (const LevelItemStruct *ItemPntr = View.m_LevelLists[Level].head; ItemPntr != NULL;
+         ItemPntr = ItemPntr->next) {
+      if (MarkedPntr != NULL && ItemPntr->nodePntr == MarkedPntr) return ItemPntr;
+      const BRect Box = View.ShownBox(*ItemPntr);
+      const float Dx = (Box.left + Box.right) / 2 - Middle.x;
+      const float Dy = (Box.top + Box.bottom) / 2 - Middle.y;
+      if (NearestPntr == NULL || Dx * Dx + Dy * Dy < NearestDistance) {
+        NearestPntr = ItemPntr;
+        NearestDistance = Dx * Dx + Dy * Dy;
+      }
+    }
+  }
+  return NearestPntr;
+}
+
+const LevelItemStruct *ItemOfNode(const AVLTreeView &View, const AVLDupNodeStruct *NodePntr) {
+  for (int Level = 0; Level < View.m_NumberOfLevels; Level++) {
+    for (const LevelItemStruct *ItemPntr = View.m_LevelLists[Level].head; ItemPntr != NULL;
+         ItemPntr = ItemPntr->next) {
+      if (ItemPntr->nodePntr == NodePntr) return ItemPntr;
+    }
+  }
+  return NULL;
+}
+
+}  // namespace
+
+// The tree has not changed, so its nodes, and the marks, stay valid; the
+// kept box stays where it was shown, and a marked one is brought into sight.
+void AVLTreeView::SetTidyLayout(bool On) {
+  if (On == fTidyLayout) return;
+  const LevelItemStruct *KeptPntr = ItemToKeepInPlace(*this);
+  const AVLDupNodeStruct *KeptNodePntr = KeptPntr != NULL ? KeptPntr->nodePntr : NULL;
+  BPoint Offset;
+  if (KeptPntr != NULL) Offset = ShownBox(*KeptPntr).LeftTop() - Bounds().LeftTop();
+  fTidyLayout = On;
+  BuildLevelLists();
+  ResizeScrollBars();
+  const LevelItemStruct *NowPntr = KeptNodePntr != NULL ? ItemOfNode(*this, KeptNodePntr) : NULL;
+  if (NowPntr != NULL) {
+    tree_view_zoom::ScrollWithinPicture(*this, ShownBox(*NowPntr).LeftTop() - Offset);
+    if (NowPntr->nodePntr == m_Marks.MarkedNode()) ScrollItemIntoSight(this, NowPntr);
+  } else {
+    tree_view_zoom::ScrollWithinPicture(*this, Bounds().LeftTop());
+  }
+  Invalidate();
 }

@@ -19,7 +19,10 @@
 #define APPLICATION_AVL_TREE_VIEW_H
 
 #include "application/AVLDupTreeRecords.h"
+#include "application/TreeViewGestures.h"
 #include "application/TreeViewMarks.h"
+#include "application/TreeViewOverview.h"
+#include "application/TreeViewZoom.h"
 #include "platform/interface/InterfaceKit.h"
 
 // One node of one level.
@@ -87,9 +90,38 @@ class AVLTreeView : public BView {
   // (TreeViewZoom.h); the rest goes to the base.
   void MessageReceived(BMessage *MessagePntr) override;
   // A click gives the view the focus; with the secondary button it opens
-  // the context menu (TreeViewContextMenu.h); with the primary button on a
-  // box it puts the box's pair into the window's fields (PairPicking.h).
+  // the context menu (TreeViewContextMenu.h); with the primary button it
+  // starts a drag that pans, a double click zooms, and only Control+click
+  // on a box puts the box's pair into the window's fields
+  // (TreeViewGestures.h, PairPicking.h).
   void MouseDown(BPoint Where) override;
+
+  // Tidy Layout (TidyLayout.h), off at start; MSG_TIDY_LAYOUT toggles it,
+  // keeping the marked pair (or else the box nearest the middle) where it
+  // is shown.
+  bool fTidyLayout = false;
+  void SetTidyLayout(bool On);
+
+  // How many times taller than its layout the picture is shown: 1 but
+  // where a fit of plain boxes fills the view's height (TreeViewZoom.h).
+  // Rows, boxes and lines stretch; the layout itself never changes.
+  float fVerticalStretch = 1;
+  float ShownPictureHeight() const { return m_TreePixelHeight * fVerticalStretch; }
+  // An item's box as shown, in the view's own coordinates.
+  BRect ShownBox(const LevelItemStruct &Item) const;
+
+  tree_view_zoom::ZoomState fZoom;
+  tree_view_gestures::GestureState fGestures;
+  tree_view_overview::OverviewState fOverview;
+  // The pointer's drag and release, and the moment the zoom is shown for.
+  void MouseMoved(BPoint Where, uint32 Transit, const BMessage *DragMessagePntr) override;
+  void MouseUp(BPoint Where) override;
+  void Pulse() override;
+  // Counts layouts built, so that a command made for one layout is not
+  // applied to the next.
+  int32 fLayoutGeneration = 0;
+  // The overview and the zoom, over the picture, at the end of Draw().
+  void DrawOverPicture();
 };
 
 #endif  // APPLICATION_AVL_TREE_VIEW_H

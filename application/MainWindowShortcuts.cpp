@@ -26,6 +26,8 @@ bool AddMainWindowShortcuts(AVLTestWindow *WindowPntr) {
       {'=', MSG_ZOOM_IN, ShortcutTarget::kTreeView},
       {'-', MSG_ZOOM_OUT, ShortcutTarget::kTreeView},
       {'0', MSG_ZOOM_ACTUAL, ShortcutTarget::kTreeView},
+      {'t', MSG_TIDY_LAYOUT, ShortcutTarget::kTreeView},
+      {'m', MSG_OVERVIEW, ShortcutTarget::kTreeView},
   };
   for (const auto &Shortcut : kShortcuts) {
     BHandler *TargetPntr = NULL;  // the window

@@ -4,7 +4,8 @@
 // Ctrl+plus (or Ctrl+=), Ctrl+minus and Ctrl+0 zoom the tree view in,
 // out and back to actual size, and Ctrl+S, Ctrl+Shift+S, Ctrl+O and Ctrl+E
 // save the pairs, save them under another name, open a pairs file and
-// export the picture.
+// export the picture, and Ctrl+T and Ctrl+M switch its Tidy
+// Layout and its overview.
 #ifndef APPLICATION_MAIN_WINDOW_SHORTCUTS_H
 #define APPLICATION_MAIN_WINDOW_SHORTCUTS_H
 

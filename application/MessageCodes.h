@@ -7,12 +7,12 @@
 
 // Four characters each, the first in the most significant byte.
 typedef enum MessageCodesEnum : uint32 {
-  MSG_KEY_TYPE = PLATFORM_FOUR_CHAR('K', 'e', 'y', 'T'),            // a key type menu item
-  MSG_VALUE_TYPE = PLATFORM_FOUR_CHAR('V', 'a', 'l', 'T'),          // a value type menu item
-  MSG_ADD = PLATFORM_FOUR_CHAR('A', 'd', 'd', ' '),                 // "Add"
-  MSG_DELETE = PLATFORM_FOUR_CHAR('D', 'e', 'l', 'e'),              // "Delete"
-  MSG_ADD_LOTS = PLATFORM_FOUR_CHAR('A', 'l', 'o', 't'),            // "Add Lots", to the application
-  MSG_TEST_SPEED = PLATFORM_FOUR_CHAR('S', 'p', 'e', 'd'),          // "Test Speed"
+  MSG_KEY_TYPE = PLATFORM_FOUR_CHAR('K', 'e', 'y', 'T'),    // a key type menu item
+  MSG_VALUE_TYPE = PLATFORM_FOUR_CHAR('V', 'a', 'l', 'T'),  // a value type menu item
+  MSG_ADD = PLATFORM_FOUR_CHAR('A', 'd', 'd', ' '),         // "Add"
+  MSG_DELETE = PLATFORM_FOUR_CHAR('D', 'e', 'l', 'e'),      // "Delete"
+  MSG_ADD_LOTS = PLATFORM_FOUR_CHAR('A', 'l', 'o', 't'),    // "Add Lots", to the application
+  MSG_TEST_SPEED = PLATFORM_FOUR_CHAR('S', 'p', 'e', 'd'),  // "Test Speed"
   MSG_TEST_FUNCTIONALITY = PLATFORM_FOUR_CHAR('T', 'e', 's', 't'),  // "Functionality"
 } MessageCodes;
 
@@ -24,6 +24,10 @@ typedef enum TreeViewCommandCodesEnum : uint32 {
   MSG_ZOOM_OUT = PLATFORM_FOUR_CHAR('Z', 'm', 'O', 't'),        // Ctrl+minus
   MSG_ZOOM_ACTUAL = PLATFORM_FOUR_CHAR('Z', 'm', '1', 'x'),     // Ctrl+0: actual size
   MSG_ZOOM_FIT = PLATFORM_FOUR_CHAR('Z', 'F', 'i', 't'),        // the context menu's "Zoom to Fit"
+  MSG_TIDY_LAYOUT = PLATFORM_FOUR_CHAR('T', 'i', 'd', 'y'),     // Ctrl+T: toggles Tidy Layout
+  MSG_OVERVIEW = PLATFORM_FOUR_CHAR('O', 'v', 'r', 'v'),        // Ctrl+M: toggles the overview
+  // "Use This Pair": the box at the point "where" of the layout "layout"
+  MSG_USE_PAIR = PLATFORM_FOUR_CHAR('U', 's', 'e', 'P'),
 } TreeViewCommandCodes;
 
 // The window's commands on lists and files of pairs and on the picture,

@@ -14,10 +14,7 @@ const LevelItemStruct *ItemAtPoint(const AVLTreeView &View, BPoint Where) {
   for (int Level = 0; Level < View.m_NumberOfLevels; Level++) {
     for (const LevelItemStruct *ItemPntr = View.m_LevelLists[Level].head; ItemPntr != NULL;
          ItemPntr = ItemPntr->next) {
-      const BPoint Corner = ItemPntr->location;
-      const BRect Box(Corner.x, Corner.y, Corner.x + View.m_BoxPixelWidth,
-                      Corner.y + View.m_BoxPixelHeight);
-      if (Box.Contains(Where)) HitPntr = ItemPntr;
+      if (View.ShownBox(*ItemPntr).Contains(Where)) HitPntr = ItemPntr;
     }
   }
   return HitPntr;

@@ -1,8 +1,8 @@
-// Picking a pair from the picture: a click on a box puts that pair's key
-// and value into the window's two fields, in texts that convert back to
-// exactly that pair (every digit a float or double needs, the whole
-// string), so that Delete then deletes it. A click outside every box does
-// nothing.
+// Picking a pair from the picture: a Control+click on a box, or "Use This
+// Pair" in its context menu, puts that pair's key and value into the
+// window's two fields, in texts that convert back to exactly that pair
+// (every digit a float or double needs, the whole string), so that Delete
+// then deletes it. A plain click never changes the fields.
 #ifndef APPLICATION_PAIR_PICKING_H
 #define APPLICATION_PAIR_PICKING_H
 

@@ -6,6 +6,9 @@
 
 #include "application/AVLTreeView.h"
 #include "application/MessageCodes.h"
+#include "application/PairPicking.h"
+#include "application/TreeViewOverview.h"
+#include "application/TreeViewZoom.h"
 
 namespace tree_view_context_menu {
 
@@ -40,9 +43,71 @@ constexpr Entry kEntries[] = {
      MSG_EXPORT_PICTURE, "Ctrl+E", true, true},
 };
 
+// Below those: the two switches, marked while on.
+constexpr Entry kSwitches[] = {
+    {"Tidy Layout", MSG_TIDY_LAYOUT, "Ctrl+T"},
+    {"Overview", MSG_OVERVIEW, "Ctrl+M"},
+};
+
+// A new item, or NULL when memory ran out (nothing to free then).
+BMenuItem *NewItem(const char *label, BMessage *message, const char *keys) {
+  if (message == NULL) return NULL;
+  BMenuItem *item = new (std::nothrow) BMenuItem(label, message);
+  if (item == NULL) {
+    delete message;
+    return NULL;
+  }
+  item->SetShortcutLabel(keys);
+  return item;
+}
+
+// The items after the first ones: the switches; "Use This Pair" when the
+// menu opened on a box (not under the overview); the zoom, as a line that
+// cannot be picked. All of them aim at the tree view. False when memory ran
+// out.
+bool AddMoreItems(BPopUpMenu *menu, AVLTreeView &view, const BPoint *where) {
+  const auto add = [&](BMenuItem *item) {
+    item->SetTarget(&view);
+    menu->AddItem(item);
+  };
+  if (!menu->AddSeparatorItem()) return false;
+  for (const Entry &entry : kSwitches) {
+    BMenuItem *item = NewItem(entry.label, new (std::nothrow) BMessage(entry.command), entry.keys);
+    if (item == NULL) return false;
+    item->SetMarked(entry.command == MSG_TIDY_LAYOUT ? view.fTidyLayout
+                                                     : tree_view_overview::IsShown(view));
+    add(item);
+  }
+  const bool onMap = where != NULL && tree_view_overview::IsShown(view) &&
+                     tree_view_overview::Frame(view).Contains(*where);
+  if (where != NULL && !onMap && ItemAtPoint(view, *where) != NULL) {
+    BMessage *message = new (std::nothrow) BMessage(MSG_USE_PAIR);
+    if (message != NULL) {
+      message->AddPoint("where", *where);
+      message->AddInt32("layout", view.fLayoutGeneration);
+    }
+    BMenuItem *item = NewItem("Use This Pair", message, "Ctrl+Click");
+    if (item == NULL || !menu->AddSeparatorItem()) {
+      delete item;
+      return false;
+    }
+    add(item);
+  }
+  char zoom[48] = "Zoom: ";
+  tree_view_zoom::DescribeZoom(view, zoom + 6, sizeof(zoom) - 6);
+  BMenuItem *shown = NewItem(zoom, new (std::nothrow) BMessage(uint32(0)), "");
+  if (shown == NULL || !menu->AddSeparatorItem()) {
+    delete shown;
+    return false;
+  }
+  shown->SetEnabled(false);
+  add(shown);
+  return true;
+}
+
 }  // namespace
 
-BPopUpMenu *Build(AVLTreeView &view, bool following) {
+BPopUpMenu *Build(AVLTreeView &view, bool following, const BPoint *where) {
   auto *menu = new (std::nothrow) BPopUpMenu("Tree Picture", false, false);
   if (menu == NULL) return NULL;
   for (const Entry &entry : kEntries) {
@@ -67,11 +132,15 @@ BPopUpMenu *Build(AVLTreeView &view, bool following) {
         entry.forWindow && view.Window() != NULL ? static_cast<BHandler *>(view.Window()) : &view);
     menu->AddItem(item);
   }
+  if (!AddMoreItems(menu, view, where)) {
+    delete menu;
+    return NULL;
+  }
   return menu;
 }
 
-bool OpenAt(AVLTreeView &view, BPoint where) {
-  BPopUpMenu *menu = Build(view, IsFollowingChanges(view));
+bool OpenAt(AVLTreeView &view, BPoint where, const BPoint *pictureWhere) {
+  BPopUpMenu *menu = Build(view, IsFollowingChanges(view), pictureWhere);
   if (menu == NULL) return false;
   menu->SetAsyncAutoDestruct(true);
   if (menu->Go(&view, where)) return true;
@@ -85,7 +154,7 @@ bool HandleMouseDown(AVLTreeView &view, BPoint where) {
   view.GetMouse(&pointer, &buttons, false);
   view.MakeFocus(true);
   if (!(buttons & B_SECONDARY_MOUSE_BUTTON)) return false;
-  return OpenAt(view, view.ConvertToScreen(where));
+  return OpenAt(view, view.ConvertToScreen(where), &where);
 }
 
 bool HandleKeyDown(AVLTreeView &view, const char *bytes, int32 numBytes) {

@@ -8,7 +8,11 @@
 // command to the tree view (MessageCodes.h), the one place that handles
 // them, so the menu and the keys cannot disagree. "Follow Changes" is
 // marked while the view follows changes. Below a separator come the
-// window's commands on pairs (PairsCommands.h), sent to the window.
+// window's commands on pairs (PairsCommands.h), sent to the window; then
+// the switches "Tidy Layout" and "Overview", marked while on; opened on a
+// box, "Use This Pair", which puts that box's pair into the window's
+// fields; last, the current zoom, which cannot be picked. These last go to
+// the tree view too.
 //
 // The menu is made anew each time it opens and deletes itself when it
 // closes. Everything runs on the window's thread with the window locked.
@@ -32,12 +36,14 @@ bool IsFollowingChanges(const View &view) {
   }
 }
 
-// A new menu of the items, their messages aimed at `view` (or its window), with
-// "Follow Changes" marked when `following`. The caller owns it.
-BPopUpMenu *Build(AVLTreeView &view, bool following);
-// Opens the menu with its top-left at `where` (screen coordinates); false
-// when it could not be shown.
-bool OpenAt(AVLTreeView &view, BPoint where);
+// A new menu of the items above, their messages aimed at `view` (or its
+// window), with "Follow Changes" marked when `following`; "Use This Pair"
+// when `where` (view coordinates) lies on a box. The caller owns it.
+BPopUpMenu *Build(AVLTreeView &view, bool following, const BPoint *where = NULL);
+// Opens the menu with its top-left at `where` (screen coordinates), for
+// the picture point `pictureWhere` when given; false when it could not be
+// shown.
+bool OpenAt(AVLTreeView &view, BPoint where, const BPoint *pictureWhere = NULL);
 // MouseDown(): the picture takes the focus; the secondary button opens the
 // menu at the pointer. True when the menu opened.
 bool HandleMouseDown(AVLTreeView &view, BPoint where);

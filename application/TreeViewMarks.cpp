@@ -11,7 +11,7 @@ const rgb_color TreeViewMarks::kMarkedBoxColour = {120, 220, 120, 255};
 
 void TreeViewMarks::SetFollowChanges(bool On) {
   m_FollowChanges = On;
-  if (!On) Forget();
+  if (!On) m_MarkedNodePntr = NULL;
 }
 
 bool TreeViewMarks::Mark(const LevelItemStruct *ItemPntr) {
@@ -50,10 +50,10 @@ float PositionShowing(float Start, float End, float VisibleStart, float VisibleL
 void ScrollItemIntoSight(AVLTreeView *ViewPntr, const LevelItemStruct *ItemPntr) {
   if (ItemPntr == NULL) return;
   const BRect Visible = ViewPntr->Bounds();
-  const BPoint Corner = ItemPntr->location;
-  const float X = PositionShowing(Corner.x, Corner.x + ViewPntr->m_BoxPixelWidth, Visible.left,
-                                  Visible.Width(), ViewPntr->m_TreePixelWidth);
-  const float Y = PositionShowing(Corner.y, Corner.y + ViewPntr->m_BoxPixelHeight, Visible.top,
-                                  Visible.Height(), ViewPntr->m_TreePixelHeight);
+  const BRect Box = ViewPntr->ShownBox(*ItemPntr);
+  const float X = PositionShowing(Box.left, Box.right, Visible.left, Visible.Width(),
+                                  ViewPntr->m_TreePixelWidth);
+  const float Y = PositionShowing(Box.top, Box.bottom, Visible.top, Visible.Height(),
+                                  ViewPntr->ShownPictureHeight());
   if (X != Visible.left || Y != Visible.top) ViewPntr->ScrollTo(X, Y);
 }

@@ -4,6 +4,9 @@
 // switch, a self test) takes the mark away. Off at start; while it is off
 // nothing is marked and the picture is the plain one.
 //
+// A pair picked from the picture (Control+click, "Use This Pair") is
+// marked the same way, Follow Changes on or off, until the next change.
+//
 // Ownership: the mark is a node borrowed from the tree through the view's
 // layout, valid only until the layout is next rebuilt, so the view calls
 // Forget() before every rebuild.
@@ -27,15 +30,21 @@ class TreeViewMarks {
   void SetFollowChanges(bool On);
 
   bool IsMarked(const AVLDupNodeStruct *NodePntr) const {
-    return NodePntr != NULL && NodePntr == m_MarkedNodePntr;
+    return NodePntr != NULL && (NodePntr == m_MarkedNodePntr || NodePntr == fPickedNodePntr);
   }
-  void Forget() { m_MarkedNodePntr = NULL; }
+  void Forget() { m_MarkedNodePntr = fPickedNodePntr = NULL; }
+  void MarkPicked(const AVLDupNodeStruct *NodePntr) { fPickedNodePntr = NodePntr; }
+  // The picked pair's node, else the followed one's; NULL when none.
+  const AVLDupNodeStruct *MarkedNode() const {
+    return fPickedNodePntr != NULL ? fPickedNodePntr : m_MarkedNodePntr;
+  }
   // Marks the item's node when Follow Changes is on; false when it is off.
   bool Mark(const LevelItemStruct *ItemPntr);
 
  private:
   bool m_FollowChanges = false;
   const AVLDupNodeStruct *m_MarkedNodePntr = NULL;  // borrowed, see above
+  const AVLDupNodeStruct *fPickedNodePntr = NULL;   // borrowed likewise
 };
 
 // The laid-out item of the pair whose key and value are the very things

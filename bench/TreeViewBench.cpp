@@ -23,6 +23,13 @@
 // drawn, plain where text is too small to read):
 //   fit draw   Draw() of the whole picture at that scale, as "draw";
 //   fit frame  as "frame", at that scale.
+// A second table, the same trees in Tidy Layout:
+//   tidy rebuild    TreeHasChanged() alone, as "rebuild";
+//   tidy fit frame  as "fit frame": rebuilding the tidy layout and
+//                   presenting its frame at the fit;
+//   fit draw, with overview  Draw() at the fit without and with the
+//                   overview switched on (the map's bands are worked out
+//                   once per layout, in the first of these draws).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,10 +38,12 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "application/AVLTestGlobals.h"
 #include "application/AVLTreeView.h"
+#include "application/TreeViewOverview.h"
 #include "application/TreeViewZoom.h"
 #include "platform/display/memory/MemoryDisplay.h"
 #include "platform/interface/InterfaceKit.h"
@@ -59,8 +68,8 @@ class BenchWindow : public BWindow {
     BRect viewFrame(0, 100, Bounds().Width() - 2 * border - B_V_SCROLL_BAR_WIDTH,
                     Bounds().Height() - 2 * border - B_H_SCROLL_BAR_HEIGHT);
     view = new AVLTreeView(viewFrame);
-    AddChild(new BScrollView("BScrollView containing an AVLTreeView", view, B_FOLLOW_ALL_SIDES,
-                             0, true, true, B_FANCY_BORDER));
+    AddChild(new BScrollView("BScrollView containing an AVLTreeView", view, B_FOLLOW_ALL_SIDES, 0,
+                             true, true, B_FANCY_BORDER));
   }
   ~BenchWindow() override { delete_sem(fSynced); }
 
@@ -146,7 +155,39 @@ Figures TimeFrames(display::MemoryDisplay &screen, display::WindowId id, BenchWi
   return Summarise(times);
 }
 
-bool Measure(display::MemoryDisplay &screen, int32 pairs, int runs) {
+// The figures of the second table, for the tree in the window, which is
+// left in the tidy layout at the fit.
+struct TidyFigures {
+  Figures rebuild, fitFrame, fitDraw, overviewDraw;
+};
+
+TidyFigures MeasureTidy(display::MemoryDisplay &screen, display::WindowId id, BenchWindow *window,
+                        int runs) {
+  AVLTreeView *view = window->view;
+  TidyFigures figures;
+  if (window->Lock()) {
+    view->SetTidyLayout(true);
+    tree_view_zoom::ZoomAbout(*view, 1, 1, BPoint(0, 0));
+    window->Unlock();
+  }
+  figures.rebuild = TimeLocked(window, runs, [view] { view->TreeHasChanged(); });
+  if (window->Lock()) {
+    tree_view_zoom::ZoomToFit(*view);
+    view->fOverview.fChoice = tree_view_overview::Choice::kOff;
+    window->Unlock();
+  }
+  figures.fitFrame = TimeFrames(screen, id, window, runs);
+  figures.fitDraw = TimeLocked(window, runs, [view] { view->Draw(view->Bounds()); });
+  if (window->Lock()) {
+    view->fOverview.fChoice = tree_view_overview::Choice::kOn;
+    window->Unlock();
+  }
+  figures.overviewDraw = TimeLocked(window, runs, [view] { view->Draw(view->Bounds()); });
+  return figures;
+}
+
+bool Measure(display::MemoryDisplay &screen, int32 pairs, int runs,
+             std::vector<std::string> *tidyRows) {
   g_TheTree = GrowTree(pairs);
   if (g_TheTree == NULL) {
     std::fprintf(stderr, "could not grow a tree of %d pairs\n", pairs);
@@ -184,6 +225,19 @@ bool Measure(display::MemoryDisplay &screen, int32 pairs, int runs) {
         pairs, levels, width, height, rebuild.median, rebuild.fastest, draw.median, draw.fastest,
         frame.median, frame.fastest, fitScale, fitDraw.median, fitDraw.fastest, fitFrame.median,
         fitFrame.fastest);
+    const TidyFigures tidy = MeasureTidy(screen, id, window, runs);
+    float tidyWidth = 0;
+    if (window->Lock()) {
+      tidyWidth = view->m_TreePixelWidth;
+      window->Unlock();
+    }
+    char row[256];
+    std::snprintf(row, sizeof(row),
+                  "%7d %11.0f x %-6.0f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", pairs,
+                  tidyWidth, height, tidy.rebuild.median, tidy.rebuild.fastest,
+                  tidy.fitFrame.median, tidy.fitFrame.fastest, tidy.fitDraw.median,
+                  tidy.fitDraw.fastest, tidy.overviewDraw.median, tidy.overviewDraw.fastest);
+    tidyRows->push_back(row);
   }
   if (window->Lock()) window->Quit();
   while (screen.FindWindow("Tree View Bench") != 0) snooze(1000);
@@ -220,7 +274,13 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) trees.push_back({static_cast<int32>(std::atol(argv[i])), 5});
   }
   bool ok = true;
-  for (const Tree &tree : trees) ok = ok && tree.pairs > 0 && Measure(screen, tree.pairs, tree.runs);
+  std::vector<std::string> tidyRows;
+  for (const Tree &tree : trees)
+    ok = ok && tree.pairs > 0 && Measure(screen, tree.pairs, tree.runs, &tidyRows);
+  std::printf("\nThe same trees in Tidy Layout. Milliseconds: median, fastest.\n\n");
+  std::printf("%7s %20s %17s %17s %17s %17s\n", "pairs", "picture (pixels)", "tidy rebuild",
+              "tidy fit frame", "fit draw", "with overview");
+  for (const std::string &row : tidyRows) std::fputs(row.c_str(), stdout);
   display::Display::Reset();
   return ok ? 0 : 1;
 }

@@ -1,14 +1,19 @@
 // Follow Changes and picking a pair from the picture, on the memory
 // display: Ctrl+F toggles Follow Changes (off at start); with it on, the
 // box of the pair just added is green and in sight, and a Delete takes the
-// mark away; with it off the picture is the plain one. A click on a box
-// fills the fields with texts that name exactly its pair.
+// mark away; with it off the picture is the plain one. A Control+click on
+// a box fills the fields with texts that name exactly its pair, and marks
+// the box; a plain click, a drag and a double click leave the fields as
+// typed.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ApplicationTestSupport.h"
 #include "application/MessageCodes.h"
+#include "application/TreeViewContextMenu.h"
 #include "application/TreeViewZoom.h"
 
 namespace application_test {
@@ -78,6 +83,14 @@ class FollowAndPickTest : public ApplicationTest {
       }
     });
     return found;
+  }
+  // A Control+click: the deliberate pick.
+  void PickAt(BPoint where) {
+    Display().InjectMouseMoved(WindowId(), where.x, where.y);
+    Display().InjectMouseDown(WindowId(), where.x, where.y, display::kButtonPrimary, 1,
+                              B_CONTROL_KEY);
+    Display().InjectMouseUp(WindowId(), where.x, where.y, 0, B_CONTROL_KEY);
+    ASSERT_TRUE(Settle());
   }
   int32_t fFrameWidth = 0;
 };
@@ -173,7 +186,7 @@ TEST_F(FollowAndPickTest, ZoomedOutToPlainBoxesTheAddedPairIsStillMarked) {
   EXPECT_GT(CountInTreeView(pixels, kYellow), CountInTreeView(pixels, kMarked));
 }
 
-TEST_F(FollowAndPickTest, AClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDeletesIt) {
+TEST_F(FollowAndPickTest, AControlClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDeletesIt) {
   // 0.1 + 0.2 needs 17 significant digits; the library prints it as 0.3.
   const double value = 0.1 + 0.2;
   ASSERT_NO_FATAL_FAILURE(AddPair("7", "0.30000000000000004"));
@@ -212,7 +225,7 @@ TEST_F(FollowAndPickTest, AClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDele
                           std::floor(screen.y - Window()->Frame().top));
         }
   });
-  ASSERT_NO_FATAL_FAILURE(ClickAt(middle));
+  ASSERT_NO_FATAL_FAILURE(PickAt(middle));
   EXPECT_EQ(Text("Key Text Control"), "7");
   EXPECT_EQ(Text("Value Text Control"), "0.30000000000000004");
   ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));
@@ -220,11 +233,11 @@ TEST_F(FollowAndPickTest, AClickOnABoxFillsTheFieldsWithItsExactPairSoDeleteDele
   EXPECT_EQ(TreePairs(), std::vector<std::string>({"7/0.3", "8/-2.5e-300"}));
 
   ASSERT_TRUE(BoxMiddle(8, &middle));
-  ASSERT_NO_FATAL_FAILURE(ClickAt(middle));
+  ASSERT_NO_FATAL_FAILURE(PickAt(middle));
   EXPECT_EQ(Text("Value Text Control"), "-2.5e-300");
 }
 
-TEST_F(FollowAndPickTest, AClickOnABoxWithALongStringKeyGivesTheWholeString) {
+TEST_F(FollowAndPickTest, AControlClickOnABoxWithALongStringKeyGivesTheWholeString) {
   BMessage pick(MSG_KEY_TYPE);
   pick.AddInt32("TypeCode", static_cast<int32>(B_STRING_TYPE));
   ASSERT_EQ(Window()->PostMessage(&pick), B_OK);
@@ -241,11 +254,102 @@ TEST_F(FollowAndPickTest, AClickOnABoxWithALongStringKeyGivesTheWholeString) {
     corner = BPoint(std::floor(screen.x - Window()->Frame().left),
                     std::floor(screen.y - Window()->Frame().top));
   });
-  ASSERT_NO_FATAL_FAILURE(ClickAt(corner));
+  ASSERT_NO_FATAL_FAILURE(PickAt(corner));
   EXPECT_EQ(Text("Key Text Control"), key);
   EXPECT_EQ(Text("Value Text Control"), "5");
   ASSERT_NO_FATAL_FAILURE(Click("Delete Button"));
   EXPECT_EQ(CountText(), "0");
+}
+
+// Only a deliberate gesture changes the fields: a plain click, a drag and
+// a double click on a box, and a double click beside the boxes, leave the
+// typed text as it is.
+TEST_F(FollowAndPickTest, APlainClickADragAndADoubleClickLeaveTheTypedTextAlone) {
+  ASSERT_NO_FATAL_FAILURE(AddPair("1", "1"));
+  ASSERT_NO_FATAL_FAILURE(AddPair("2", "2"));
+  ASSERT_NO_FATAL_FAILURE(AddPair("3", "3"));
+  ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", "typed key"));
+  ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", "typed value"));
+  BPoint box;
+  ASSERT_TRUE(BoxMiddle(1, &box));
+  const BRect area = FrameInWindow("AVLTreeView");
+  const BPoint beside(area.right - 3, area.bottom - 3);
+  const struct {
+    const char *name;
+    std::function<void()> gesture;
+  } cases[] = {
+      {"a click on a box", [&] { ClickAt(box); }},
+      {"a drag from a box",
+       [&] {
+         Display().InjectMouseMoved(WindowId(), box.x, box.y);
+         Display().InjectMouseDown(WindowId(), box.x, box.y);
+         Display().InjectMouseMoved(WindowId(), box.x + 40, box.y + 10, display::kButtonPrimary);
+         Display().InjectMouseUp(WindowId(), box.x + 40, box.y + 10);
+       }},
+      {"a double click on a box",
+       [&] {
+         ClickAt(box);
+         Display().InjectMouseDown(WindowId(), box.x, box.y, display::kButtonPrimary, 2);
+         Display().InjectMouseUp(WindowId(), box.x, box.y);
+       }},
+      {"a double click beside the boxes",
+       [&] {
+         ClickAt(beside);
+         Display().InjectMouseDown(WindowId(), beside.x, beside.y, display::kButtonPrimary, 2);
+         Display().InjectMouseUp(WindowId(), beside.x, beside.y);
+       }},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.name);
+    test.gesture();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Text("Key Text Control"), "typed key");
+    EXPECT_EQ(Text("Value Text Control"), "typed value");
+    ASSERT_TRUE(BoxMiddle(1, &box));  // the double click may have zoomed
+  }
+  EXPECT_EQ(CountText(), "3");
+}
+
+// A picked box is marked, Follow Changes off, until the tree next changes;
+// "Use This Pair" from the box's context menu picks as Control+click does.
+TEST_F(FollowAndPickTest, APickedPairIsMarkedUntilTheNextChangeAndUseThisPairPicksToo) {
+  ASSERT_NO_FATAL_FAILURE(AddPair("1", "1"));
+  ASSERT_NO_FATAL_FAILURE(AddPair("2", "2"));
+  ASSERT_FALSE(Following());
+  EXPECT_EQ(CountInTreeView(Frame(), kMarked), 0);
+  BPoint box;
+  ASSERT_TRUE(BoxMiddle(1, &box));
+  ASSERT_NO_FATAL_FAILURE(PickAt(box));
+  EXPECT_EQ(Text("Key Text Control"), "1");
+  EXPECT_GT(CountInTreeView(Frame(), kMarked), 100);
+  ASSERT_NO_FATAL_FAILURE(AddPair("3", "3"));
+  EXPECT_EQ(CountInTreeView(Frame(), kMarked), 0);
+
+  // The menu opened on the box of 3 carries its point; its command picks.
+  ASSERT_TRUE(BoxMiddle(3, &box));
+  ASSERT_NO_FATAL_FAILURE(SetText("Key Text Control", ""));
+  BMessage use(uint32(0));
+  Locked([&] {
+    AVLTreeView *view = Window()->m_AVLTreeViewPntr;
+    const BPoint inView = view->ConvertFromScreen(box + Window()->Frame().LeftTop());
+    std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(*view, false, &inView));
+    ASSERT_NE(menu, nullptr);
+    for (int32 i = 0; i < menu->CountItems(); ++i)
+      if (std::string(menu->ItemAt(i)->Label()) == "Use This Pair")
+        use = *menu->ItemAt(i)->Message();
+  });
+  ASSERT_EQ(use.what, uint32(MSG_USE_PAIR));
+  // Sent after the tree changed, it is ignored: its point meant the old layout.
+  BMessage stale(use);
+  stale.ReplaceInt32("layout", -7);
+  ASSERT_EQ(Window()->PostMessage(&stale, Window()->m_AVLTreeViewPntr), B_OK);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Text("Key Text Control"), "");
+  ASSERT_EQ(Window()->PostMessage(&use, Window()->m_AVLTreeViewPntr), B_OK);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Text("Key Text Control"), "3");
+  EXPECT_EQ(Text("Value Text Control"), "3");
+  EXPECT_GT(CountInTreeView(Frame(), kMarked), 100);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The real program Main's desktop habits on a private Xvfb server, with and
 // without a window manager (openbox): its smallest size, given as the size
 // hint and kept without a manager; Ctrl+Q and Ctrl+W; Shift+wheel and the
-// wheel over the horizontal bar scrolling sideways. Then, without a window
+// wheel over the horizontal bar scrolling sideways; the picture's drag,
+// plain click, Control+click, Tidy Layout and fit. Then, without a window
 // manager: the title every tool reads, in a UTF-8 locale and with none, and
 // the one line Main says when no X server answers, and when its server goes
 // away under it; Follow Changes and a pair picked from the picture.
@@ -11,6 +12,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -242,14 +244,116 @@ TEST_P(MainDesktopHabitsTest, ShiftWheelAndTheWheelOverTheHorizontalBarScrollSid
   EXPECT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(fVerticalBar) != vertical; }));
 }
 
+// The picture's pointer gestures in the real program: a plain click and a
+// drag leave the fields as they were, a drag pans by the dragged distance,
+// Control+click picks; then Tidy Layout (Ctrl+T) and Zoom to Fit fill the
+// view both ways with the growing tree's plain boxes.
+TEST_P(MainDesktopHabitsTest, DragsAndClicksLeaveTheFieldsAloneControlClickPicksTheFitFills) {
+  ASSERT_NO_FATAL_FAILURE(StartMain(Name("gestures")));
+  // Twenty pairs from "Add Lots": a picture wider than the view, too wide
+  // for readable text at a uniform fit.
+  const BPoint addLots = Middle(fAddLots);
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(10500000);
+  ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
+  snooze(700000);
+  // The two fields' wells (whose colour does not follow the drifting
+  // background).
+  BRect keyField = FrameInWindow("Key Text Control"),
+        valueField = FrameInWindow("Value Text Control");
+  Locked([&] {
+    keyField.left += Window()->m_KeyViewPntr->Divider();
+    valueField.left += Window()->m_ValueViewPntr->Divider();
+  });
+  keyField.InsetBy(3, 3);
+  valueField.InsetBy(3, 3);
+  const display_test::Rgb yellow{255, 255, 0};
+  // A point inside a box of the tree view, in the last screenshot.
+  auto findBox = [&](BPoint *where) {
+    for (int y = int(fTreeView.top) + 20; y < int(fTreeView.bottom) - 20; ++y)
+      for (int x = int(fTreeView.left) + 20; x < int(fTreeView.right) - 20; ++x)
+        if (fShot.Pixel(fArea.left + x, fArea.top + y) == yellow &&
+            fShot.Pixel(fArea.left + x + 10, fArea.top + y + 10) == yellow) {
+          *where = BPoint(x + 10, y + 10);
+          return true;
+        }
+    return false;
+  };
+  // The picture takes the focus first, so that every picture of the fields
+  // below is taken with the same focus.
+  ASSERT_TRUE(PointAt(fTreeView.left + 3, fTreeView.bottom - 3, "click 1"));
+  snooze(300000);
+  ASSERT_TRUE(TakeShot());
+  const std::string fields = Pixels(keyField) + Pixels(valueField);
+  BPoint box;
+  ASSERT_TRUE(findBox(&box)) << "no box in the view";
+  ASSERT_TRUE(PointAt(box.x, box.y, "click 1"));
+  snooze(300000);
+  ASSERT_TRUE(TakeShot());
+  EXPECT_TRUE(Pixels(keyField) + Pixels(valueField) == fields)
+      << "a plain click changed the fields";
+
+  // A drag 120 pixels to the left: the picture moves with it, the fields
+  // stay. (Pressed again at once, the press would be a double click.)
+  snooze(800000);
+  const BRect band(fTreeView.left + 2, Middle(fTreeView).y - 10, fTreeView.right - 2,
+                   Middle(fTreeView).y + 10);
+  auto bandAt = [&](float dx) {
+    std::string text;
+    for (int y = int(band.top); y <= int(band.bottom); ++y)
+      for (int x = int(band.left); x <= int(band.right) - 120; ++x)
+        text += display_test::Describe(fShot.Pixel(fArea.left + x + int(dx), fArea.top + y));
+    return text;
+  };
+  const std::string before = bandAt(120);
+  ASSERT_TRUE(PointAt(box.x, box.y, "mousedown 1"));
+  ASSERT_TRUE(PointAt(box.x - 60, box.y, "sleep 0.1"));
+  ASSERT_TRUE(PointAt(box.x - 120, box.y, "sleep 0.1 mouseup 1"));
+  EXPECT_TRUE(WaitUntil([&] { return TakeShot() && bandAt(0) == before; }))
+      << "the picture did not move by the dragged distance";
+  EXPECT_TRUE(Pixels(keyField) + Pixels(valueField) == fields) << "a drag changed the fields";
+
+  // Control+click: the box's pair in the fields.
+  ASSERT_TRUE(findBox(&box));
+  ASSERT_TRUE(PointAt(box.x, box.y, "keydown ctrl click 1 keyup ctrl"));
+  EXPECT_TRUE(WaitUntil([&] {
+    return TakeShot() && Pixels(keyField) + Pixels(valueField) != fields;
+  })) << "Control+click did not pick the pair";
+
+  // Tidy Layout and Zoom to Fit (the context menu's fourth entry): the
+  // boxes' yellow and black reach across at least 80% of the view both ways.
+  ASSERT_TRUE(Focus());
+  ASSERT_TRUE(Xdotool("key ctrl+t"));
+  ASSERT_TRUE(PointAt(fTreeView.left + 20, fTreeView.bottom - 20, "click 3"));
+  ASSERT_TRUE(Xdotool("sleep 0.5 key Down Down Down Down Return"));
+  const display_test::Rgb black{0, 0, 0};
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const bool fills = WaitUntil([&] {
+    if (!TakeShot()) return false;
+    left = top = 1 << 20;
+    right = bottom = -1;
+    for (int y = int(fTreeView.top); y <= int(fTreeView.bottom); ++y)
+      for (int x = int(fTreeView.left); x <= int(fTreeView.right); ++x) {
+        const display_test::Rgb p = fShot.Pixel(fArea.left + x, fArea.top + y);
+        if (!(p == yellow) && !(p == black)) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    return right - left + 1 >= 0.8 * fTreeView.Width() &&
+           bottom - top + 1 >= 0.8 * fTreeView.Height();
+  });
+  EXPECT_TRUE(fills) << "the boxes span " << right - left + 1 << " x " << bottom - top + 1 << " of "
+                     << fTreeView.Width() << " x " << fTreeView.Height();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, MainDesktopHabitsTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &param) {
                            return param.param ? std::string("Openbox") : std::string("None");
                          });
 
 // Follow Changes in the real program: after growth steps the green box of
-// the last pair is inside the view; a click on it and "Delete" delete that
-// pair, and no box is green any more.
+// the last pair is inside the view; a Control+click on it and "Delete"
+// delete that pair, and no box is green any more.
 TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDeleted) {
   ASSERT_NO_FATAL_FAILURE(StartMain("main-follow-changes"));
   const display_test::Rgb green{TreeViewMarks::kMarkedBoxColour.red,
@@ -276,7 +380,9 @@ TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDelete
   BPoint marked;
   ASSERT_TRUE(WaitUntil([&] { return TakeShot() && greenInView(&marked) > 1000; }))
       << "no green box in sight";
-  ASSERT_TRUE(PointAt(marked.x + 8, marked.y + 8, "click 1"));
+  // Control+click picks the pair (a plain click would only give the
+  // picture the focus).
+  ASSERT_TRUE(PointAt(marked.x + 8, marked.y + 8, "keydown ctrl click 1 keyup ctrl"));
   // The count's digits, inside the count field's well (whose colour does
   // not follow the drifting background).
   BRect digits = FrameInWindow("Count Text Control");

@@ -192,5 +192,47 @@ TEST_F(TreeViewAllocationFailureTest, AFailureOnTheApplicationsThreadIsAnsweredT
   CloseWindow();
 }
 
+// Tidy Layout fails the same way: one alert, the items placed before the
+// failure at their places in the full tidy picture, the picture's full
+// size, and the next change builds everything.
+TEST_F(TreeViewAllocationFailureTest, InTidyLayoutAFailureIsAnsweredTheSameWay) {
+  LibraryTree tree(LibraryTree::Ascending(15));
+  g_TheTree = tree.Record();
+  AVLTreeView reference(BRect(0, 0, 399, 299));
+  reference.fTidyLayout = true;
+  reference.TreeHasChanged();
+  std::vector<PlacedItem> full;
+  for (const auto &level : PlacedItems(reference))
+    full.insert(full.end(), level.begin(), level.end());
+  Open(BRect(50, 50, 449, 249), BRect(0, 0, 399, 199));
+  Locked([&] { window->view->fTidyLayout = true; });
+  std::vector<std::string> alerts;
+  FailNothrowAllocation(9);  // while placing key 9: keys 1 to 8 are placed
+  const long tried = AllocationsDuring([&] { alerts = RebuildAnsweringAlerts(); });
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "Ran out of memory while preparing to display tree!");
+  EXPECT_EQ(tried, 9 + 1);  // the items up to the one that failed, then the alert
+  Locked([&] {
+    EXPECT_EQ(window->view->m_TreePixelWidth, reference.m_TreePixelWidth);
+    int placedCount = 0;
+    for (const auto &level : PlacedItems(*window->view)) {
+      for (const PlacedItem &item : level) {
+        ++placedCount;
+        EXPECT_LT(KeyOf(item.node), 9);
+        for (const PlacedItem &expected : full) {
+          if (expected.node != item.node) continue;
+          EXPECT_EQ(item.location, expected.location);
+          EXPECT_EQ(item.attach, expected.attach);
+        }
+      }
+    }
+    EXPECT_EQ(placedCount, 8);
+  });
+  FailNothrowAllocation(0);
+  EXPECT_TRUE(RebuildAnsweringAlerts().empty());
+  Locked([&] { ExpectCompleteLayout(*window->view); });
+  CloseWindow();
+}
+
 }  // namespace
 }  // namespace treeview_test

@@ -74,12 +74,21 @@ class TreeViewContextMenuTest : public TreeViewTest {
   std::unique_ptr<LibraryTree> fTree;
 };
 
-TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView) {
+// A menu's items, separators left aside.
+std::vector<BMenuItem *> ItemsOf(BPopUpMenu &menu) {
+  std::vector<BMenuItem *> items;
+  for (int32 i = 0; i < menu.CountItems(); ++i) {
+    if (dynamic_cast<BSeparatorItem *>(menu.ItemAt(i)) == nullptr) items.push_back(menu.ItemAt(i));
+  }
+  return items;
+}
+
+TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) {
   ASSERT_TRUE(window->Lock());
   AVLTreeView &view = *window->view;
   struct Expected {
     const char *label;
-    uint32 command;
+    uint32 command;  // 0: the zoom shown (not enabled)
     const char *keys;
     bool toWindow = false;  // the window's command, not the view's
   };
@@ -94,16 +103,16 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
       {"Save Pairs", MSG_SAVE_PAIRS, "Ctrl+S", true},
       {"Save Pairs As…", MSG_SAVE_PAIRS_AS, "Ctrl+Shift+S", true},
       {"Export Picture…", MSG_EXPORT_PICTURE, "Ctrl+E", true},
+      {"Tidy Layout", MSG_TIDY_LAYOUT, "Ctrl+T"},
+      {"Overview", MSG_OVERVIEW, "Ctrl+M"},
+      {"Zoom: 100%", 0, ""},
   };
   for (bool following : {false, true}) {
     SCOPED_TRACE(following ? "following" : "not following");
+    view.fTidyLayout = following;  // the switches' marks follow the view too
     std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(view, following));
-    ASSERT_NE(menu, nullptr);        // (the window stays locked: a failure ends the test)
-    std::vector<BMenuItem *> items;  // separators left aside
-    for (int32 i = 0; i < menu->CountItems(); ++i) {
-      if (dynamic_cast<BSeparatorItem *>(menu->ItemAt(i)) == nullptr)
-        items.push_back(menu->ItemAt(i));
-    }
+    ASSERT_NE(menu, nullptr);  // (the window stays locked: a failure ends the test)
+    const std::vector<BMenuItem *> items = ItemsOf(*menu);
     ASSERT_EQ(items.size(), std::size(expected));
     for (size_t i = 0; i < items.size(); ++i) {
       BMenuItem *item = items[i];
@@ -111,10 +120,36 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
       EXPECT_STREQ(item->ShortcutLabel(), expected[i].keys);
       ASSERT_NE(item->Message(), nullptr);
       EXPECT_EQ(item->Message()->what, expected[i].command);
+      EXPECT_EQ(item->IsEnabled(), expected[i].command != 0);
       EXPECT_EQ(item->Target(), expected[i].toWindow ? static_cast<BHandler *>(window) : &view);
-      EXPECT_EQ(item->IsMarked(), following && expected[i].command == MSG_FOLLOW_CHANGES);
+      EXPECT_EQ(item->IsMarked(), following && (expected[i].command == MSG_FOLLOW_CHANGES ||
+                                                expected[i].command == MSG_TIDY_LAYOUT));
     }
   }
+  view.fTidyLayout = false;
+  // Opened on a box, "Use This Pair" comes before the zoom, for that
+  // point of this layout; opened beside the boxes, it does not.
+  const LevelItemStruct *root = view.m_LevelLists[0].head;
+  const BPoint onBox(root->location.x + 10, root->location.y + 10), offBox(2, 2);
+  std::unique_ptr<BPopUpMenu> onMenu(tree_view_context_menu::Build(view, false, &onBox));
+  std::unique_ptr<BPopUpMenu> offMenu(tree_view_context_menu::Build(view, false, &offBox));
+  ASSERT_NE(onMenu, nullptr);
+  ASSERT_NE(offMenu, nullptr);
+  EXPECT_EQ(ItemsOf(*offMenu).size(), std::size(expected));
+  const std::vector<BMenuItem *> onItems = ItemsOf(*onMenu);
+  ASSERT_EQ(onItems.size(), std::size(expected) + 1);
+  EXPECT_EQ(onMenu->CountItems(), offMenu->CountItems() + 2);  // the item and its separator
+  BMenuItem *use = onItems[std::size(expected) - 1];
+  EXPECT_STREQ(use->Label(), "Use This Pair");
+  EXPECT_STREQ(use->ShortcutLabel(), "Ctrl+Click");
+  ASSERT_NE(use->Message(), nullptr);
+  EXPECT_EQ(use->Message()->what, MSG_USE_PAIR);
+  BPoint where;
+  int32 layout = -1;
+  EXPECT_EQ(use->Message()->FindPoint("where", &where), B_OK);
+  EXPECT_EQ(use->Message()->FindInt32("layout", &layout), B_OK);
+  EXPECT_EQ(where, onBox);
+  EXPECT_EQ(layout, view.fLayoutGeneration);
   window->Unlock();
 }
 

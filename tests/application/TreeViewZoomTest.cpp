@@ -87,10 +87,13 @@ TEST_F(TreeViewZoomTest, ZoomToFitShowsTheWholePictureAndTheBarsHaveNothingToScr
   std::vector<uint32_t> pixels;
   int32_t width = 0, height = 0;
   ASSERT_TRUE(Display().CopyFrame(id, &pixels, &width, &height));
-  float pictureRight = 0, pictureBottom = 0;
+  float pictureRight = 0, pictureBottom = 0, bottomMargin = 0;
   Locked([&] {
+    // Below the last row of boxes: half a gap, as shown.
+    bottomMargin = window->view->m_BoxVerticalGapPixelSize / 2 * window->view->fVerticalStretch *
+                   window->view->Scale();
     BRect shown = window->view->ConvertToParent(
-        BRect(0, 0, window->view->m_TreePixelWidth, window->view->m_TreePixelHeight));
+        BRect(0, 0, window->view->m_TreePixelWidth, window->view->ShownPictureHeight()));
     BPoint inWindow = window->scrollView->ConvertToParent(shown.RightBottom());
     pictureRight = inWindow.x;
     pictureBottom = inWindow.y;
@@ -108,7 +111,7 @@ TEST_F(TreeViewZoomTest, ZoomToFitShowsTheWholePictureAndTheBarsHaveNothingToScr
   EXPECT_LE(left, 3);
   EXPECT_GE(right, pictureRight - 4);
   EXPECT_LE(top, 3);
-  EXPECT_GE(bottom, pictureBottom - 4);
+  EXPECT_GE(bottom, pictureBottom - 4 - bottomMargin);
 }
 
 TEST_F(TreeViewZoomTest, AtTheFitOfAThousandPairsTheRootAndBothOutermostLeavesAreInView) {
@@ -134,8 +137,7 @@ TEST_F(TreeViewZoomTest, AtTheFitOfAThousandPairsTheRootAndBothOutermostLeavesAr
     const LevelListStruct &bottom = view->m_LevelLists[view->m_NumberOfLevels - 1];
     ASSERT_EQ(view->m_NumberOfLevels, 10);
     for (LevelItemPointer item : {top.head, bottom.head, bottom.tail}) {
-      BRect box(item->location.x, item->location.y, item->location.x + view->m_BoxPixelWidth,
-                item->location.y + view->m_BoxPixelHeight);
+      BRect box = view->ShownBox(*item);
       boxes.push_back(view->ConvertToScreen(box).OffsetByCopy(-frame.left, -frame.top));
     }
     visible = view->ConvertToScreen(view->Bounds()).OffsetByCopy(-frame.left, -frame.top);
