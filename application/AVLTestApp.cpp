@@ -134,7 +134,7 @@ void AVLTestApp::CarryOutStartUp() {
   if (m_StartUp.mode == CommandLine::Mode::kExportPicture) {
     std::string Error;
     if (!ExportPictureOfPairsFile(m_AVLTestWindowPntr, m_StartUp.pairsFile, m_StartUp.picturePath,
-                                  &Error)) {
+                                  m_StartUp.tidyLayout, &Error)) {
       std::fprintf(stderr, "Main: %s\n", Error.c_str());
       m_ExitStatus = 1;
     }

@@ -13,7 +13,7 @@ const char *const kUsage =
     "  FILE                     a pairs file to open at start\n"
     "  --export-picture OUT     draws FILE's tree into OUT at actual size, without a\n"
     "                           window, and exits: 0 when written, 1 with the reason\n"
-    "  --tidy                   the tidy layout (not available in this version)\n"
+    "  --tidy                   with --export-picture: in the tidy layout\n"
     "  --help                   this text\n";
 
 namespace {
@@ -56,7 +56,6 @@ CommandLine ParseCommandLine(int argc, const char *const *argv) {
     }
   }
   if (Tidy && !Export) return Fault("--tidy belongs to --export-picture");
-  if (Tidy) return Fault("--tidy: the tidy layout is not available in this version");
   if (Export) {
     PictureFormat Format;
     if (!PictureFormatOfPath(Result.picturePath, &Format)) {
@@ -64,6 +63,7 @@ CommandLine ParseCommandLine(int argc, const char *const *argv) {
     }
     if (Result.pairsFile.empty()) return Fault("--export-picture needs a pairs file to draw");
     Result.mode = CommandLine::Mode::kExportPicture;
+    Result.tidyLayout = Tidy;
   }
   return Result;
 }

@@ -4,7 +4,8 @@
 //   Main FILE                     the window, with FILE's pairs
 //   Main --export-picture OUT [--tidy] FILE
 //                                 no window: FILE's tree drawn into OUT
-//                                 (.png, .svg or .pdf), exit status 0, or 1
+//                                 (.png, .svg or .pdf), in the tidy layout
+//                                 with --tidy; exit status 0, or 1
 //                                 and one line on standard error
 //   Main --help                   the lines of kUsage on standard output
 #ifndef APPLICATION_COMMAND_LINE_H
@@ -17,6 +18,7 @@ struct CommandLine {
   Mode mode = Mode::kWindow;
   std::string pairsFile;    // FILE; empty for none
   std::string picturePath;  // OUT of --export-picture
+  bool tidyLayout = false;  // --tidy: the picture in the tidy layout
   std::string fault;        // kFault: why the arguments make no sense, one line
 };
 

@@ -153,13 +153,17 @@ bool ReplaceTreeWithPairsFile(AVLTestWindow *WindowPntr, const std::string &Path
 }
 
 bool ExportPictureOfPairsFile(AVLTestWindow *WindowPntr, const std::string &PairsPath,
-                              const std::string &PicturePath, std::string *ErrorPntr) {
+                              const std::string &PicturePath, bool TidyLayout,
+                              std::string *ErrorPntr) {
   if (!WindowPntr->Lock()) {
     *ErrorPntr = "the window is gone";
     return false;
   }
   PairsFault Fault;
   bool Done = ReplaceTreeWithPairsFile(WindowPntr, PairsPath, &Fault);
+  if (Done && WindowPntr->m_AVLTreeViewPntr != NULL) {
+    WindowPntr->m_AVLTreeViewPntr->SetTidyLayout(TidyLayout);
+  }
   if (!Done) {
     *ErrorPntr = PairsPath + ": " + Fault.Text();
   } else if (WindowPntr->m_AVLTreeViewPntr == NULL ||

@@ -25,10 +25,12 @@ bool ReplaceTreeWithPairsFile(AVLTestWindow *WindowPntr, const std::string &Path
                               PairsFault *FaultPntr);
 
 // Main --export-picture: FILE's tree in the window, drawn at actual size
-// into the picture file. False with *ErrorPntr (one line, naming the file
-// at fault) when the pairs file does not read or the picture cannot be
-// written. Takes the window's lock itself.
+// into the picture file, in the tidy layout when `TidyLayout`. False with
+// *ErrorPntr (one line, naming the file at fault) when the pairs file does
+// not read or the picture cannot be written. Takes the window's lock
+// itself.
 bool ExportPictureOfPairsFile(AVLTestWindow *WindowPntr, const std::string &PairsPath,
-                              const std::string &PicturePath, std::string *ErrorPntr);
+                              const std::string &PicturePath, bool TidyLayout,
+                              std::string *ErrorPntr);
 
 #endif  // APPLICATION_PAIRS_COMMANDS_H

@@ -31,7 +31,7 @@ TEST(CommandLineTest, ArgumentsReadAsTheUsageSays) {
       {{"--help", "x"}, Mode::kHelp, "", "", ""},
       {{"--export-picture", "t.svg", "f"}, Mode::kExportPicture, "f", "t.svg", ""},
       {{"f", "--export-picture", "t.PDF"}, Mode::kExportPicture, "f", "t.PDF", ""},
-      {{"--export-picture", "t.png", "--tidy", "f"}, Mode::kFault, "", "", "not available"},
+      {{"--export-picture", "t.png", "--tidy", "f"}, Mode::kExportPicture, "f", "t.png", ""},
       {{"--tidy", "f"}, Mode::kFault, "", "", "belongs to --export-picture"},
       {{"--export-picture", "t.gif", "f"}, Mode::kFault, "", "", ".png, .svg or .pdf"},
       {{"--export-picture", "t.png"}, Mode::kFault, "", "", "needs a pairs file"},
@@ -50,6 +50,10 @@ TEST(CommandLineTest, ArgumentsReadAsTheUsageSays) {
     } else {
       EXPECT_EQ(Line.pairsFile, Each.file);
       EXPECT_EQ(Line.picturePath, Each.picture);
+      const bool tidy = std::find_if(Each.args.begin(), Each.args.end(), [](const char *Arg) {
+                          return std::string(Arg) == "--tidy";
+                        }) != Each.args.end();
+      EXPECT_EQ(Line.tidyLayout, tidy);
     }
   }
 }
@@ -109,6 +113,19 @@ TEST_F(MainCommandLineTest, ThePictureIsDrawnWithoutADisplayInEachFormat) {
   }
 }
 
+// With --tidy the picture is the tidy layout's: 40 pairs stand otherwise
+// than in the level layout, so the two pictures differ.
+TEST_F(MainCommandLineTest, TidyDrawsTheTidyLayout) {
+  const std::string level = fFolder.Path() + "/level.svg", tidy = fFolder.Path() + "/tidy.svg";
+  std::string output;
+  ASSERT_EQ(Run({"--export-picture", level, fPairs}, &output), 0) << output;
+  ASSERT_EQ(Run({"--export-picture", tidy, "--tidy", fPairs}, &output), 0) << output;
+  EXPECT_EQ(output, "");
+  const std::string levelPicture = ReadFile(level), tidyPicture = ReadFile(tidy);
+  EXPECT_EQ(tidyPicture.rfind("<?xml", 0), 0u);
+  EXPECT_NE(tidyPicture, levelPicture);
+}
+
 TEST_F(MainCommandLineTest, AFaultIsOneLineOnStandardErrorAndStatusOne) {
   const std::string bad = fFolder.Path() + "/bad.avlpairs";
   pairs_test::WriteFile(bad,
@@ -121,7 +138,6 @@ TEST_F(MainCommandLineTest, AFaultIsOneLineOnStandardErrorAndStatusOne) {
       {{"--export-picture", picture, fFolder.Path() + "/none"}, "none: there is no such file"},
       {{"--export-picture", picture, bad}, "bad.avlpairs: line 3, column 3: expected a 32-bit"},
       {{"--export-picture", picture, fFolder.Path()}, "it is a folder"},
-      {{"--export-picture", picture, "--tidy", fPairs}, "tidy layout is not available"},
       {{"--export-picture", fFolder.Path() + "/out.jpg", fPairs}, ".png, .svg or .pdf"},
       {{"--export-picture", fFolder.Path() + "/no/such/out.png", fPairs}, "out.png: "},
       {{"--bogus"}, "unknown option"},
