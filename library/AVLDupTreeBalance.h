@@ -243,16 +243,13 @@ inline __attribute__((always_inline)) void AVLDupFixupSubtrees(
 
 // The fix-up at the link holding NodePntr when a descent comes back from
 // the child behind ChildLinkPntr (one of NodePntr's two links), whose own
-// fix-up has just set its height: that height is copied into the cache and
-// handed to the balancing as it is, instead of being read back from the
-// cache (a store and a dependent load more on every level of the way back).
-// It is read at its full width: a 16-bit read of the height just stored
-// cannot take it from the store and waits for the store to complete.
-// The same fix-up as AVLDupFixupSubtrees() at that link.
-inline __attribute__((always_inline)) void AVLDupFixupOnTheWayBack(
+// fix-up has just set its height, PathHeight: that height is copied into the
+// cache and handed to the balancing as it is, instead of being read back from
+// the cache (a store and a dependent load more on every level of the way
+// back).  The same fix-up as AVLDupFixupSubtrees() at that link.
+inline __attribute__((always_inline)) void AVLDupFixupWithPathHeight(
     AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
-    AVLDupNodePointer *ChildLinkPntr) {
-  const uint32 PathHeight = HeightOf(*ChildLinkPntr);
+    AVLDupNodePointer *ChildLinkPntr, uint32 PathHeight) {
   if (ChildLinkPntr == &NodePntr->smallerChildPntr) {
     NoteSmallerChildHeight(NodePntr, PathHeight);
     BalanceNodeInLink(ParentNodePntrPntr, NodePntr, PathHeight, LargerChildHeight(NodePntr));
@@ -260,6 +257,16 @@ inline __attribute__((always_inline)) void AVLDupFixupOnTheWayBack(
     NoteLargerChildHeight(NodePntr, PathHeight);
     BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr), PathHeight);
   }
+}
+
+// The same, reading the path child's height from its record (0 when the
+// link is now empty, as after a deletion of a leaf).  It is read at its full
+// width: a 16-bit read of the height just stored cannot take it from the
+// store and waits for the store to complete.
+inline __attribute__((always_inline)) void AVLDupFixupOnTheWayBack(
+    AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
+    AVLDupNodePointer *ChildLinkPntr) {
+  AVLDupFixupWithPathHeight(ParentNodePntrPntr, NodePntr, ChildLinkPntr, HeightOf(*ChildLinkPntr));
 }
 
 #pragma GCC visibility pop

@@ -73,7 +73,9 @@ static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
   RecursiveAddNodeReturnCodesEnum Result =
       AVLDupRecursiveAddNode<PairOrder>(ArgsPntr, ChildLinkPntr);
   if (Result != RAN_ADDED_A_NODE) return Result;
-  AVLDupFixupOnTheWayBack(ParentsChildPntrPntr, NodePntr, ChildLinkPntr);
+  // A node was added below: the link the descent went down is not empty.
+  AVLDupFixupWithPathHeight(ParentsChildPntrPntr, NodePntr, ChildLinkPntr,
+                            (*ChildLinkPntr)->height);
   return RAN_ADDED_A_NODE;
 }
 
