@@ -99,11 +99,18 @@ static bool AVLDupFindExactPair(const NonRecursiveArgumentsStruct *OrderPntr,
                                 AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
                                 void *ExtraUserData) {
   while (CurrentNode != NULL) {
+    // Both children start loading while the comparison decides between
+    // them: the next level's node is then on its way whichever it is.
+    AVLDupNodePointer SmallerPntr = CurrentNode->smallerChildPntr;
+    AVLDupNodePointer LargerPntr = CurrentNode->largerChildPntr;
+    if (SmallerPntr != NULL) __builtin_prefetch(SmallerPntr);
+    if (LargerPntr != NULL) __builtin_prefetch(LargerPntr);
     int Comparison = ComparePairWithNode<PairOrder>(OrderPntr, KeyPntr, ValuePntr, CurrentNode);
-    if (Comparison == 0) {
+    // Equal once per lookup, on its last level.
+    if (__builtin_expect(Comparison == 0, 0)) {
       return CallbackFunctionPntr(&CurrentNode->key, &CurrentNode->value, ExtraUserData);
     }
-    CurrentNode = Comparison < 0 ? CurrentNode->smallerChildPntr : CurrentNode->largerChildPntr;
+    CurrentNode = Comparison < 0 ? SmallerPntr : LargerPntr;
   }
   return true;
 }
