@@ -90,6 +90,14 @@ inline void PrefetchOwnBalanceFieldsOf(const AVLDupNodeStruct *NodePntr) {
 #endif
 }
 
+// Starts loading both children of a node on a descent's path while the
+// comparison at the node decides which one is next: the next level is then
+// on its way whichever it is, not only once the branch is resolved.
+inline void PrefetchBothChildrenOf(const AVLDupNodeStruct *NodePntr) {
+  if (NodePntr->smallerChildPntr != NULL) __builtin_prefetch(NodePntr->smallerChildPntr);
+  if (NodePntr->largerChildPntr != NULL) __builtin_prefetch(NodePntr->largerChildPntr);
+}
+
 // ---------------------------------------------------------------------------
 // The rotations.
 // ---------------------------------------------------------------------------

@@ -96,6 +96,7 @@ static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPnt
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr == NULL) return false;
   PrefetchOwnBalanceFieldsOf(NodePntr);
+  PrefetchBothChildrenOf(NodePntr);
   int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
                                                   &ArgsPntr->userValue1, NodePntr);
   if (Comparison == 0) {

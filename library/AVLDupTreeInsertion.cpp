@@ -57,6 +57,7 @@ static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr == NULL) return MakeNewNode(ArgsPntr, ParentsChildPntrPntr);
   PrefetchOwnBalanceFieldsOf(NodePntr);
+  PrefetchBothChildrenOf(NodePntr);
   int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
                                                   &ArgsPntr->userValue1, NodePntr);
   if (Comparison == 0) return RAN_ALREADY_IN_TREE;
