@@ -225,16 +225,20 @@ static inline __attribute__((noinline)) void AVLDupRotateIntoBalance(
   }
 }
 
-inline __attribute__((always_inline)) void BalanceNodeInLink(AVLDupNodePointer *ParentNodePntrPntr,
-                                                             AVLDupNodePointer NodePntr,
-                                                             uint32 SmallerHeight,
-                                                             uint32 LargerHeight) {
+// Returns the height of the node now in the link: most often computed here,
+// in a register, for the level above, which then need not load it back
+// from the record it was just stored in.
+inline __attribute__((always_inline)) uint32 BalanceNodeInLink(
+    AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr, uint32 SmallerHeight,
+    uint32 LargerHeight) {
   int64 Delta = (int64)SmallerHeight - (int64)LargerHeight;
   if (__builtin_expect(Delta >= -1 && Delta <= 1, 1)) {
-    NodePntr->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
-  } else {
-    AVLDupRotateIntoBalance(ParentNodePntrPntr, NodePntr, Delta < 0);
+    const uint32 Height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
+    NodePntr->height = Height;
+    return Height;
   }
+  AVLDupRotateIntoBalance(ParentNodePntrPntr, NodePntr, Delta < 0);
+  return (*ParentNodePntrPntr)->height;
 }
 
 // The fix-up at one link: balances the node in it (nothing for an empty
@@ -254,17 +258,17 @@ inline __attribute__((always_inline)) void AVLDupFixupSubtrees(
 // fix-up has just set its height, PathHeight: that height is copied into the
 // cache and handed to the balancing as it is, instead of being read back from
 // the cache (a store and a dependent load more on every level of the way
-// back).  The same fix-up as AVLDupFixupSubtrees() at that link.
-inline __attribute__((always_inline)) void AVLDupFixupWithPathHeight(
+// back).  The same fix-up as AVLDupFixupSubtrees() at that link; returns the
+// height of the node now in the link (see BalanceNodeInLink()).
+inline __attribute__((always_inline)) uint32 AVLDupFixupWithPathHeight(
     AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
     AVLDupNodePointer *ChildLinkPntr, uint32 PathHeight) {
   if (ChildLinkPntr == &NodePntr->smallerChildPntr) {
     NoteSmallerChildHeight(NodePntr, PathHeight);
-    BalanceNodeInLink(ParentNodePntrPntr, NodePntr, PathHeight, LargerChildHeight(NodePntr));
-  } else {
-    NoteLargerChildHeight(NodePntr, PathHeight);
-    BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr), PathHeight);
+    return BalanceNodeInLink(ParentNodePntrPntr, NodePntr, PathHeight, LargerChildHeight(NodePntr));
   }
+  NoteLargerChildHeight(NodePntr, PathHeight);
+  return BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr), PathHeight);
 }
 
 // The same, reading the path child's height from its record (0 when the
