@@ -94,9 +94,9 @@ extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Ke
   const RecursiveAddNodeResult Result = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
     return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);
   });
-  if (Result >= RAN_ADDED_A_LEAF) TreePntr->count++;
+  if (Result >= RAN_ADDED_A_LEAF) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) + 1);
   // A failed first add may have left a slab behind: an empty tree holds none.
-  if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
+  if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);
   return Result != RAN_OUT_OF_MEMORY;
 }

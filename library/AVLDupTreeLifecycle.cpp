@@ -80,7 +80,7 @@ extern "C" void AVLDupFreeTree(AVLDupTreePointer TreePntr) {
 }
 
 extern "C" uint32 AVLDupGetTreeCount(AVLDupTreePointer TreePntr) {
-  return TreePntr == NULL ? 0 : TreePntr->count;
+  return TreePntr == NULL ? 0 : TreeCountOf(TreePntr);
 }
 
 extern "C" const char *AVLDupGetTreeName(AVLDupTreePointer TreePntr) {
