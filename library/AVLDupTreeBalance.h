@@ -242,15 +242,16 @@ inline __attribute__((always_inline)) uint32 BalanceNodeInLink(
 }
 
 // The fix-up at one link: balances the node in it (nothing for an empty
-// link) by the heights its cache holds.  Inlined into every level of the
+// link) by the heights its cache holds; returns the height of the node now
+// in the link (0 for none).  Inlined into every level of the
 // descents: on the way back it runs on every level, and most often only
 // stores a height.
-inline __attribute__((always_inline)) void AVLDupFixupSubtrees(
+inline __attribute__((always_inline)) uint32 AVLDupFixupSubtrees(
     AVLDupNodePointer *ParentNodePntrPntr) {
   AVLDupNodePointer NodePntr = *ParentNodePntrPntr;
-  if (NodePntr == NULL) return;
-  BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr),
-                    LargerChildHeight(NodePntr));
+  if (NodePntr == NULL) return 0;
+  return BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr),
+                           LargerChildHeight(NodePntr));
 }
 
 // The fix-up at the link holding NodePntr when a descent comes back from
@@ -269,16 +270,6 @@ inline __attribute__((always_inline)) uint32 AVLDupFixupWithPathHeight(
   }
   NoteLargerChildHeight(NodePntr, PathHeight);
   return BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr), PathHeight);
-}
-
-// The same, reading the path child's height from its record (0 when the
-// link is now empty, as after a deletion of a leaf).  It is read at its full
-// width: a 16-bit read of the height just stored cannot take it from the
-// store and waits for the store to complete.
-inline __attribute__((always_inline)) void AVLDupFixupOnTheWayBack(
-    AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
-    AVLDupNodePointer *ChildLinkPntr) {
-  AVLDupFixupWithPathHeight(ParentNodePntrPntr, NodePntr, ChildLinkPntr, HeightOf(*ChildLinkPntr));
 }
 
 #pragma GCC visibility pop
