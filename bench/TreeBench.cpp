@@ -14,9 +14,12 @@
 // With --installed-worker, the AVLDupTree runs of a second build of this
 // program (bench/installed: linked with the installed shared library through
 // its CMake package) join the rounds as one more contender, "AVLDupTree.so".
+// With --baseline-worker, so do the AVLDupTree runs of any other build of
+// this program (an older commit's, say), as "baseline": a change to the
+// library is measured against the code before it in the same rounds.
 //
 //   tree_bench [--runs N] [--pairs N] [--no-readers] [--installed-worker PATH]
-//                                                      the tables
+//              [--baseline-worker PATH]                the tables
 //   tree_bench --phases CONTENDER ORDER [--pairs N]    one worker run
 //   tree_bench --readers [--pairs N]                   one reader-scaling run
 #include <unistd.h>
@@ -49,6 +52,7 @@ struct Options {
   int32_t pairs = 1 << 20;
   bool readers = true;
   std::string installedWorker;  // a tree_bench_installed, or empty
+  std::string baselineWorker;   // another build's tree_bench(_installed), or empty
   std::string workerContender, workerOrder;
   bool phasesWorker = false, readersWorker = false;
 };
@@ -64,6 +68,8 @@ bool ParseOptions(int argc, char **argv, Options *O) {
       O->readers = false;
     } else if (Arg == "--installed-worker" && i + 1 < argc) {
       O->installedWorker = argv[++i];
+    } else if (Arg == "--baseline-worker" && i + 1 < argc) {
+      O->baselineWorker = argv[++i];
     } else if (Arg == "--phases" && i + 2 < argc) {
       O->phasesWorker = true;
       O->workerContender = argv[++i];
@@ -159,8 +165,8 @@ struct Column {
   std::string contender;      // the worker's contender name
 };
 
-// This program's contenders, then the installed library's AVLDupTree when
-// there is a worker for it.
+// This program's contenders, then the installed library's AVLDupTree and the
+// baseline build's when there are workers for them.
 std::vector<Column> Columns(const Options &O) {
   std::vector<Column> Result;
   for (int i = 0; i < kContenderCount; i++) {
@@ -168,6 +174,9 @@ std::vector<Column> Columns(const Options &O) {
   }
   if (!O.installedWorker.empty()) {
     Result.push_back({"AVLDupTree.so", O.installedWorker, kContenderNames[0]});
+  }
+  if (!O.baselineWorker.empty()) {
+    Result.push_back({"baseline", O.baselineWorker, kContenderNames[0]});
   }
   return Result;
 }
@@ -221,6 +230,7 @@ constexpr RatioColumn kRatios[] = {
     {"AVL/set", "AVLDupTree", "std::set"},   {"AVL/Boost", "AVLDupTree", "Boost avl"},
     {"so/set", "AVLDupTree.so", "std::set"}, {"so/Boost", "AVLDupTree.so", "Boost avl"},
     {"Boost/set", "Boost avl", "std::set"},  {"btree/set", "abseil btree", "std::set"},
+    {"AVL/base", "AVLDupTree", "baseline"},  {"so/base", "AVLDupTree.so", "baseline"},
 };
 
 void PrintPhaseTable(const Options &O, std::map<std::string, Samples> Results[kOrderCount]) {
@@ -312,6 +322,7 @@ int main(int argc, char **argv) {
   if (!ParseOptions(argc, argv, &O)) {
     std::fprintf(stderr,
                  "usage: %s [--runs N] [--pairs N] [--no-readers] [--installed-worker PATH]\n"
+                 "          [--baseline-worker PATH]\n"
                  "       %s --phases CONTENDER ORDER [--pairs N]\n"
                  "       %s --readers [--pairs N]\n",
                  argv[0], argv[0], argv[0]);

@@ -30,6 +30,7 @@ struct NonRecursiveArgumentsStruct {
   AVLDupIterationCallbackFunctionPointer iterationCallback;
   void *extraUserData;
   AVLDupNodePoolStruct *nodePoolPntr;  // add, delete: where nodes come from and go back to
+  bool pairWasFound;                   // delete: set when the pair was found and removed
 };
 typedef NonRecursiveArgumentsStruct *NonRecursiveArgumentsPointer;
 
@@ -57,6 +58,7 @@ inline void FillTreeArguments(NonRecursiveArgumentsPointer ArgsPntr,
   ArgsPntr->iterationCallback = NULL;
   ArgsPntr->extraUserData = NULL;
   ArgsPntr->nodePoolPntr = NULL;
+  ArgsPntr->pairWasFound = false;
 }
 
 // The argument block of a change (add or delete) of one pair: the tree's

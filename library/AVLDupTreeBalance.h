@@ -90,6 +90,14 @@ inline void PrefetchOwnBalanceFieldsOf(const AVLDupNodeStruct *NodePntr) {
 #endif
 }
 
+// Starts loading both children of a node on a descent's path while the
+// comparison at the node decides which one is next: the next level is then
+// on its way whichever it is, not only once the branch is resolved.
+inline void PrefetchBothChildrenOf(const AVLDupNodeStruct *NodePntr) {
+  if (NodePntr->smallerChildPntr != NULL) __builtin_prefetch(NodePntr->smallerChildPntr);
+  if (NodePntr->largerChildPntr != NULL) __builtin_prefetch(NodePntr->largerChildPntr);
+}
+
 // ---------------------------------------------------------------------------
 // The rotations.
 // ---------------------------------------------------------------------------
@@ -217,49 +225,51 @@ static inline __attribute__((noinline)) void AVLDupRotateIntoBalance(
   }
 }
 
-inline __attribute__((always_inline)) void BalanceNodeInLink(AVLDupNodePointer *ParentNodePntrPntr,
-                                                             AVLDupNodePointer NodePntr,
-                                                             uint32 SmallerHeight,
-                                                             uint32 LargerHeight) {
+// Returns the height of the node now in the link: most often computed here,
+// in a register, for the level above, which then need not load it back
+// from the record it was just stored in.
+inline __attribute__((always_inline)) uint32 BalanceNodeInLink(
+    AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr, uint32 SmallerHeight,
+    uint32 LargerHeight) {
   int64 Delta = (int64)SmallerHeight - (int64)LargerHeight;
   if (__builtin_expect(Delta >= -1 && Delta <= 1, 1)) {
-    NodePntr->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
-  } else {
-    AVLDupRotateIntoBalance(ParentNodePntrPntr, NodePntr, Delta < 0);
+    const uint32 Height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
+    NodePntr->height = Height;
+    return Height;
   }
+  AVLDupRotateIntoBalance(ParentNodePntrPntr, NodePntr, Delta < 0);
+  return (*ParentNodePntrPntr)->height;
 }
 
 // The fix-up at one link: balances the node in it (nothing for an empty
-// link) by the heights its cache holds.  Inlined into every level of the
+// link) by the heights its cache holds; returns the height of the node now
+// in the link (0 for none).  Inlined into every level of the
 // descents: on the way back it runs on every level, and most often only
 // stores a height.
-inline __attribute__((always_inline)) void AVLDupFixupSubtrees(
+inline __attribute__((always_inline)) uint32 AVLDupFixupSubtrees(
     AVLDupNodePointer *ParentNodePntrPntr) {
   AVLDupNodePointer NodePntr = *ParentNodePntrPntr;
-  if (NodePntr == NULL) return;
-  BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr),
-                    LargerChildHeight(NodePntr));
+  if (NodePntr == NULL) return 0;
+  return BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr),
+                           LargerChildHeight(NodePntr));
 }
 
 // The fix-up at the link holding NodePntr when a descent comes back from
 // the child behind ChildLinkPntr (one of NodePntr's two links), whose own
-// fix-up has just set its height: that height is copied into the cache and
-// handed to the balancing as it is, instead of being read back from the
-// cache (a store and a dependent load more on every level of the way back).
-// It is read at its full width: a 16-bit read of the height just stored
-// cannot take it from the store and waits for the store to complete.
-// The same fix-up as AVLDupFixupSubtrees() at that link.
-inline __attribute__((always_inline)) void AVLDupFixupOnTheWayBack(
+// fix-up has just set its height, PathHeight: that height is copied into the
+// cache and handed to the balancing as it is, instead of being read back from
+// the cache (a store and a dependent load more on every level of the way
+// back).  The same fix-up as AVLDupFixupSubtrees() at that link; returns the
+// height of the node now in the link (see BalanceNodeInLink()).
+inline __attribute__((always_inline)) uint32 AVLDupFixupWithPathHeight(
     AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
-    AVLDupNodePointer *ChildLinkPntr) {
-  const uint32 PathHeight = HeightOf(*ChildLinkPntr);
+    AVLDupNodePointer *ChildLinkPntr, uint32 PathHeight) {
   if (ChildLinkPntr == &NodePntr->smallerChildPntr) {
     NoteSmallerChildHeight(NodePntr, PathHeight);
-    BalanceNodeInLink(ParentNodePntrPntr, NodePntr, PathHeight, LargerChildHeight(NodePntr));
-  } else {
-    NoteLargerChildHeight(NodePntr, PathHeight);
-    BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr), PathHeight);
+    return BalanceNodeInLink(ParentNodePntrPntr, NodePntr, PathHeight, LargerChildHeight(NodePntr));
   }
+  NoteLargerChildHeight(NodePntr, PathHeight);
+  return BalanceNodeInLink(ParentNodePntrPntr, NodePntr, SmallerChildHeight(NodePntr), PathHeight);
 }
 
 #pragma GCC visibility pop

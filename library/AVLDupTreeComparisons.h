@@ -20,12 +20,23 @@
 // Each comparison is negative, zero or positive as A sorts before, with or
 // after B.
 
+// The integers' order as two tests rather than a value computed from both:
+// inlined into a descent, whose caller tests the result for zero and for
+// its sign, the compiler branches straight from the two tests to where the
+// caller goes, instead of building -1/0/+1 and testing it again.
+template <typename Integer>
+inline int CompareIntegers(Integer A, Integer B) {
+  if (A < B) return -1;
+  if (A > B) return +1;
+  return 0;
+}
+
 inline int CompareInt32(AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
-  return (A->int32Thing > B->int32Thing) - (A->int32Thing < B->int32Thing);
+  return CompareIntegers(A->int32Thing, B->int32Thing);
 }
 
 inline int CompareInt64(AVLDupThingConstPointer A, AVLDupThingConstPointer B) {
-  return (A->int64Thing > B->int64Thing) - (A->int64Thing < B->int64Thing);
+  return CompareIntegers(A->int64Thing, B->int64Thing);
 }
 
 // A total order for the search tree: numbers in numeric order (+0 equal to

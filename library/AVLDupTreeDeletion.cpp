@@ -87,15 +87,18 @@ static void RemoveNodeAtLink(NonRecursiveArgumentsPointer ArgsPntr,
   GiveBackNodeSlot(ArgsPntr->nodePoolPntr, NodePntr);
 }
 
-// Finds the block's pair below the link and removes it; true when found.
-// Every non-empty link on the search path is fixed up on the way back (when
-// the pair is absent that only recomputes unchanged heights).
+// Finds the block's pair below the link and removes it, noting in the block
+// whether it was found.  Every non-empty link on the search path is fixed up
+// on the way back (when the pair is absent that only recomputes unchanged
+// heights).  Returns the height of the subtree in the link afterwards, which
+// the level above balances with straight from the register it comes back in.
 template <typename PairOrder>
-static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPntr,
-                                            AVLDupNodePointer *ParentsChildPntrPntr) {
+static uint32 AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPntr,
+                                              AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
-  if (NodePntr == NULL) return false;
+  if (NodePntr == NULL) return 0;
   PrefetchOwnBalanceFieldsOf(NodePntr);
+  PrefetchBothChildrenOf(NodePntr);
   int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
                                                   &ArgsPntr->userValue1, NodePntr);
   if (Comparison == 0) {
@@ -104,16 +107,15 @@ static bool AVLDupRecursiveDeleteNodeFindIt(NonRecursiveArgumentsPointer ArgsPnt
     // arrives with its cache current.
     PrefetchBalanceFieldsOf(NodePntr->smallerChildPntr);
     RemoveNodeAtLink(ArgsPntr, ParentsChildPntrPntr);
-    AVLDupFixupSubtrees(ParentsChildPntrPntr);
-    return true;
+    ArgsPntr->pairWasFound = true;
+    return AVLDupFixupSubtrees(ParentsChildPntrPntr);
   }
   // The child not entered is what a rotation on the way back moves.
   PrefetchBalanceFieldsOf(Comparison < 0 ? NodePntr->largerChildPntr : NodePntr->smallerChildPntr);
   AVLDupNodePointer *ChildLinkPntr =
       Comparison < 0 ? &NodePntr->smallerChildPntr : &NodePntr->largerChildPntr;
-  bool Found = AVLDupRecursiveDeleteNodeFindIt<PairOrder>(ArgsPntr, ChildLinkPntr);
-  AVLDupFixupOnTheWayBack(ParentsChildPntrPntr, NodePntr, ChildLinkPntr);
-  return Found;
+  const uint32 PathHeight = AVLDupRecursiveDeleteNodeFindIt<PairOrder>(ArgsPntr, ChildLinkPntr);
+  return AVLDupFixupWithPathHeight(ParentsChildPntrPntr, NodePntr, ChildLinkPntr, PathHeight);
 }
 
 extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
@@ -123,9 +125,10 @@ extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer
   if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
   NonRecursiveArgumentsStruct Arguments;
   FillPairChangeArguments(&Arguments, TreePntr, Key, Value);
-  bool Found = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
+  DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
     return AVLDupRecursiveDeleteNodeFindIt<PairOrder>(&Arguments, &TreePntr->rootPntr);
   });
+  const bool Found = Arguments.pairWasFound;
   if (Found) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) - 1);
   if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);

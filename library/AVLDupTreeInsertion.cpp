@@ -10,12 +10,16 @@
 #include "library/AVLDupTreeRecords.h"
 #include "library/AVLDupTreeThings.h"
 
-// What the recursive insertion reports.
+// What the recursive insertion reports: one of these codes, or when a new
+// node was linked in, the height of the subtree in the link after it (at
+// least RAN_ADDED_A_LEAF), which the level above balances with straight from
+// the register it comes back in.
 enum RecursiveAddNodeReturnCodesEnum {
   RAN_OUT_OF_MEMORY = -1,   // a node or long-string copy failed; tree unchanged
   RAN_ALREADY_IN_TREE = 0,  // an equal pair is stored; tree unchanged
-  RAN_ADDED_A_NODE = 1      // a new node was linked in
+  RAN_ADDED_A_LEAF = 1      // the new node itself is in the link: height 1
 };
+typedef int32 RecursiveAddNodeResult;
 
 // Copies a caller's thing into a node: numeric things own nothing, so their
 // bytes are the copy; strings get their own heap block when long.
@@ -30,8 +34,8 @@ static inline bool CopyThingIntoNode(AVLDupThingPointer DestThingPntr,
 
 // Makes a leaf holding deep copies of the block's key and value and stores
 // it in the empty link.  On failure nothing is linked and nothing leaks.
-static RecursiveAddNodeReturnCodesEnum MakeNewNode(NonRecursiveArgumentsPointer ArgsPntr,
-                                                   AVLDupNodePointer *ParentsChildPntrPntr) {
+static RecursiveAddNodeResult MakeNewNode(NonRecursiveArgumentsPointer ArgsPntr,
+                                          AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = TakeNodeSlot(ArgsPntr->nodePoolPntr);  // all zero: no children
   if (NodePntr == NULL) return RAN_OUT_OF_MEMORY;
   if (!CopyThingIntoNode(&NodePntr->key, &ArgsPntr->userKey1, ArgsPntr->keyType)) {
@@ -45,18 +49,19 @@ static RecursiveAddNodeReturnCodesEnum MakeNewNode(NonRecursiveArgumentsPointer 
   }
   NodePntr->height = 1;
   *ParentsChildPntrPntr = NodePntr;
-  return RAN_ADDED_A_NODE;
+  return RAN_ADDED_A_LEAF;
 }
 
 // Inserts the block's pair below the link.  After a successful insertion
 // every link on the path back to the top is fixed up, bottom first; nothing
 // is fixed up (nor changed) when the pair is a duplicate or memory ran out.
 template <typename PairOrder>
-static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
-    NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer *ParentsChildPntrPntr) {
+static RecursiveAddNodeResult AVLDupRecursiveAddNode(NonRecursiveArgumentsPointer ArgsPntr,
+                                                     AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   if (NodePntr == NULL) return MakeNewNode(ArgsPntr, ParentsChildPntrPntr);
   PrefetchOwnBalanceFieldsOf(NodePntr);
+  PrefetchBothChildrenOf(NodePntr);
   int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
                                                   &ArgsPntr->userValue1, NodePntr);
   if (Comparison == 0) return RAN_ALREADY_IN_TREE;
@@ -70,11 +75,10 @@ static RecursiveAddNodeReturnCodesEnum AVLDupRecursiveAddNode(
   // which saves most calls and returns of a descent.
   AVLDupNodePointer *ChildLinkPntr =
       Comparison < 0 ? &NodePntr->smallerChildPntr : &NodePntr->largerChildPntr;
-  RecursiveAddNodeReturnCodesEnum Result =
-      AVLDupRecursiveAddNode<PairOrder>(ArgsPntr, ChildLinkPntr);
-  if (Result != RAN_ADDED_A_NODE) return Result;
-  AVLDupFixupOnTheWayBack(ParentsChildPntrPntr, NodePntr, ChildLinkPntr);
-  return RAN_ADDED_A_NODE;
+  const RecursiveAddNodeResult Result = AVLDupRecursiveAddNode<PairOrder>(ArgsPntr, ChildLinkPntr);
+  if (Result <= RAN_ALREADY_IN_TREE) return Result;
+  return static_cast<RecursiveAddNodeResult>(AVLDupFixupWithPathHeight(
+      ParentsChildPntrPntr, NodePntr, ChildLinkPntr, static_cast<uint32>(Result)));
 }
 
 extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
@@ -87,11 +91,10 @@ extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Ke
   if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
   NonRecursiveArgumentsStruct Arguments;
   FillPairChangeArguments(&Arguments, TreePntr, Key, Value);
-  RecursiveAddNodeReturnCodesEnum Result =
-      DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
-        return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);
-      });
-  if (Result == RAN_ADDED_A_NODE) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) + 1);
+  const RecursiveAddNodeResult Result = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
+    return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);
+  });
+  if (Result >= RAN_ADDED_A_LEAF) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) + 1);
   // A failed first add may have left a slab behind: an empty tree holds none.
   if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);

@@ -90,42 +90,39 @@ static bool AVLDupRecursiveRangeIterate(NonRecursiveArgumentsPointer ArgsPntr,
 // holds at most that one pair.  The range walk would descend along the one
 // path toward it (both ends lie on the same side of every node) and report
 // only a node equal to it; this loop does the same with one comparison of
-// the pair per level, and calls back at most once.
+// the pair per level, and calls back at most once.  OrderPntr is read only
+// for the comparison pointers (PointerPairOrder).
 template <typename PairOrder>
-static bool AVLDupFindExactPair(NonRecursiveArgumentsPointer ArgsPntr,
-                                AVLDupNodePointer CurrentNode) {
+static bool AVLDupFindExactPair(const NonRecursiveArgumentsStruct *OrderPntr,
+                                AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
+                                AVLDupNodePointer CurrentNode,
+                                AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+                                void *ExtraUserData) {
   while (CurrentNode != NULL) {
-    int Comparison = ComparePairWithNode<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
-                                                    &ArgsPntr->userValue1, CurrentNode);
-    if (Comparison == 0) {
-      return ArgsPntr->iterationCallback(&CurrentNode->key, &CurrentNode->value,
-                                         ArgsPntr->extraUserData);
+    // Both children start loading while the comparison decides between
+    // them: the next level's node is then on its way whichever it is.
+    AVLDupNodePointer SmallerPntr = CurrentNode->smallerChildPntr;
+    AVLDupNodePointer LargerPntr = CurrentNode->largerChildPntr;
+    if (SmallerPntr != NULL) __builtin_prefetch(SmallerPntr);
+    if (LargerPntr != NULL) __builtin_prefetch(LargerPntr);
+    int Comparison = ComparePairWithNode<PairOrder>(OrderPntr, KeyPntr, ValuePntr, CurrentNode);
+    // Equal once per lookup, on its last level.
+    if (__builtin_expect(Comparison == 0, 0)) {
+      return CallbackFunctionPntr(&CurrentNode->key, &CurrentNode->value, ExtraUserData);
     }
-    CurrentNode = Comparison < 0 ? CurrentNode->smallerChildPntr : CurrentNode->largerChildPntr;
+    CurrentNode = Comparison < 0 ? SmallerPntr : LargerPntr;
   }
   return true;
 }
 
-// True when the block's range is [pair, pair] with both ends included.
-template <typename PairOrder>
-static bool RangeIsOneExactPair(const NonRecursiveArgumentsStruct *ArgsPntr, bool TestLowerBound,
-                                bool TestUpperBound) {
-  return TestLowerBound && TestUpperBound && !ArgsPntr->userValue1WasNULL &&
-         !ArgsPntr->userValue2WasNULL && ArgsPntr->includeThingEqualToStart &&
-         ArgsPntr->includeThingEqualToEnd &&
-         PairOrder::CompareKeys(ArgsPntr, &ArgsPntr->userKey1, &ArgsPntr->userKey2) == 0 &&
-         PairOrder::CompareValues(ArgsPntr, &ArgsPntr->userValue1, &ArgsPntr->userValue2) == 0;
-}
-
-extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
-                              AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
-                              AVLDupThingConstPointer EndKeyPntr,
-                              AVLDupThingConstPointer EndValuePntr, bool IncludeThingEqualToEnd,
-                              AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
-                              void *ExtraUserData) {
-  if (TreePntr == NULL || CallbackFunctionPntr == NULL) return false;
-  TreeLockRecord Lock;
-  if (!AcquireTreeLock(TreePntr, false, &Lock)) return false;
+// The walk of any range: the argument block filled from the call, then the
+// range walk (the whole tree when neither end is given).
+static bool IterateOverRange(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                             AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                             AVLDupThingConstPointer EndKeyPntr,
+                             AVLDupThingConstPointer EndValuePntr, bool IncludeThingEqualToEnd,
+                             AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+                             void *ExtraUserData) {
   NonRecursiveArgumentsStruct Arguments;
   FillTreeArguments(&Arguments, TreePntr);
   Arguments.includeThingEqualToStart = IncludeThingEqualToStart;
@@ -143,13 +140,61 @@ extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointe
     if (EndValuePntr != NULL) Arguments.userValue2 = *EndValuePntr;
   }
   const bool TestLowerBound = StartKeyPntr != NULL, TestUpperBound = EndKeyPntr != NULL;
-  bool Result = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
-    if (RangeIsOneExactPair<PairOrder>(&Arguments, TestLowerBound, TestUpperBound)) {
-      return AVLDupFindExactPair<PairOrder>(&Arguments, TreePntr->rootPntr);
-    }
+  return DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
     return AVLDupRecursiveRangeIterate<PairOrder>(&Arguments, TreePntr->rootPntr, TestLowerBound,
                                                   TestUpperBound);
   });
+}
+
+// What LookUpExactPair() found: the range was no single pair, or the
+// callback's result (true also when the pair is absent).
+enum ExactLookupResultEnum { ELR_NOT_ONE_PAIR = -1, ELR_STOPPED = 0, ELR_GO_ON = 1 };
+
+// The lean entry for a range whose two ends are full pairs, both included
+// (the exact search the program makes): when the two are the same pair it
+// is looked up straight from the caller's things, with no argument block to
+// fill; the block holds only the comparison pointers the dispatch reads.
+static ExactLookupResultEnum LookUpExactPair(
+    const AVLDupTreeStruct *TreePntr, AVLDupThingConstPointer StartKeyPntr,
+    AVLDupThingConstPointer StartValuePntr, AVLDupThingConstPointer EndKeyPntr,
+    AVLDupThingConstPointer EndValuePntr,
+    AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr, void *ExtraUserData) {
+  NonRecursiveArgumentsStruct Order;
+  Order.keyComparisonFunctionPntr = TreePntr->keyComparisonFunctionPntr;
+  Order.valueComparisonFunctionPntr = TreePntr->valueComparisonFunctionPntr;
+  return DispatchOnPairOrder(&Order, [&]<typename PairOrder>() {
+    if (PairOrder::CompareKeys(&Order, StartKeyPntr, EndKeyPntr) != 0 ||
+        PairOrder::CompareValues(&Order, StartValuePntr, EndValuePntr) != 0) {
+      return ELR_NOT_ONE_PAIR;
+    }
+    return AVLDupFindExactPair<PairOrder>(&Order, StartKeyPntr, StartValuePntr, TreePntr->rootPntr,
+                                          CallbackFunctionPntr, ExtraUserData)
+               ? ELR_GO_ON
+               : ELR_STOPPED;
+  });
+}
+
+extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                              AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                              AVLDupThingConstPointer EndKeyPntr,
+                              AVLDupThingConstPointer EndValuePntr, bool IncludeThingEqualToEnd,
+                              AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+                              void *ExtraUserData) {
+  if (TreePntr == NULL || CallbackFunctionPntr == NULL) return false;
+  TreeLockRecord Lock;
+  if (!AcquireTreeLock(TreePntr, false, &Lock)) return false;
+  ExactLookupResultEnum Exact = ELR_NOT_ONE_PAIR;
+  if (StartKeyPntr != NULL && StartValuePntr != NULL && IncludeThingEqualToStart &&
+      EndKeyPntr != NULL && EndValuePntr != NULL && IncludeThingEqualToEnd) {
+    Exact = LookUpExactPair(TreePntr, StartKeyPntr, StartValuePntr, EndKeyPntr, EndValuePntr,
+                            CallbackFunctionPntr, ExtraUserData);
+  }
+  const bool Result =
+      Exact != ELR_NOT_ONE_PAIR
+          ? Exact == ELR_GO_ON
+          : IterateOverRange(TreePntr, StartKeyPntr, StartValuePntr, IncludeThingEqualToStart,
+                             EndKeyPntr, EndValuePntr, IncludeThingEqualToEnd, CallbackFunctionPntr,
+                             ExtraUserData);
   ReleaseTreeLock(&Lock);
   return Result;
 }

@@ -1,15 +1,11 @@
-// Taking and giving back the tree's access lock (see AVLDupTreeLock.h).
+// The semaphore calls of the tree's access lock (see AVLDupTreeLock.h).
 
 #include "library/AVLDupTreeLock.h"
 
-bool AcquireTreeLock(const AVLDupTreeStruct *TreePntr, bool AsWriter, TreeLockRecord *LockPntr) {
-  LockPntr->semaphoreID = TreePntr->accessSemaphoreID;
-  LockPntr->units = AsWriter ? static_cast<int32>(TreePntr->maxSimultaneousReaders) : 1;
-  if (LockPntr->semaphoreID < 0) return true;
+bool AcquireTreeSemaphore(const TreeLockRecord *LockPntr) {
   return acquire_sem_etc(LockPntr->semaphoreID, LockPntr->units, 0, 0) >= 0;
 }
 
-void ReleaseTreeLock(const TreeLockRecord *LockPntr) {
-  if (LockPntr->semaphoreID < 0) return;
+void ReleaseTreeSemaphore(const TreeLockRecord *LockPntr) {
   release_sem_etc(LockPntr->semaphoreID, LockPntr->units, B_DO_NOT_RESCHEDULE);
 }

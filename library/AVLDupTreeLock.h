@@ -20,12 +20,26 @@ struct TreeLockRecord {
   int32 units;
 };
 
+// The semaphore calls of a tree that has one (AVLDupTreeLock.cpp).
+bool AcquireTreeSemaphore(const TreeLockRecord *LockPntr);
+void ReleaseTreeSemaphore(const TreeLockRecord *LockPntr);
+
 // Takes the tree's lock as a reader or writer; false when the acquisition
 // failed (nothing is held then).  A tree without a semaphore always succeeds.
-bool AcquireTreeLock(const AVLDupTreeStruct *TreePntr, bool AsWriter, TreeLockRecord *LockPntr);
+// Inline, so that such a tree's operations decide that with one test and
+// make no call.
+inline bool AcquireTreeLock(const AVLDupTreeStruct *TreePntr, bool AsWriter,
+                            TreeLockRecord *LockPntr) {
+  LockPntr->semaphoreID = TreePntr->accessSemaphoreID;
+  if (LockPntr->semaphoreID < 0) return true;
+  LockPntr->units = AsWriter ? static_cast<int32>(TreePntr->maxSimultaneousReaders) : 1;
+  return AcquireTreeSemaphore(LockPntr);
+}
 
 // Gives back what AcquireTreeLock() took.
-void ReleaseTreeLock(const TreeLockRecord *LockPntr);
+inline void ReleaseTreeLock(const TreeLockRecord *LockPntr) {
+  if (LockPntr->semaphoreID >= 0) ReleaseTreeSemaphore(LockPntr);
+}
 
 #pragma GCC visibility pop
 

@@ -24,8 +24,25 @@ AVLDupNodePointer TakeNodeSlotFromNewSlab(AVLDupNodePoolStruct *PoolPntr) {
   return SlotPntr;
 }
 
+// Turns the pool's list of slabs around, oldest first, and returns its head.
+static AVLDupPoolSlabStruct *SlabsOldestFirst(AVLDupPoolSlabStruct *NewestPntr) {
+  AVLDupPoolSlabStruct *OldestPntr = NULL;
+  while (NewestPntr != NULL) {
+    AVLDupPoolSlabStruct *NextPntr = NewestPntr->nextSlabPntr;
+    NewestPntr->nextSlabPntr = OldestPntr;
+    OldestPntr = NewestPntr;
+    NewestPntr = NextPntr;
+  }
+  return OldestPntr;
+}
+
+// Oldest first: slabs made one after another lie one after another on the
+// heap, the newest at its top.  Released newest first, every slab would join
+// the heap's top and shrink it on its own (a system call per slab); released
+// oldest first, they join one free block below the newest, and the heap
+// shrinks once, when the newest goes.
 void ReleaseNodePool(AVLDupNodePoolStruct *PoolPntr) {
-  AVLDupPoolSlabStruct *SlabPntr = PoolPntr->newestSlabPntr;
+  AVLDupPoolSlabStruct *SlabPntr = SlabsOldestFirst(PoolPntr->newestSlabPntr);
   while (SlabPntr != NULL) {
     AVLDupPoolSlabStruct *NextPntr = SlabPntr->nextSlabPntr;
     AVLDupReleaseMemory(SlabPntr, AVLDUP_POOL_SLAB_BYTES);
