@@ -52,3 +52,8 @@ float BFont::StringWidth(const char *string, int32 length) const {
 void BFont::GetHeight(font_height *height) const {
   if (height != nullptr) *height = TextLayout::Height(*this);
 }
+
+float BFont::AverageCharWidth() const {
+  static constexpr char kSentence[] = "The quick brown fox jumps over the lazy dog.";
+  return StringWidth(kSentence) / (sizeof(kSentence) - 1);
+}

@@ -72,6 +72,11 @@ class BFont {
 
   void GetHeight(font_height *height) const;
 
+  // The width of an average character of running text: the width of a
+  // sentence that holds every letter, over its characters. What a text
+  // field "ten characters wide" means.
+  float AverageCharWidth() const;
+
   bool operator==(const BFont &other) const = default;
 
  private:

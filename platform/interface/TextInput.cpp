@@ -46,6 +46,14 @@ float TextInput::TextLeft() const {
   return kTextInset - fScrollX;
 }
 
+float TextInput::WidthShowing(float textWidth) {
+  return textWidth + 2 * kTextInset - 1;  // the inverse of VisibleWidth()
+}
+
+float TextInput::VisibleWidth() const {
+  return std::max(1.0f, Bounds().Width() + 1 - 2 * kTextInset);
+}
+
 void TextInput::SetFont(const BFont *font, uint32 mask) {
   BView::SetFont(font, mask);
   FollowFont();
@@ -66,7 +74,7 @@ int32 TextInput::OffsetAt(float x) const {
 }
 
 void TextInput::ScrollToCaret() {
-  float visible = std::max(1.0f, Bounds().Width() + 1 - 2 * kTextInset);
+  float visible = VisibleWidth();
   float caret = CaretX(fEditing.Caret());
   float total = TextLayout::Width(fEditing.Font(), fEditing.Text());
   if (caret - fScrollX > visible) fScrollX = caret - visible;

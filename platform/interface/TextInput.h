@@ -37,6 +37,9 @@ class TextInput : public BView {
   void SetEnabled(bool enabled);
   // The left edge of the text, in this view's coordinates.
   float TextLeft() const;
+  // The width (Bounds().Width()) of a field that shows `textWidth` pixels
+  // of its text at once.
+  static float WidthShowing(float textWidth);
 
   // The text is laid out in the view's font: its cursor positions follow it.
   void SetFont(const BFont *font, uint32 mask = B_FONT_ALL) override;
@@ -53,6 +56,8 @@ class TextInput : public BView {
   void DetachedFromWindow() override;
 
  private:
+  // How many pixels of the text show at once.
+  float VisibleWidth() const;
   // Where the caret at `offset` is drawn, from the text's left end.
   float CaretX(int32 offset) const;
   // The cursor position nearest to x (view coordinates).

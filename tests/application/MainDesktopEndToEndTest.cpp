@@ -1,10 +1,10 @@
 // The real program Main's desktop habits on a private Xvfb server, with and
 // without a window manager (openbox): its smallest size, given as the size
-// hint and kept without a manager; Ctrl+Q and Ctrl+W; Shift+wheel and the
-// wheel over the horizontal bar scrolling sideways. Then, without a window
-// manager: the title every tool reads, in a UTF-8 locale and with none, and
-// the one line Main says when no X server answers; Follow Changes and a
-// pair picked from the picture.
+// hint and kept without a manager, with every control whole there; Ctrl+Q
+// and Ctrl+W; Shift+wheel and the wheel over the horizontal bar scrolling
+// sideways. Then, without a window manager: the title every tool reads, in
+// a UTF-8 locale and with none, and the one line Main says when no X server
+// answers; Follow Changes and a pair picked from the picture.
 //
 // Where the controls are is learnt from the same window built on the memory
 // display in this process, as the other end-to-end tests do.
@@ -194,6 +194,33 @@ TEST_P(MainDesktopHabitsTest, TheWindowKeepsItsSmallestSizeHintedToTheManager) {
     return TakeShot() && fShot.Pixel(fArea.left + 5, fArea.bottom - int(B_H_SCROLL_BAR_HEIGHT) -
                                                          3) == main_on_screen::kTreeViewColour;
   }));
+  // Every control is whole: its frame, in the same window at that size on
+  // the memory display, lies inside the window, and the screen shows it as
+  // the memory display draws it (all but the two fields, whose caret blinks).
+  Locked([&] { Window()->ResizeTo(fMinWidth, fMinHeight); });
+  ASSERT_TRUE(Settle());
+  const BRect window(0, 0, hintWidth - 1, hintHeight - 1);
+  for (const char *name :
+       {"Key Type MenuBar", "Value Type MenuBar", "Count Text Control", "Add Button",
+        "Delete Button", "Add Lots Button", "Test Speed Button", "Functionality Button",
+        "Key Text Control", "Value Text Control", "AVLTreeView"}) {
+    SCOPED_TRACE(name);
+    const BRect frame = FrameInWindow(name);
+    EXPECT_TRUE(window.Contains(frame)) << "cut off by the window's edge";
+    const std::string which = name;
+    if (which == "Key Text Control" || which == "Value Text Control" || which == "AVLTreeView") {
+      continue;
+    }
+    int differing = 0;
+    for (int y = int(frame.top) + 2; y <= int(frame.bottom) - 2; ++y) {
+      for (int x = int(frame.left) + 2; x <= int(frame.right) - 2; ++x) {
+        const uint32_t drawn = Display().Pixel(WindowId(), x, y);
+        const display_test::Rgb expected{uint8_t(drawn >> 16), uint8_t(drawn >> 8), uint8_t(drawn)};
+        differing += fShot.Pixel(fArea.left + x, fArea.top + y) == expected ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pixels unlike the memory display's";
+  }
 }
 
 TEST_P(MainDesktopHabitsTest, ControlQQuitsAndControlWClosesTheWindow) {

@@ -2,6 +2,7 @@
 // positions, and the text round trip.
 
 #include "ControlsTestSupport.h"
+#include "platform/interface/TextInput.h"
 #include "platform/interface/TextLayout.h"
 
 namespace controls_test {
@@ -388,6 +389,29 @@ TEST_F(TextControlTest, PreferredHeightFitsALineInAWell) {
     EXPECT_LE(height, 30);
     EXPECT_GT(width, field->Divider());
   });
+}
+
+// A field WidthShowing(w) wide shows a text w wide whole, the caret at its
+// end and nothing scrolled out; one unit narrower, it scrolls the text's
+// start out of sight.
+TEST_F(TextControlTest, AFieldWidthShowingATextsWidthShowsItWhole) {
+  OpenWithField();
+  for (const char *text : {"W", "Some Key", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmm", "नमस्ते दुनिया"}) {
+    SCOPED_TRACE(text);
+    Locked([&] {
+      auto *input = dynamic_cast<interface_private::TextInput *>(field->ChildAt(0));
+      ASSERT_NE(input, nullptr);
+      const float width = std::ceil(be_plain_font->StringWidth(text));
+      const float shown = input->TextLeft();
+      field->ResizeTo(field->WidthShowing(width), field->Bounds().Height());
+      field->SetText(text);  // the caret at the end
+      EXPECT_EQ(input->TextLeft(), shown) << "scrolled at its width";
+      field->ResizeTo(field->WidthShowing(width) - 1, field->Bounds().Height());
+      field->SetText(text);
+      EXPECT_LT(input->TextLeft(), shown) << "not scrolled one unit narrower";
+      field->SetText("");
+    });
+  }
 }
 
 }  // namespace

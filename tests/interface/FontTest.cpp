@@ -1,5 +1,7 @@
 // Font metrics and text drawing.
 
+#include <cstring>
+
 #include "InterfaceTestSupport.h"
 
 namespace interface_test {
@@ -31,6 +33,21 @@ TEST(FontTest, StringWidthGrowsWithTheTextAndCountsOnlyTheGivenBytes) {
   EXPECT_EQ(be_plain_font->StringWidth("abc", -1), 0);
   // Invalid UTF-8 is measured, not refused.
   EXPECT_GT(be_plain_font->StringWidth("\xff\xfe"), 0);
+}
+
+// The average character lies between the narrowest and the widest letters
+// and is the mean advance of running text: ten of them are as wide as ten
+// letters of a pangram, and it grows with the size.
+TEST(FontTest, TheAverageCharacterIsTheMeanAdvanceOfRunningText) {
+  const float average = be_plain_font->AverageCharWidth();
+  EXPECT_GT(average, be_plain_font->StringWidth("i"));
+  EXPECT_LT(average, be_plain_font->StringWidth("M"));
+  const char *text = "Sphinx of black quartz, judge my vow";
+  const float mean = be_plain_font->StringWidth(text) / float(std::strlen(text));
+  EXPECT_NEAR(average, mean, 0.1f * mean);
+  BFont twice(be_plain_font);
+  twice.SetSize(24);
+  EXPECT_NEAR(twice.AverageCharWidth(), 2 * average, 0.1f * average);
 }
 
 TEST(FontTest, FacesAreChosenByFamilyAndStyle) {
