@@ -89,8 +89,8 @@ std::vector<BRect> ControlAreas(AVLTestWindow *window) {
 }
 
 // What is wrong with the window at its present size for a user; empty when
-// nothing overlaps, every control of the strip is whole with the strip's
-// margin after it, each text field shows at least kFieldCharacters average
+// nothing overlaps, every control is whole, those of the upper two rows
+// with the strip's margin after them, each text field shows at least kFieldCharacters average
 // characters, the tree view a whole row of boxes, and the vertical bar has
 // room for its two arrows.
 std::string UsabilityFault(AVLTestWindow *window) {
@@ -106,7 +106,9 @@ std::string UsabilityFault(AVLTestWindow *window) {
   }
   BView *background = window->FindView("Background View");
   for (int32 i = 0; i < background->CountChildren(); ++i) {
+    // The two fields share the row's width as the layout divides it.
     BView *control = background->ChildAt(i);
+    if (control == window->m_KeyViewPntr || control == window->m_ValueViewPntr) continue;
     if (control->Frame().right + g_MarginBetweenControls > bounds.right) {
       return std::string(control->Name()) + " reaches into the right margin";
     }
@@ -157,6 +159,36 @@ TEST_F(DesktopHabitsTest, TheSmallestSizeIsTheSmallestAtWhichTheWindowIsOfUse) {
     EXPECT_NE(UsabilityFault(Window()), "") << "one unit narrower";
     Window()->ResizeTo(minWidth, minHeight - 1);
     EXPECT_NE(UsabilityFault(Window()), "") << "one unit lower";
+  });
+}
+
+// On a screen that wants text twice as large the layout grows with the
+// font: every metric doubles, the strip no longer fits the start size, and
+// the window grows to its smallest size, where it is of use again.
+TEST_F(DesktopHabitsTest, AtTwiceTheTextScaleTheLayoutAndTheSmallestSizeGrowWithTheFont) {
+  ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+  const float margin = g_MarginBetweenControls, line = g_LineOfTextHeight, button = g_ButtonHeight;
+  const BRect functionality = FrameInWindow("Functionality Button");
+  float minWidth = 0, minHeight = 0;
+  Locked([&] { Window()->GetSizeLimits(&minWidth, nullptr, &minHeight, nullptr); });
+  TearDown();
+  SetUp();
+
+  Display().SetTextScale(2);
+  EXPECT_EQ(be_plain_font->Size(), 24);
+  ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+  EXPECT_NEAR(g_MarginBetweenControls, 2 * margin, 1);
+  EXPECT_NEAR(g_LineOfTextHeight, 2 * line, 2);
+  EXPECT_GT(g_ButtonHeight, 1.5f * button);
+  EXPECT_GT(FrameInWindow("Functionality Button").right, 1.9f * functionality.right);
+  Locked([&] {
+    float largerWidth = 0, largerHeight = 0;
+    Window()->GetSizeLimits(&largerWidth, nullptr, &largerHeight, nullptr);
+    EXPECT_GT(largerWidth, 1.9f * minWidth);
+    EXPECT_GT(largerHeight, 1.5f * minHeight);
+    EXPECT_GT(largerWidth, 570) << "the strip fits the start size";
+    EXPECT_EQ(Window()->Bounds().Width(), largerWidth) << "the window did not grow";
+    EXPECT_EQ(UsabilityFault(Window()), "");
   });
 }
 

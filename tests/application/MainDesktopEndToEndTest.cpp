@@ -9,6 +9,7 @@
 // Where the controls are is learnt from the same window built on the memory
 // display in this process, as the other end-to-end tests do.
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "tests/application/ApplicationTestSupport.h"
 #include "tests/application/MainOnScreen.h"
 #include "tests/display/ChildProcess.h"
+#include "tests/display/ScreenResources.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
 #include "tests/display/XvfbServer.h"
@@ -93,15 +95,21 @@ class MainDesktopTest : public ApplicationTest {
     return running ? std::string() : "openbox did not take the screen: " + ReadFile(log);
   }
 
-  // Starts Main (its output in NAME.log) and waits until its contents show.
-  void StartMain(const std::string &name) {
+  // Starts Main (its output in NAME.log) and waits until its contents show:
+  // the tree view's colour in the window's middle, or at `inTreeView`
+  // (window coordinates) for a window larger than the screen.
+  void StartMain(const std::string &name, const BPoint *inTreeView = nullptr) {
     fLog = Artefact(name + ".log");
     fShotPath = Artefact(name + ".png");
     ASSERT_TRUE(fMain.Start(MAIN_PROGRAM, fLog));
+    auto shown = [&] {
+      if (inTreeView == nullptr) return main_on_screen::ContentsShown(fShot, fArea);
+      return fShot.Pixel(fArea.left + int(inTreeView->x), fArea.top + int(inTreeView->y)) ==
+             main_on_screen::kTreeViewColour;
+    };
     ASSERT_TRUE(WaitUntil([&] {
       fWindow = display_test::FindVisibleWindowByClass(kProgramClass);
-      return !fWindow.empty() && ReadClientArea(fWindow, &fArea) && TakeShot() &&
-             main_on_screen::ContentsShown(fShot, fArea);
+      return !fWindow.empty() && ReadClientArea(fWindow, &fArea) && TakeShot() && shown();
     })) << "Main showed no window; its log: "
         << ReadFile(fLog);
   }
@@ -266,6 +274,23 @@ TEST_P(MainDesktopHabitsTest, ShiftWheelAndTheWheelOverTheHorizontalBarScrollSid
   EXPECT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(fVerticalBar) != vertical; }));
 }
 
+// Closing the last window ends the program at once; how long that takes,
+// from the close request to the process's end, is printed (a figure, not a
+// limit: a loaded machine may be slow).
+TEST_P(MainDesktopHabitsTest, ClosingTheWindowEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartMain(Name("close")));
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + fWindow).exitStatus, 0);
+  const display_test::ProcessEnd end = fMain.WaitForEnd(std::chrono::seconds(20));
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - asked);
+  ASSERT_TRUE(end.ended) << "Main still runs 20 s after its window was closed";
+  EXPECT_FALSE(end.signalled) << "killed by signal " << end.code;
+  EXPECT_EQ(end.code, 0) << "log: " << ReadFile(fLog);
+  std::printf("Main exits %.1f ms after its window is asked to close (%s)\n", took.count() / 1000.0,
+              GetParam() ? "openbox" : "no window manager");
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, MainDesktopHabitsTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &param) {
                            return param.param ? std::string("Openbox") : std::string("None");
@@ -315,6 +340,48 @@ TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDelete
   // The picked pair was there to delete: the count changed.
   EXPECT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(digits) != countBefore; }))
       << "the count did not change: the picked pair was not deleted";
+}
+
+// With Xft.dpi 192 in the screen's resources (as a desktop session sets it
+// for a screen of twice the density), Main's text is twice as large and
+// its whole layout with it: the window is as the same layout at twice the
+// text scale on the memory display makes it, down to where the tree view
+// starts below the strip, and at least its (larger) smallest size.
+TEST_F(MainDesktopTest, AtXftDpi192TheFontAndTheLayoutAreTwiceAsLarge) {
+  display_test::ChildProcess keeper;
+  std::string error;
+  ASSERT_TRUE(display_test::SetScreenResources("Xft.dpi: 192", &keeper,
+                                               Artefact("main-dpi-192-keeper.log"), &error))
+      << error;
+  const BRect standardTree = fTreeView;
+  ASSERT_NO_FATAL_FAILURE(ApplicationTest::TearDown());
+  ASSERT_NO_FATAL_FAILURE(ApplicationTest::SetUp());
+  Display().SetTextScale(2);
+  ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+  ASSERT_EQ(be_plain_font->Size(), 24);
+  const BRect largerTree = FrameInWindow("AVLTreeView");
+  float minWidth = 0, minHeight = 0;
+  Locked([&] { Window()->GetSizeLimits(&minWidth, nullptr, &minHeight, nullptr); });
+  ASSERT_GT(largerTree.top, 1.5f * standardTree.top);
+
+  // Twice the text needs a wider window than this screen: look for the
+  // tree view at its left end.
+  const BPoint inTree(largerTree.left + 3, largerTree.top + 1);
+  ASSERT_NO_FATAL_FAILURE(StartMain("main-dpi-192", &inTree));
+  int hintWidth = 0, hintHeight = 0;
+  ASSERT_TRUE(ReadMinimumSizeHint(&hintWidth, &hintHeight));
+  EXPECT_EQ(hintWidth, int(minWidth) + 1);
+  EXPECT_EQ(hintHeight, int(minHeight) + 1);
+  EXPECT_GE(fArea.Width(), hintWidth);
+  EXPECT_GE(fArea.Height(), hintHeight);
+  // The tree view's colour starts where the larger layout puts the view.
+  const int x = int(largerTree.left) + 3;
+  auto treeAt = [&](float y) {
+    return fShot.Pixel(fArea.left + x, fArea.top + int(y)) == main_on_screen::kTreeViewColour;
+  };
+  ASSERT_TRUE(treeAt(largerTree.top + 1)) << "no tree view below the larger strip";
+  EXPECT_FALSE(treeAt(largerTree.top - 2)) << "the tree view starts higher";
+  EXPECT_FALSE(treeAt(standardTree.top + 1)) << "the strip is as low as at 96 dpi";
 }
 
 // WM_NAME has a standard type in a UTF-8 locale and without a locale, so
