@@ -8,6 +8,7 @@
 #include "application/AVLTestWindow.h"
 #include "application/DisplayErrorMessage.h"
 #include "application/MessageCodes.h"
+#include "application/PairsCommands.h"
 #include "platform/interface/InterfaceKit.h"
 
 namespace {
@@ -120,9 +121,30 @@ void AVLTestApp::ReadyToRun() {
 
   MeasureFontAndControls(m_AVLTestWindowPntr);
 
-  if (!m_AVLTestWindowPntr->InitializeContents()) Quit();
+  if (!m_AVLTestWindowPntr->InitializeContents()) {
+    Quit();
+  } else {
+    CarryOutStartUp();
+  }
 
   SetPulseRate(500000);
+}
+
+void AVLTestApp::CarryOutStartUp() {
+  if (m_StartUp.mode == CommandLine::Mode::kExportPicture) {
+    std::string Error;
+    if (!ExportPictureOfPairsFile(m_AVLTestWindowPntr, m_StartUp.pairsFile, m_StartUp.picturePath,
+                                  &Error)) {
+      std::fprintf(stderr, "Main: %s\n", Error.c_str());
+      m_ExitStatus = 1;
+    }
+    Quit();
+  } else if (!m_StartUp.pairsFile.empty()) {
+    // Opened on the window's thread, which tells the user when it fails.
+    BMessage Open(MSG_OPEN_PAIRS_FILE);
+    Open.AddString("path", m_StartUp.pairsFile);
+    m_AVLTestWindowPntr->PostMessage(&Open);
+  }
 }
 
 void AVLTestApp::MessageReceived(BMessage *MessagePntr) {

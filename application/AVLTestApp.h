@@ -12,6 +12,9 @@
 #ifndef APPLICATION_AVL_TEST_APP_H
 #define APPLICATION_AVL_TEST_APP_H
 
+#include <string>
+
+#include "application/CommandLine.h"
 #include "platform/app/AppKit.h"
 
 class AVLTestWindow;
@@ -25,9 +28,23 @@ class AVLTestApp : public BApplication {
   AVLTestApp();
   ~AVLTestApp() override;
 
+  // What to do once the window is built (CommandLine.h): open a pairs
+  // file in it, or draw a file's picture and quit. Set before Run().
+  void SetStartUp(const CommandLine &StartUp) { m_StartUp = StartUp; }
+  // The program's exit status: 1 when the picture asked for could not be
+  // made (the reason is on standard error), else 0.
+  int ExitStatus() const { return m_ExitStatus; }
+
   void MessageReceived(BMessage *MessagePntr) override;
   void Pulse() override;
   void ReadyToRun() override;
+
+ private:
+  // After the window is built: the start-up file or picture.
+  void CarryOutStartUp();
+
+  CommandLine m_StartUp;
+  int m_ExitStatus = 0;
 };
 
 #endif  // APPLICATION_AVL_TEST_APP_H

@@ -14,7 +14,9 @@
 #include "application/ExactThingText.h"
 #include "application/MainWindowMinimumSize.h"
 #include "application/MainWindowShortcuts.h"
+#include "application/KeyTextControl.h"
 #include "application/MessageCodes.h"
+#include "application/PairsCommands.h"
 #include "platform/app/Application.h"
 
 namespace {
@@ -261,7 +263,7 @@ bool AVLTestWindow::BuildKeyAndValueRow(LayoutRows *RowsPntr) {
 
   float Left = B.left + g_MarginBetweenControls;
   BTextControl *KeyPntr = new (std::nothrow)
-      BTextControl(FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
+      KeyTextControl(FrameInRow(Left, Left + WidthOfButtons, RowsPntr->RowBottomY,
                               RowsPntr->HeightUsedByControls, g_TextBoxHeight),
                    "Key Text Control", "Key:", "Some Key", NULL, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
                    kFieldFlags | B_NAVIGABLE);
@@ -327,6 +329,7 @@ void AVLTestWindow::MessageReceived(BMessage *MessagePntr) {
       SwitchTreeType(MessagePntr);
       break;
     default:
+      if (HandlePairsCommand(this, MessagePntr)) break;
       BWindow::MessageReceived(MessagePntr);
       break;
   }

@@ -13,6 +13,8 @@
 #ifndef APPLICATION_AVL_TEST_WINDOW_H
 #define APPLICATION_AVL_TEST_WINDOW_H
 
+#include <string>
+
 #include "library/AVLDupTree.h"
 #include "platform/interface/InterfaceKit.h"
 
@@ -26,6 +28,9 @@ class AVLTestWindow : public BWindow {
   BTextControl *m_KeyViewPntr;
   BPopUpMenu *m_ValuePopupMenuPntr;
   BTextControl *m_ValueViewPntr;
+  // The pairs file last opened or saved, where Save Pairs writes; empty
+  // for none (PairsCommands.h).
+  std::string m_PairsFilePath;
 
   // Frame (30, 30, 600, 300), not shown yet.
   AVLTestWindow();

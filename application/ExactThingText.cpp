@@ -6,12 +6,6 @@
 
 namespace {
 
-// The text of a string thing; a long-form thing with no string is "".
-const char *StringOf(AVLDupThingConstPointer ThingPntr) {
-  if (ThingPntr->longStringThing.isLongString == 0) return ThingPntr->shortStringThing;
-  return ThingPntr->longStringThing.stringPntr != NULL ? ThingPntr->longStringThing.stringPntr : "";
-}
-
 // Shortest digits that read back as the same value (std::to_chars without
 // a format gives exactly those).
 template <typename Number>
@@ -45,6 +39,11 @@ bool ExactNumberText(AVLDupThingConstPointer ThingPntr, type_code Type, std::str
 
 }  // namespace
 
+const char *StringOfThing(AVLDupThingConstPointer ThingPntr) {
+  if (ThingPntr->longStringThing.isLongString == 0) return ThingPntr->shortStringThing;
+  return ThingPntr->longStringThing.stringPntr != NULL ? ThingPntr->longStringThing.stringPntr : "";
+}
+
 bool SameThing(AVLDupThingConstPointer APntr, AVLDupThingConstPointer BPntr, type_code Type) {
   switch (Type) {
     case B_INT32_TYPE:
@@ -56,7 +55,7 @@ bool SameThing(AVLDupThingConstPointer APntr, AVLDupThingConstPointer BPntr, typ
     case B_DOUBLE_TYPE:
       return std::memcmp(&APntr->doubleThing, &BPntr->doubleThing, sizeof(double)) == 0;
     case B_STRING_TYPE:
-      return std::strcmp(StringOf(APntr), StringOf(BPntr)) == 0;
+      return std::strcmp(StringOfThing(APntr), StringOfThing(BPntr)) == 0;
     default:
       return false;
   }
@@ -82,7 +81,7 @@ bool ExactTextOfThing(AVLDupThingConstPointer ThingPntr, type_code Type, std::st
     case B_DOUBLE_TYPE:
       return ExactNumberText(ThingPntr, Type, TextPntr);
     case B_STRING_TYPE:
-      *TextPntr = StringOf(ThingPntr);
+      *TextPntr = StringOfThing(ThingPntr);
       return true;
     default:
       return false;

@@ -17,6 +17,9 @@
 // for numbers (so 0 and -0 differ, and a NaN equals only itself), the same
 // characters for strings (a NULL string is the empty one). False for an
 // unsupported type.
+// The text of a string thing; a long-form thing with no string is "".
+const char *StringOfThing(AVLDupThingConstPointer ThingPntr);
+
 bool SameThing(AVLDupThingConstPointer APntr, AVLDupThingConstPointer BPntr, type_code Type);
 
 // True when Text, converted as the library converts a field's text, gives

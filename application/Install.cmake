@@ -1,6 +1,7 @@
 # Installing Main on the desktop: the program in bin/, a desktop entry that
-# launchers list and that window managers match to the program's windows by
-# their class, and the program's two icons in the hicolor theme. The icons
+# launchers list, that opens pairs files and that window managers match to
+# the program's windows by their class, the pairs files' MIME type, and the
+# program's two icons in the hicolor theme. The icons
 # are converted at build time from the icon resources inside the built
 # program (rsrc-icon-png), so the installed pictures are the program's own.
 include(GNUInstallDirs)
@@ -12,6 +13,11 @@ set(MAIN_DESKTOP_ID "torvelin.AVLTest")
 set(MAIN_WINDOW_CLASS "application/x-vnd.torvelin.AVLTest")
 
 install(TARGETS Main RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+# The pairs files' type for the shared MIME database (update-mime-database
+# builds the database from it); the desktop entry opens files of that type.
+install(FILES Main.mime.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
+        RENAME "${MAIN_DESKTOP_ID}.xml")
 
 # The icon resources and the theme sizes they are installed at.
 set(MAIN_ICON_16_RESOURCE MICN 101)

@@ -40,5 +40,21 @@ bool AddMainWindowShortcuts(AVLTestWindow *WindowPntr) {
     if (MessagePntr == NULL) return false;
     WindowPntr->AddShortcut(Shortcut.key, B_CONTROL_KEY, MessagePntr, TargetPntr);
   }
+  // The file commands, for the window itself (PairsCommands.h).
+  const struct {
+    uint32 key;
+    uint32 modifiers;
+    uint32 code;
+  } kFileShortcuts[] = {
+      {'s', B_CONTROL_KEY, MSG_SAVE_PAIRS},
+      {'s', B_CONTROL_KEY | B_SHIFT_KEY, MSG_SAVE_PAIRS_AS},
+      {'o', B_CONTROL_KEY, MSG_OPEN_PAIRS},
+      {'e', B_CONTROL_KEY, MSG_EXPORT_PICTURE},
+  };
+  for (const auto &Shortcut : kFileShortcuts) {
+    BMessage *MessagePntr = new (std::nothrow) BMessage(Shortcut.code);
+    if (MessagePntr == NULL) return false;
+    WindowPntr->AddShortcut(Shortcut.key, Shortcut.modifiers, MessagePntr, NULL);
+  }
   return true;
 }

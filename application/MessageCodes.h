@@ -26,6 +26,20 @@ typedef enum TreeViewCommandCodesEnum : uint32 {
   MSG_ZOOM_FIT = PLATFORM_FOUR_CHAR('Z', 'F', 'i', 't'),        // the context menu's "Zoom to Fit"
 } TreeViewCommandCodes;
 
+// The window's commands on lists and files of pairs and on the picture,
+// sent by the tree view's context menu and the window's shortcuts.
+typedef enum PairsCommandCodesEnum : uint32 {
+  // A pasted list of pairs, one a line, in its "text" string field.
+  MSG_ADD_PAIRS_FROM_TEXT = PLATFORM_FOUR_CHAR('P', 'L', 's', 't'),
+  MSG_ADD_PAIRS_FROM_CLIPBOARD = PLATFORM_FOUR_CHAR('P', 'C', 'l', 'p'),  // the menu's item
+  MSG_SAVE_PAIRS = PLATFORM_FOUR_CHAR('S', 'a', 'v', 'e'),                // Ctrl+S
+  MSG_SAVE_PAIRS_AS = PLATFORM_FOUR_CHAR('S', 'v', 'A', 's'),             // Ctrl+Shift+S
+  MSG_OPEN_PAIRS = PLATFORM_FOUR_CHAR('O', 'p', 'e', 'n'),                // Ctrl+O
+  // Opens the pairs file named by its "path" string field (Main FILE).
+  MSG_OPEN_PAIRS_FILE = PLATFORM_FOUR_CHAR('O', 'p', 'n', 'F'),
+  MSG_EXPORT_PICTURE = PLATFORM_FOUR_CHAR('E', 'x', 'p', 'o'),            // Ctrl+E
+} PairsCommandCodes;
+
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.
 extern const char *const TypeCodeMsgIDString;
 

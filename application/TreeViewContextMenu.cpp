@@ -15,16 +15,29 @@ struct Entry {
   const char *label;
   uint32 command;
   const char *keys;  // what the window's own shortcut is written as; "" for none
+  bool forWindow;    // a command of the window's (PairsCommands.h), not the view's
+  bool separated;    // a separator goes before it
 };
 
 // Zoom to Fit has no key of its own: the window's shortcuts are Control
 // with plus (or =), minus, 0 and F.
 constexpr Entry kEntries[] = {
-    {"Zoom In", MSG_ZOOM_IN, "Ctrl++"},
-    {"Zoom Out", MSG_ZOOM_OUT, "Ctrl+-"},
-    {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0"},
-    {"Zoom to Fit", MSG_ZOOM_FIT, ""},
-    {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F"},
+    {"Zoom In", MSG_ZOOM_IN, "Ctrl++", false, false},
+    {"Zoom Out", MSG_ZOOM_OUT, "Ctrl+-", false, false},
+    {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0", false, false},
+    {"Zoom to Fit", MSG_ZOOM_FIT, "", false, false},
+    {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F", false, false},
+    {"Add Pairs From Clipboard", MSG_ADD_PAIRS_FROM_CLIPBOARD, "", true, true},
+    {"Open Pairs"
+     "\xe2\x80\xa6",
+     MSG_OPEN_PAIRS, "Ctrl+O", true, true},
+    {"Save Pairs", MSG_SAVE_PAIRS, "Ctrl+S", true, false},
+    {"Save Pairs As"
+     "\xe2\x80\xa6",
+     MSG_SAVE_PAIRS_AS, "Ctrl+Shift+S", true, false},
+    {"Export Picture"
+     "\xe2\x80\xa6",
+     MSG_EXPORT_PICTURE, "Ctrl+E", true, true},
 };
 
 }  // namespace
@@ -33,6 +46,14 @@ BPopUpMenu *Build(AVLTreeView &view, bool following) {
   auto *menu = new (std::nothrow) BPopUpMenu("Tree Picture", false, false);
   if (menu == NULL) return NULL;
   for (const Entry &entry : kEntries) {
+    if (entry.separated) {
+      BSeparatorItem *separator = new (std::nothrow) BSeparatorItem();
+      if (separator == NULL) {
+        delete menu;
+        return NULL;
+      }
+      menu->AddItem(separator);
+    }
     BMessage *message = new (std::nothrow) BMessage(entry.command);
     BMenuItem *item = message == NULL ? NULL : new (std::nothrow) BMenuItem(entry.label, message);
     if (item == NULL) {
@@ -42,9 +63,10 @@ BPopUpMenu *Build(AVLTreeView &view, bool following) {
     }
     item->SetShortcutLabel(entry.keys);
     if (entry.command == MSG_FOLLOW_CHANGES) item->SetMarked(following);
+    item->SetTarget(
+        entry.forWindow && view.Window() != NULL ? static_cast<BHandler *>(view.Window()) : &view);
     menu->AddItem(item);
   }
-  menu->SetTargetForItems(&view);
   return menu;
 }
 

@@ -4,10 +4,11 @@
 // picture has the keyboard focus (a click on the picture gives it the
 // focus), opens a menu of "Zoom In", "Zoom Out", "Actual Size", "Zoom to
 // Fit" and "Follow Changes", each beside the keys that do the same
-// anywhere in the window; Zoom to Fit has none. Every item sends its
+// anywhere in the window; Zoom to Fit has none. Those items send their
 // command to the tree view (MessageCodes.h), the one place that handles
 // them, so the menu and the keys cannot disagree. "Follow Changes" is
-// marked while the view follows changes.
+// marked while the view follows changes. Below a separator come the
+// window's commands on pairs (PairsCommands.h), sent to the window.
 //
 // The menu is made anew each time it opens and deletes itself when it
 // closes. Everything runs on the window's thread with the window locked.
@@ -31,7 +32,7 @@ bool IsFollowingChanges(const View &view) {
   }
 }
 
-// A new menu of the five items, their messages aimed at `view`, with
+// A new menu of the items, their messages aimed at `view` (or its window), with
 // "Follow Changes" marked when `following`. The caller owns it.
 BPopUpMenu *Build(AVLTreeView &view, bool following);
 // Opens the menu with its top-left at `where` (screen coordinates); false

@@ -39,7 +39,7 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "${build}/faults" "${build}/logs"
-large_targets=(resource_file)
+large_targets=(resource_file pairs_file)
 
 # run_target TARGET LABEL OPTION...: one run of TARGET, new inputs kept in
 # build/fuzz/corpus/LABEL; exits when it finds a fault.

@@ -22,6 +22,10 @@ run_packages=(
   # the scripts keys are typed in: Noto for the major ones (Devanagari,
   # Bengali, Tamil, Thai...), a compact font for Chinese, Japanese, Korean
   fonts-noto-core fonts-wqy-microhei
+  # exported pictures: PNG files of any width, written row by row
+  libpng-dev
+  # the pairs file's type, known to the desktop
+  shared-mime-info
 )
 
 test_packages=(
@@ -39,10 +43,14 @@ test_packages=(
   xvfb xdotool imagemagick x11-utils
   # a window manager for the end-to-end tests of dialogs
   openbox
+  # another program's clipboard, large texts sent in pieces, for the clipboard tests
+  xclip
   # fuzzing: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
   clang libclang-rt-14-dev llvm
   # checking the installed desktop entry
   desktop-file-utils
+  # xmllint, which checks that an exported SVG is well-formed
+  libxml2-utils
 )
 
 list_only=false

@@ -96,6 +96,11 @@ class BApplication : public BLooper {
   // program links (platform_display_sdl), which alone knows the screen.
   status_t OpenScreen(std::string *why);
   void CloseScreen();
+  // A screen without a window system, for a program that only draws
+  // pictures: windows become pixel buffers in memory. Does nothing when a
+  // display is installed already; CloseScreen() closes it. Defined with the
+  // memory display (platform_display).
+  void OpenMemoryScreen();
 
   // For the window kit only: a window's looper joins or leaves the list
   // of windows. Thread-safe.

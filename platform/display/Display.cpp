@@ -49,6 +49,12 @@ void Display::SetTextScaleObserver(TextScaleObserver observer) {
   gTextScaleObserver = observer;
 }
 
+std::string Display::ClipboardText() {
+  std::string text;
+  ReadClipboardText(&text);
+  return text;
+}
+
 ScreenArea Display::UsableScreenArea() {
   ScreenArea area;
   ScreenSize(&area.width, &area.height);

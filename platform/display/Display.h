@@ -16,6 +16,7 @@
 #ifndef PLATFORM_DISPLAY_DISPLAY_H
 #define PLATFORM_DISPLAY_DISPLAY_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -170,8 +171,20 @@ class Display {
   // A 32 x 32 ARGB icon (same layout as frames, stride 128).
   virtual void SetWindowIcon(WindowId window, const uint32_t *argb32x32) = 0;
 
+  // The largest clipboard text ReadClipboardText() takes: 16 MiB.
+  static constexpr size_t kMaxClipboardBytes = size_t{16} << 20;
   virtual void SetClipboardText(const std::string &utf8) = 0;
-  virtual std::string ClipboardText() = 0;
+  // Fills *utf8 with the clipboard's text, "" when the clipboard holds no
+  // text. False, with *utf8 emptied, when it holds a text that cannot be
+  // read whole: one of more than kMaxClipboardBytes, or one whose owner
+  // stopped sending it.
+  virtual bool ReadClipboardText(std::string *utf8) = 0;
+  // The clipboard's text; "" also when it cannot be read.
+  std::string ClipboardText();
+
+  // Tells the user, unobtrusively, that what they asked was refused: the
+  // system's alert sound (or flash). By default nothing.
+  virtual void Beep() {}
 
   // Size of the screen that windows open on.
   virtual void ScreenSize(int32_t *width, int32_t *height) = 0;

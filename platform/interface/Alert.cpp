@@ -11,8 +11,11 @@
 #include "platform/interface/AlertView.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/ControlLook.h"
+#include "platform/interface/ModalWait.h"
 
 using interface_private::AlertView;
+using interface_private::ModalOutcome;
+using interface_private::ModalWait;
 
 namespace {
 
@@ -21,21 +24,8 @@ constexpr float kWidth = 310;
 constexpr float kMargin = 10;
 constexpr float kButtonGap = 8;
 constexpr float kUsualButtonWidth = 75;
-constexpr bigtime_t kRedrawInterval = 50000;  // how often a waiting window redraws
 
 }  // namespace
-
-// What Go() waits for: a press (its index) and then the alert's end.
-struct BAlert::Outcome {
-  Outcome() : pressed(create_sem(0, "alert pressed")), gone(create_sem(0, "alert gone")) {}
-  ~Outcome() {
-    delete_sem(pressed);
-    delete_sem(gone);
-  }
-  sem_id pressed;
-  sem_id gone;
-  std::atomic<int32> index{-1};
-};
 
 BAlert::BAlert(const char *title, const char *text, const char *button0, const char *button1,
                const char *button2, button_width width, alert_type type)
@@ -43,7 +33,7 @@ BAlert::BAlert(const char *title, const char *text, const char *button0, const c
               B_NOT_RESIZABLE | B_NOT_CLOSABLE),
       fText(text != NULL ? text : ""),
       fType(type),
-      fOutcome(std::make_shared<Outcome>()) {
+      fOutcome(std::make_shared<ModalOutcome>()) {
   const char *labels[] = {button0 != NULL ? button0 : "OK", button1, button2};
   for (int32 i = 0; i < 3; ++i) {
     if (labels[i] == NULL) break;
@@ -56,17 +46,7 @@ BAlert::BAlert(const char *title, const char *text, const char *button0, const c
 
 BAlert::~BAlert() {
   delete fInvoker;
-  // Answered: the window it was opened over is active again once the alert
-  // has left the screen (while shown, the dialog would keep the activation).
-  if (fOutcome->index.load() >= 0 && fParentWindow != 0) {
-    display::Display *display = fDisplay;
-    CloseDisplayWindow();
-    display->ActivateWindow(fParentWindow);
-  }
-  // Quit without an answer (the application closing every window): Go()
-  // stops waiting for a press and returns -1.
-  if (fOutcome->index.load() < 0) release_sem(fOutcome->pressed);
-  release_sem(fOutcome->gone);
+  ModalWait::Ended(this, fParentWindow, fOutcome.get());
 }
 
 BButton *BAlert::ButtonAt(int32 index) const {
@@ -110,61 +90,18 @@ void BAlert::LayOut(button_width width) {
   fButtons.back()->MakeFocus(true);
 }
 
-BWindow *BAlert::CallingWindow() const {
-  auto *caller = dynamic_cast<BWindow *>(BLooper::LooperForThread(find_thread(NULL)));
-  return caller != this ? caller : NULL;
-}
-
-void BAlert::PlaceOverCaller() {
-  BWindow *caller = CallingWindow();
-  fParentWindow = caller != NULL ? caller->fDisplayWindow : 0;
-  display::Display *screen = display::Display::Current();
-  if (screen == NULL) return;
-  display::ScreenArea usable = screen->UsableScreenArea();
-  BRect area(usable.x, usable.y, usable.x + usable.width - 1, usable.y + usable.height - 1);
-  BRect over = area;
-  if (caller != NULL) over = caller->Frame();
-  BRect frame = Frame();
-  float x = std::floor(over.left + (over.Width() - frame.Width()) / 2);
-  float y = std::floor(over.top + (over.Height() - frame.Height()) / 2);
-  // Wholly inside the usable screen; one larger than it keeps its top left
-  // corner there, where its title and text start.
-  x = std::max(area.left, std::min(x, area.right - frame.Width()));
-  y = std::max(area.top, std::min(y, area.bottom - frame.Height()));
-  MoveTo(x, y);
-}
-
 int32 BAlert::Go() {
-  std::shared_ptr<Outcome> outcome = fOutcome;
-  BWindow *caller = CallingWindow();
-  PlaceOverCaller();
-  const status_t shown = Show();
-  if (shown != B_OK) {
-    Quit();  // never ran: deleted at once
-    return shown;
-  }
-  // From here on the alert may be gone at any moment: only `outcome` and
-  // `caller` are used.
-  for (sem_id sem : {outcome->pressed, outcome->gone}) {
-    for (;;) {
-      if (caller == NULL) {
-        if (acquire_sem(sem) != B_INTERRUPTED) break;
-        continue;
-      }
-      status_t status = acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, kRedrawInterval);
-      if (status == B_OK || (status != B_TIMED_OUT && status != B_INTERRUPTED)) break;
-      caller->FollowDisplayWhileWaiting();
-    }
-  }
-  // Clicks and keys given to the waiting window meanwhile were meant for
-  // the alert's time, not for after it.
-  if (caller != NULL) caller->DiscardInputBefore(system_time());
+  std::shared_ptr<ModalOutcome> outcome = fOutcome;
+  BWindow *caller = ModalWait::CallingWindow(this);
+  fParentWindow = ModalWait::PlaceOver(this, caller);
+  const status_t shown = ModalWait::ShowAndWait(this, caller, outcome.get());
+  if (shown != B_OK) return shown;
   return outcome->index.load();
 }
 
 status_t BAlert::Go(BInvoker *invoker) {
   fInvoker = invoker;
-  PlaceOverCaller();
+  fParentWindow = ModalWait::PlaceOver(this, ModalWait::CallingWindow(this));
   const status_t shown = Show();
   if (shown != B_OK) Quit();  // never ran: deleted at once, with the invoker
   return shown;
@@ -180,7 +117,7 @@ void BAlert::Press(int32 index) {
     copy.AddInt32("which", index);
     fInvoker->Invoke(&copy);
   }
-  release_sem(fOutcome->pressed);
+  release_sem(fOutcome->answered);
   Quit();
 }
 

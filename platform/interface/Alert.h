@@ -35,6 +35,10 @@
 class BButton;
 class BInvoker;
 
+namespace interface_private {
+struct ModalOutcome;
+}
+
 enum button_width { B_WIDTH_AS_USUAL, B_WIDTH_FROM_WIDEST, B_WIDTH_FROM_LABEL };
 
 enum alert_type { B_EMPTY_ALERT = 0, B_INFO_ALERT, B_IDEA_ALERT, B_WARNING_ALERT, B_STOP_ALERT };
@@ -60,18 +64,14 @@ class BAlert : public BWindow {
   void DispatchMessage(BMessage *message, BHandler *target) override;
 
  private:
-  struct Outcome;  // shared with Go(): the alert may be gone when Go() reads it
-
   void Press(int32 index);
   void LayOut(button_width width);
-  void PlaceOverCaller();
-  // The window whose thread calls, when it is not the alert itself.
-  BWindow *CallingWindow() const;
 
   std::string fText;
   alert_type fType;
   std::vector<BButton *> fButtons;  // owned by the view tree
-  std::shared_ptr<Outcome> fOutcome;
+  // Shared with Go(): the alert may be gone when Go() reads it.
+  std::shared_ptr<interface_private::ModalOutcome> fOutcome;
   BInvoker *fInvoker = NULL;  // owned once Go(invoker) is called
   // The display window of the window the alert was opened over (0: none);
   // an id, so that it is safe to use after that window has gone.

@@ -168,13 +168,18 @@ int32 CurrentClicks(const BView *view) {
   return clicks;
 }
 
-std::string ClipboardText() {
+bool ReadClipboardText(std::string *text) {
+  text->clear();
   display::Display *screen = display::Display::Current();
-  return screen != NULL ? screen->ClipboardText() : std::string();
+  return screen == NULL || screen->ReadClipboardText(text);
 }
 
 void SetClipboardText(const std::string &text) {
   if (display::Display *screen = display::Display::Current()) screen->SetClipboardText(text);
+}
+
+void Beep() {
+  if (display::Display *screen = display::Display::Current()) screen->Beep();
 }
 
 }  // namespace interface_private

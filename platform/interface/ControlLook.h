@@ -49,9 +49,13 @@ uint32 CurrentModifiers(const BView *view);
 uint32 CurrentButtons(const BView *view);
 int32 CurrentClicks(const BView *view);
 
-// The text the display's clipboard holds, and a way to replace it.
-std::string ClipboardText();
+// The text the display's clipboard holds ("" when none), and a way to
+// replace it. False when the clipboard holds a text that cannot be read
+// whole (see display::Display::ReadClipboardText()).
+bool ReadClipboardText(std::string *text);
 void SetClipboardText(const std::string &text);
+// Tells the user that their input was refused: the display's alert sound.
+void Beep();
 
 }  // namespace interface_private
 

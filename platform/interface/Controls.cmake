@@ -5,6 +5,9 @@ target_sources(platform_interface PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CheckBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Control.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileListView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FolderEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuBar.cpp
@@ -13,6 +16,7 @@ target_sources(platform_interface PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuShortcut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuTracker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModalWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PopUpMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RadioButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepeatTimer.cpp

@@ -7,6 +7,7 @@
 #include "platform/interface/Button.h"
 #include "platform/interface/CheckBox.h"
 #include "platform/interface/Control.h"
+#include "platform/interface/FilePanel.h"
 #include "platform/interface/Font.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/Menu.h"
@@ -21,6 +22,7 @@
 #include "platform/interface/StringView.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/View.h"
+#include "platform/interface/ViewPicture.h"
 #include "platform/interface/Window.h"
 #include "platform/support/SupportKit.h"
 

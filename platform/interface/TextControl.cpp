@@ -146,3 +146,7 @@ void BTextControl::AttachedToWindow() {
   BControl::AttachedToWindow();
   LayOutField();
 }
+
+bool BTextControl::TakePastedText(const char *) {
+  return false;
+}

@@ -6,6 +6,11 @@
 // editing is described in TextInput.h. When the control has a message,
 // Enter in the field invokes it; without one Enter goes on to the window's
 // default button. Text() is always the field's current text.
+//
+// The field holds at most 100,000 characters, in a line at most 1,600,000
+// pixels long (TextEditing.h): typing or pasting that would go beyond is
+// refused whole with a beep and changes nothing, and SetText() cuts a
+// longer text to the limit.
 #ifndef PLATFORM_INTERFACE_TEXT_CONTROL_H
 #define PLATFORM_INTERFACE_TEXT_CONTROL_H
 
@@ -25,7 +30,8 @@ class BTextControl : public BControl {
   ~BTextControl() override;
 
   // The text, valid until the next change; SetText replaces it (line breaks
-  // become spaces) and puts the caret at its end.
+  // become spaces, a text past the limit is cut) and puts the caret at its
+  // end.
   const char *Text() const;
   virtual void SetText(const char *text);
 
@@ -36,6 +42,12 @@ class BTextControl : public BControl {
   // The field's selection as byte offsets (start <= end).
   void GetSelection(int32 *start, int32 *end) const;
   void Select(int32 start, int32 end);
+
+  // Ctrl+V in the field offers the clipboard's text here first. A control
+  // that takes pasted text its own way (a list of several lines, say)
+  // returns true, and the field stays as it was; by default nothing is
+  // taken and the field inserts the text at the caret.
+  virtual bool TakePastedText(const char *text);
 
   void SetEnabled(bool enabled) override;
   void SetLabel(const char *label) override;

@@ -22,7 +22,43 @@ int32 FirstAfter(const std::vector<int32> &offsets, int32 offset) {
   return after == offsets.end() ? -1 : *after;
 }
 
+// The number of code points of valid UTF-8, and the byte where the one
+// numbered `count` starts (the length when there are fewer).
+int32 CodePoints(const std::string &utf8) {
+  return static_cast<int32>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+size_t CodePointStart(const std::string &utf8, int32 count) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && count-- == 0) return i;
+  }
+  return utf8.size();
+}
+
 }  // namespace
+
+bool TextEditing::Holds(const std::string &text) const {
+  return CodePoints(text) <= kMaxCharacters && TextLayout::LineWidth(fFont, text) <= kMaxLineWidth;
+}
+
+std::string TextEditing::CutToLimit(std::string text) const {
+  if (CodePoints(text) > kMaxCharacters) text.resize(CodePointStart(text, kMaxCharacters));
+  if (Holds(text)) return text;
+  // Too wide: the most code points that fit, found by halving (each try
+  // lays the text out).
+  int32 fits = 0, fitsNot = CodePoints(text);
+  while (fitsNot - fits > 1) {
+    const int32 middle = fits + (fitsNot - fits) / 2;
+    if (Holds(text.substr(0, CodePointStart(text, middle)))) {
+      fits = middle;
+    } else {
+      fitsNot = middle;
+    }
+  }
+  text.resize(CodePointStart(text, fits));
+  return text;
+}
 
 std::string TextEditing::SingleLine(const std::string &text) {
   std::string valid = FontFaces::SanitizedUtf8(text.data(), text.size());
@@ -62,7 +98,7 @@ void TextEditing::SetFont(const BFont &font) {
 }
 
 void TextEditing::SetText(const std::string &text) {
-  Lay(SingleLine(text));
+  Lay(CutToLimit(SingleLine(text)));
   fCaret = fAnchor = Length();
 }
 
@@ -82,6 +118,10 @@ int32 TextEditing::PreviousBoundary(int32 offset) const {
 int32 TextEditing::NextBoundary(int32 offset) const {
   const int32 next = FirstAfter(fStops.cursor, std::clamp(offset, 0, Length()));
   return next < 0 ? Length() : next;
+}
+
+int32 TextEditing::OffsetAt(float x) const {
+  return TextLayout::OffsetAt(fFont, fText, fStops.cursor, x);
 }
 
 void TextEditing::Select(int32 start, int32 end) {
@@ -150,13 +190,16 @@ void TextEditing::WordRight(bool extend) {
   MoveCaretTo(end, extend);
 }
 
-void TextEditing::Insert(const std::string &text) {
-  std::string clean = SingleLine(text);
-  DeleteSelection();
+bool TextEditing::Insert(const std::string &text) {
+  const std::string clean = SingleLine(text);
+  if (clean.empty()) return true;
+  const int32 start = SelectionStart();
   std::string joined = fText;
-  joined.insert(static_cast<size_t>(fCaret), clean);
+  joined.replace(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start), clean);
+  if (!Holds(joined)) return false;
   Lay(std::move(joined));
-  fCaret = fAnchor = fCaret + static_cast<int32>(clean.size());
+  fCaret = fAnchor = start + static_cast<int32>(clean.size());
+  return true;
 }
 
 bool TextEditing::DeleteSelection() {

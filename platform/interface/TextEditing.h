@@ -16,6 +16,15 @@
 // spaces (so does NEL, U+0085), since the field holds a single line; other
 // control characters, ASCII's and U+0080 to U+009F, are dropped.
 //
+// A field holds at most kMaxCharacters characters (code points) in a line
+// at most kMaxLineWidth pixels wide: past about two million pixels Pango's
+// coordinates overflow and glyphs are drawn over each other. The plain
+// font's characters are at most about 15 pixels wide (emoji; letters 3 to
+// 12), so only a larger font or unusually wide characters reach the width
+// first. Typing or pasting that would go past the limit is refused whole
+// (Insert() returns false and nothing changes); a text set (SetText()) is
+// cut to the limit. A font made larger afterwards keeps the text.
+//
 // A plain value: no locking of its own.
 #ifndef PLATFORM_INTERFACE_TEXT_EDITING_H
 #define PLATFORM_INTERFACE_TEXT_EDITING_H
@@ -30,12 +39,16 @@ namespace interface_private {
 
 class TextEditing {
  public:
+  static constexpr int32 kMaxCharacters = 100000;
+  static constexpr double kMaxLineWidth = 1600000;
+
   // The font the text is laid out in (the plain font until set); the
   // cursor positions follow it.
   void SetFont(const BFont &font);
   const BFont &Font() const { return fFont; }
 
-  // Replaces the text; the caret goes to its end, with nothing selected.
+  // Replaces the text (cut to the limit); the caret goes to its end, with
+  // nothing selected.
   void SetText(const std::string &text);
   const std::string &Text() const { return fText; }
 
@@ -66,8 +79,10 @@ class TextEditing {
   void Home(bool extend) { MoveCaretTo(0, extend); }
   void End(bool extend) { MoveCaretTo(Length(), extend); }
 
-  // Typing and pasting: the text replaces the selection, the caret follows it.
-  void Insert(const std::string &text);
+  // Typing and pasting: the text replaces the selection, the caret follows
+  // it. A text that cleans to nothing changes nothing. False, with nothing
+  // changed, when the result would not fit in the field.
+  bool Insert(const std::string &text);
   // Backspace and Delete: the selection, else the character before / after
   // the caret. False when nothing changed.
   bool Backspace();
@@ -80,17 +95,25 @@ class TextEditing {
   int32 NextBoundary(int32 offset) const;
   // `offset` clamped to the text and moved back to a cursor position.
   int32 Boundary(int32 offset) const;
+  // The cursor position whose caret is nearest to `x`, in pixels from the
+  // line's left end (see TextLayout::OffsetAt()).
+  int32 OffsetAt(float x) const;
 
   int32 Length() const { return static_cast<int32>(fText.size()); }
 
   // What a field may hold for the given input (see the top of this header).
   static std::string SingleLine(const std::string &text);
+  // Whether field text (as SingleLine() makes it) fits in the field in its
+  // font: within kMaxCharacters and kMaxLineWidth.
+  bool Holds(const std::string &text) const;
 
  private:
   // Whether the segment [start, end) of the text is a word.
   bool IsWord(int32 start, int32 end) const;
   // Sets the text and finds its cursor positions and words.
   void Lay(std::string text);
+  // The longest start of field text that the field holds.
+  std::string CutToLimit(std::string text) const;
 
   BFont fFont;
   std::string fText;

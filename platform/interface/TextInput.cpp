@@ -70,7 +70,7 @@ float TextInput::CaretX(int32 offset) const {
 }
 
 int32 TextInput::OffsetAt(float x) const {
-  return TextLayout::OffsetAt(fEditing.Font(), fEditing.Text(), x - TextLeft());
+  return fEditing.OffsetAt(x - TextLeft());
 }
 
 void TextInput::ScrollToCaret() {
@@ -219,9 +219,20 @@ bool TextInput::Shortcut(char key) {
         fEditing.DeleteSelection();
       }
       break;
-    case 'v':
-      fEditing.Insert(ClipboardText());
+    case 'v': {
+      // Nothing on the clipboard changes nothing; a text that cannot be
+      // read whole, or that would take the field past its limit, is
+      // refused with a beep, and the field stays as it was. The owning
+      // control may take a whole text its own way first.
+      std::string pasted;
+      if (!ReadClipboardText(&pasted)) {
+        Beep();
+        break;
+      }
+      if (fOwner != NULL && !pasted.empty() && fOwner->TakePastedText(pasted.c_str())) return true;
+      if (!fEditing.Insert(pasted)) Beep();
       break;
+    }
     default:
       return false;
   }
@@ -279,7 +290,7 @@ void TextInput::KeyDown(const char *bytes, int32 numBytes) {
       return;
     default:
       if (first < 0x20) return;  // Escape, Tab, Page Up... do not type
-      fEditing.Insert(std::string(bytes, static_cast<size_t>(numBytes)));
+      if (!fEditing.Insert(std::string(bytes, static_cast<size_t>(numBytes)))) Beep();
       break;
   }
   EditingChanged();

@@ -8,6 +8,10 @@
 // copy, cut and paste through the display's clipboard, Enter invokes the
 // owning control when it has a message and is otherwise passed on (so it
 // reaches the window's default button). Typed text replaces the selection.
+// A paste of nothing changes nothing; typing or a paste past the field's
+// limit (TextEditing.h), or of a clipboard text that cannot be read whole,
+// is refused with a beep (the display's alert sound, which takes no focus
+// and needs no answer) and leaves the field as it was.
 // Mouse: a click places the caret at the nearest cursor position, Shift+click and dragging select
 // (a drag held past either end of the field keeps scrolling and selecting), a double click selects
 // a word and a triple click everything.

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "platform/interface/FontFaces.h"
@@ -26,8 +28,11 @@ namespace {
 constexpr const char *kFontFeatures = "kern 0, liga 0, clig 0";
 constexpr char kFirstTabled = ' ', kLastTabled = '~';
 // Layouts and widths kept per font and per text; beyond these the cache
-// starts again (sizes and texts are few in practice).
+// starts again (sizes and texts are few in practice). Each font keeps the
+// layouts of the texts it laid out last, so that a long text (a field's)
+// drawn in turn with short ones (its label's) is not laid out again.
 constexpr size_t kMaxLayouts = 64;
+constexpr size_t kLayoutsPerFont = 4;
 constexpr size_t kMaxWidths = 8192;
 
 static_assert(TextLayout::kMissingGlyph == PANGO_GLYPH_UNKNOWN_FLAG);
@@ -63,10 +68,18 @@ class Shaper {
   // The layout of `font` holding `utf8`; fMutex must be held. Owned by the
   // cache, valid until the next call.
   PangoLayout *Layout(const BFont &font, const std::string &utf8) {
-    PangoLayout *layout = LayoutOf(font);
-    const char *current = pango_layout_get_text(layout);
-    if (utf8 != current) pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-    return layout;
+    std::vector<PangoLayout *> &layouts = LayoutsOf(font);
+    // Most recently used first: the one holding the text, else the last.
+    auto holding = std::find_if(layouts.begin(), layouts.end(), [&](PangoLayout *layout) {
+      return utf8 == std::string_view(pango_layout_get_text(layout));
+    });
+    if (holding == layouts.end()) {
+      if (layouts.size() < kLayoutsPerFont) layouts.push_back(NewLayout(font));
+      holding = layouts.end() - 1;
+      pango_layout_set_text(*holding, utf8.data(), static_cast<int>(utf8.size()));
+    }
+    std::rotate(layouts.begin(), holding, holding + 1);
+    return layouts.front();
   }
 
   // fMutex must be held.
@@ -121,13 +134,27 @@ class Shaper {
     return {static_cast<int>(FontFaces::FaceIndex(font)), font.Size()};
   }
 
+  // A layout of `font`, whatever text it holds.
   PangoLayout *LayoutOf(const BFont &font) {
+    std::vector<PangoLayout *> &layouts = LayoutsOf(font);
+    if (layouts.empty()) layouts.push_back(NewLayout(font));
+    return layouts.front();
+  }
+
+  // The layouts of `font`, most recently used first (none at first).
+  std::vector<PangoLayout *> &LayoutsOf(const BFont &font) {
     auto known = fLayouts.find(Key(font));
     if (known != fLayouts.end()) return known->second;
     if (fLayouts.size() >= kMaxLayouts) {
-      for (auto &entry : fLayouts) g_object_unref(entry.second);
+      for (auto &entry : fLayouts) {
+        for (PangoLayout *layout : entry.second) g_object_unref(layout);
+      }
       fLayouts.clear();
     }
+    return fLayouts[Key(font)];
+  }
+
+  PangoLayout *NewLayout(const BFont &font) {
     PangoLayout *layout = pango_layout_new(fContext);
     PangoFontDescription *description = pango_font_description_new();
     pango_font_description_set_family(description, FontFaces::FamilyName(font));
@@ -138,7 +165,6 @@ class Shaper {
     pango_font_description_free(description);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     pango_layout_set_attributes(layout, fAttributes);
-    fLayouts.emplace(Key(font), layout);
     return layout;
   }
 
@@ -147,7 +173,7 @@ class Shaper {
   PangoFontMap *fFontMap = nullptr;
   PangoContext *fContext = nullptr;
   PangoAttrList *fAttributes = nullptr;
-  std::map<FontKey, PangoLayout *> fLayouts;
+  std::map<FontKey, std::vector<PangoLayout *>> fLayouts;
   std::map<std::pair<FontKey, std::string>, float> fWidths;
   std::map<FontKey, std::unique_ptr<AsciiWidths>> fAscii;
   std::map<FontKey, font_height> fHeights;
@@ -222,6 +248,139 @@ float CaretXOf(PangoLayout *layout, int32 offset) {
   return static_cast<float>(strong.x) / PANGO_SCALE;
 }
 
+// A cluster of glyphs as the line shows it: where its bytes start, its
+// left and right edges (Pango units from the line's left end) and the
+// embedding level of its run (odd: laid right to left).
+struct ClusterBox {
+  int32 start;
+  int left, right;
+  int level;
+};
+
+// The clusters of a laid-out line in logical order, one at a time. The
+// runs of the line are in visual order; sorted by their first byte they
+// are in logical order, and within a run a left-to-right run's clusters
+// go forwards, a right-to-left run's backwards.
+class LogicalClusters {
+ public:
+  explicit LogicalClusters(PangoLayoutLine *line) {
+    int x = 0;
+    for (GSList *run = line != nullptr ? line->runs : nullptr; run != nullptr; run = run->next) {
+      auto *item = static_cast<PangoGlyphItem *>(run->data);
+      const int width = pango_glyph_string_get_width(item->glyphs);
+      if (item->glyphs->num_glyphs > 0) fRuns.push_back({item, x, width});
+      x += width;
+    }
+    std::sort(fRuns.begin(), fRuns.end(), [](const PlacedRun &a, const PlacedRun &b) {
+      return a.item->item->offset < b.item->item->offset;
+    });
+    StartRun();
+  }
+
+  // The next cluster; false after the last.
+  bool Next(ClusterBox *box) {
+    while (fRun < fRuns.size()) {
+      const PlacedRun &placed = fRuns[fRun];
+      const PangoGlyphString *glyphs = placed.item->glyphs;
+      const bool backwards = placed.item->item->analysis.level % 2 == 1;
+      if (fGlyph < glyphs->num_glyphs) {
+        // The glyphs of one cluster lie side by side.
+        const int cluster = glyphs->log_clusters[Glyph(backwards)];
+        box->start = placed.item->item->offset + cluster;
+        box->level = placed.item->item->analysis.level;
+        int width = 0;
+        for (; fGlyph < glyphs->num_glyphs && glyphs->log_clusters[Glyph(backwards)] == cluster;
+             ++fGlyph) {
+          width += glyphs->glyphs[Glyph(backwards)].geometry.width;
+        }
+        if (backwards) {
+          box->right = fPen;
+          box->left = fPen -= width;
+        } else {
+          box->left = fPen;
+          box->right = fPen += width;
+        }
+        return true;
+      }
+      ++fRun;
+      StartRun();
+    }
+    return false;
+  }
+
+ private:
+  struct PlacedRun {
+    PangoGlyphItem *item;
+    int left, width;  // Pango units
+  };
+
+  int Glyph(bool backwards) const {
+    return backwards ? fRuns[fRun].item->glyphs->num_glyphs - 1 - fGlyph : fGlyph;
+  }
+  void StartRun() {
+    fGlyph = 0;
+    if (fRun >= fRuns.size()) return;
+    const PlacedRun &placed = fRuns[fRun];
+    const bool backwards = placed.item->item->analysis.level % 2 == 1;
+    fPen = backwards ? placed.left + placed.width : placed.left;
+  }
+
+  std::vector<PlacedRun> fRuns;
+  size_t fRun = 0;
+  int fGlyph = 0;  // glyphs of the current run taken so far
+  int fPen = 0;    // the edge the next cluster of the run starts at
+};
+
+// Calls `each(stop, caret)` for every stop, ascending, with the place of
+// its strong caret (Pango units, as pango_layout_get_cursor_pos gives it),
+// in one pass over the line's clusters. The strong caret is where a
+// character of the line's own direction typed there would go: after the
+// character before the stop when that one is of the line's direction and
+// not embedded deeper than the character after it (the start of the line
+// counts as such), else before the character after the stop (the end of
+// the line, its far end).
+template <typename Each>
+void ForEachStrongCaret(PangoLayout *layout, const std::vector<int32> &stops, int32 length,
+                        Each each) {
+  PangoLayoutLine *line = pango_layout_get_line_readonly(layout, 0);
+  if (line == nullptr) return;
+  PangoRectangle logical;
+  pango_layout_line_get_extents(line, nullptr, &logical);
+  PangoLayoutIter *iterator = pango_layout_get_iter(layout);
+  PangoRectangle lineExtents;
+  pango_layout_iter_get_line_extents(iterator, nullptr, &lineExtents);
+  pango_layout_iter_free(iterator);
+  const bool lineBackwards = line->resolved_dir == PANGO_DIRECTION_RTL;
+  const int baseLevel = lineBackwards ? 1 : 0;
+  const int lineStart = lineBackwards ? logical.width : 0;
+  const int lineEnd = lineBackwards ? 0 : logical.width;
+
+  LogicalClusters clusters(line);
+  ClusterBox before{0, lineStart, lineStart, baseLevel};  // the cluster that ends at the stop
+  ClusterBox after{0, 0, 0, baseLevel};                   // the first not before it
+  bool haveAfter = clusters.Next(&after);
+  for (int32 stop : stops) {
+    while (haveAfter && after.start < stop) {
+      before = after;
+      haveAfter = clusters.Next(&after);
+    }
+    int beforeLevel = baseLevel, beforeTrailing = lineStart;
+    if (stop > 0) {
+      beforeLevel = before.level;
+      beforeTrailing = before.level % 2 == 1 ? before.left : before.right;
+    }
+    int afterLevel = baseLevel, afterLeading = lineEnd;
+    if (stop < length && haveAfter) {
+      afterLevel = after.level;
+      afterLeading = after.level % 2 == 1 ? after.right : after.left;
+    }
+    const bool beforeInLineDirection = beforeLevel % 2 == baseLevel;
+    const bool beforeHolds =
+        beforeInLineDirection && (afterLevel % 2 != beforeLevel % 2 || beforeLevel < afterLevel);
+    each(stop, lineExtents.x + (beforeHolds ? beforeTrailing : afterLeading));
+  }
+}
+
 }  // namespace
 
 float TextLayout::Width(const BFont &font, const std::string &utf8) {
@@ -235,6 +394,19 @@ float TextLayout::Width(const BFont &font, const std::string &utf8) {
   Shaper &shaper = TheShaper();
   std::lock_guard<std::mutex> lock(shaper.Mutex());
   return shaper.Width(font, utf8);
+}
+
+double TextLayout::LineWidth(const BFont &font, const std::string &utf8) {
+  if (utf8.empty()) return 0;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  PangoLayoutLine *line = pango_layout_get_line_readonly(shaper.Layout(font, utf8), 0);
+  int64_t units = 0;
+  for (GSList *run = line != nullptr ? line->runs : nullptr; run != nullptr; run = run->next) {
+    const PangoGlyphString *glyphs = static_cast<PangoGlyphItem *>(run->data)->glyphs;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) units += glyphs->glyphs[i].geometry.width;
+  }
+  return static_cast<double>(units) / PANGO_SCALE;
 }
 
 void TextLayout::Draw(cairo_t *context, const BFont &font, const std::string &utf8) {
@@ -285,22 +457,24 @@ float TextLayout::CaretX(const BFont &font, const std::string &utf8, int32 offse
   return CaretXOf(shaper.Layout(font, utf8), offset);
 }
 
-int32 TextLayout::OffsetAt(const BFont &font, const std::string &utf8, float x) {
-  if (utf8.empty()) return 0;
+int32 TextLayout::OffsetAt(const BFont &font, const std::string &utf8,
+                           const std::vector<int32> &cursorStops, float x) {
+  if (utf8.empty() || cursorStops.empty()) return 0;
   Shaper &shaper = TheShaper();
   std::lock_guard<std::mutex> lock(shaper.Mutex());
-  PangoLayout *layout = shaper.Layout(font, utf8);
   // Carets of neighbouring stops may lie far apart in mixed-direction text:
   // the nearest one wins, whichever its offset.
-  int32 best = 0;
+  int32 best = cursorStops.front();
   float bestDistance = INFINITY;
-  for (int32 stop : StopsOf(layout, utf8).cursor) {
-    const float distance = std::fabs(CaretXOf(layout, stop) - x);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = stop;
-    }
-  }
+  ForEachStrongCaret(shaper.Layout(font, utf8), cursorStops, static_cast<int32>(utf8.size()),
+                     [&](int32 stop, int caret) {
+                       const float distance =
+                           std::fabs(static_cast<float>(caret) / PANGO_SCALE - x);
+                       if (distance < bestDistance) {
+                         bestDistance = distance;
+                         best = stop;
+                       }
+                     });
   return best;
 }
 

@@ -63,6 +63,10 @@ class TextLayout {
  public:
   // How far the pen advances when `utf8` is drawn in `font`.
   static float Width(const BFont &font, const std::string &utf8);
+  // The same, summed glyph by glyph in 64 bits: Pango's own coordinates, a
+  // 32-bit count of 1/1024 pixels, overflow past about two million pixels,
+  // where Width() and drawing go wrong.
+  static double LineWidth(const BFont &font, const std::string &utf8);
   // Draws `utf8` with its baseline's left end at the context's current
   // point, in the context's source.
   static void Draw(cairo_t *context, const BFont &font, const std::string &utf8);
@@ -78,8 +82,12 @@ class TextLayout {
   static TextStops Stops(const BFont &font, const std::string &utf8);
   // Where the caret at `offset` is drawn, from the line's left end.
   static float CaretX(const BFont &font, const std::string &utf8, int32 offset);
-  // The cursor position whose caret is nearest to `x`.
-  static int32 OffsetAt(const BFont &font, const std::string &utf8, float x);
+  // Of `cursorStops` (the text's TextStops::cursor in this font), the one
+  // whose caret (as CaretX() places it) is nearest to `x`; of stops whose
+  // carets lie equally near, the first. One pass over the line's glyphs
+  // and the stops, so a click costs time linear in the text.
+  static int32 OffsetAt(const BFont &font, const std::string &utf8,
+                        const std::vector<int32> &cursorStops, float x);
   // Where the bytes [start, end) are drawn: one span per piece of one
   // direction, left to right.
   static std::vector<TextSpan> Spans(const BFont &font, const std::string &utf8, int32 start,

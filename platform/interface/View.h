@@ -56,6 +56,10 @@
 #include "platform/support/Point.h"
 #include "platform/support/Rect.h"
 
+// cairo's own names for its context and region types.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_region cairo_region_t;
+
 class BMessage;
 class BScrollBar;
 class BScrollView;
@@ -255,6 +259,19 @@ class BView : public BHandler {
  private:
   friend class BWindow;
   friend class BScrollBar;  // sets fHorizontalBar / fVerticalBar
+  friend bool DrawViewPicture(BView *view, cairo_t *context, BRect area, float scale,
+                              struct ViewPicturePart part);
+
+  // Where DrawViewPicture() sends the view's drawing instead of its window.
+  struct PictureTarget {
+    cairo_t *context = NULL;
+    const cairo_region_t *clip = NULL;          // the target's pixels that may change
+    interface_private::ViewTransform toTarget;  // view coordinates onto the target's
+    BRect extent;                               // those pixels, as a rectangle
+  };
+  // The view colour and Draw(area) into the target, as DrawViewPicture()
+  // says.
+  void DrawPicture(const PictureTarget *target, BRect area);
 
   // What PushState() saves.
   struct DrawingState {
@@ -306,6 +323,7 @@ class BView : public BHandler {
   BScrollBar *fVerticalBar = NULL;
   rgb_color fViewColor = {255, 255, 255, 255};
   std::vector<DrawingState> fStates{1};  // back() is the current state; never empty
+  const PictureTarget *fPictureTarget = NULL;  // set only during DrawPicture()
 };
 
 #endif  // PLATFORM_INTERFACE_VIEW_H

@@ -14,19 +14,33 @@ using interface_private::Painter;
 using interface_private::PaintStyle;
 
 void BView::Paint(const std::function<void(Painter &)> &paint, const BRect *reach) {
+  // The pen and colours a painter takes from the view's current state.
+  auto StyleOf = [](const DrawingState &state) {
+    PaintStyle style;
+    style.high = state.high;
+    style.low = state.low;
+    style.penSize = state.penSize;
+    style.mode = state.mode;
+    return style;
+  };
+  // Two target pixels more around `reach`: a pen never draws thinner than
+  // one pixel, however small the scale.
+  if (fPictureTarget != NULL) {
+    if (reach != NULL) {
+      BRect onTarget = fPictureTarget->toTarget.ToWindow(*reach).InsetByCopy(-2, -2);
+      if (!onTarget.Intersects(fPictureTarget->extent)) return;
+    }
+    Painter painter(fPictureTarget->context, fPictureTarget->clip, fPictureTarget->toTarget,
+                    StyleOf(State()));
+    paint(painter);
+    return;
+  }
   if (fWindow == NULL || IsHidden()) return;
   if (reach != NULL) {
-    // Two window pixels more: a pen never draws thinner than one pixel,
-    // however small the scale.
     BRect inWindow = TransformToWindow().ToWindow(*reach).InsetByCopy(-2, -2);
     if (!inWindow.Intersects(VisibleRectInWindow())) return;
   }
-  const DrawingState &state = State();
-  PaintStyle style;
-  style.high = state.high;
-  style.low = state.low;
-  style.penSize = state.penSize;
-  style.mode = state.mode;
+  const PaintStyle style = StyleOf(State());
   fWindow->PaintView(this, [&](cairo_t *context, const cairo_region_t *clip) {
     Painter painter(context, clip, TransformToWindow(), style);
     paint(painter);
@@ -225,4 +239,24 @@ void BView::DrawString(const char *string, int32 length, BPoint where) {
   const float size = font.Size();
   BRect reach(where.x - size, where.y - 2 * size, State().pen.x + size, where.y + size);
   Paint([&](Painter &painter) { painter.DrawString(font, text, where); }, &reach);
+}
+
+void BView::DrawPicture(const PictureTarget *target, BRect area) {
+  if (fViewColor != B_TRANSPARENT_COLOR) {
+    PaintStyle style;
+    style.high = fViewColor;
+    style.high.alpha = 255;
+    Painter painter(target->context, target->clip, target->toTarget, style);
+    painter.FillRect(area, B_SOLID_HIGH);
+  }
+  // The view draws as at the target's scale, into the target alone, and
+  // its state and scale are its own again afterwards.
+  const float scale = fScale;
+  fScale = target->toTarget.scale;
+  fPictureTarget = target;
+  PushState();
+  Draw(area);
+  PopState();
+  fPictureTarget = NULL;
+  fScale = scale;
 }

@@ -76,6 +76,7 @@ class BWindow;
 namespace interface_private {
 class Canvas;
 class MenuTracker;
+struct ModalWait;
 class WindowEventSink;
 class WindowShortcuts;
 
@@ -214,7 +215,9 @@ class BWindow : public BLooper {
 
  private:
   friend class BView;
-  friend class BAlert;  // keeps its calling window following the display while Go() waits
+  // Keeps a modal window's calling window following the display while its
+  // Go() waits, and gives the activation back.
+  friend struct interface_private::ModalWait;
   friend interface_private::MenuTracker *interface_private::MenuTrackerOf(BWindow *window);
   friend interface_private::MenuTracker *interface_private::OpenMenuTracker(const BWindow *window);
 

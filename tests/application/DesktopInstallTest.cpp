@@ -1,7 +1,8 @@
 // Main installed for the desktop with cmake --install into a fresh prefix:
-// the program in bin/, a valid desktop entry that starts it and names the
-// class its window really has, and the icons in the hicolor theme, which
-// are the program's own icon resources.
+// the program in bin/, a valid desktop entry that starts it, opens pairs
+// files and names the class its window really has, the pairs files' MIME
+// type, which the shared MIME database takes, and the icons in the hicolor
+// theme, which are the program's own icon resources.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -109,8 +110,10 @@ TEST_F(DesktopInstallTest, DesktopEntryIsValidAndStartsTheInstalledProgram) {
   ASSERT_FALSE(entry.empty()) << "no desktop entry at " << DesktopEntryPath();
   EXPECT_EQ(entry["Type"], "Application");
   EXPECT_EQ(entry["Name"], "AVL Duplicates Tree Demo");
-  // The full path, quoted because of the space, the % doubled.
-  EXPECT_EQ(entry["Exec"], "\"" + root_ + "/my prefix 100%%/bin/Main\"");
+  // The full path, quoted because of the space, the % doubled; then the
+  // file to open.
+  EXPECT_EQ(entry["Exec"], "\"" + root_ + "/my prefix 100%%/bin/Main\" %f");
+  EXPECT_EQ(entry["MimeType"], "application/x-avldup-pairs;");
   EXPECT_EQ(entry["Icon"], kDesktopId);
   EXPECT_EQ(entry["Terminal"], "false");
 
@@ -120,6 +123,27 @@ TEST_F(DesktopInstallTest, DesktopEntryIsValidAndStartsTheInstalledProgram) {
       RunCommand("desktop-file-validate " + Quoted(DesktopEntryPath()) + " 2>&1");
   EXPECT_EQ(check.exitStatus, 0) << check.output;
   EXPECT_EQ(check.output, "");  // not even a hint
+}
+
+// The type's XML builds into a MIME database that knows pairs files by
+// their name and by their first line.
+TEST_F(DesktopInstallTest, ThePairsFileTypeGoesIntoTheSharedMimeDatabase) {
+  const std::string packages = Installed("share/mime/packages/") + kDesktopId + ".xml";
+  ASSERT_TRUE(std::filesystem::exists(packages)) << packages;
+  ASSERT_TRUE(display_test::ProgramOnPath("update-mime-database"))
+      << "update-mime-database is missing: run scripts/install-deps.sh";
+  const display_test::CommandResult update =
+      RunCommand("XDG_DATA_DIRS=" + Quoted(Installed("share")) + " update-mime-database " +
+                 Quoted(Installed("share/mime")) + " 2>&1");
+  ASSERT_EQ(update.exitStatus, 0) << update.output;
+  EXPECT_EQ(update.output, "");
+  std::ifstream globs(Installed("share/mime/globs2"));
+  std::string text((std::istreambuf_iterator<char>(globs)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("application/x-avldup-pairs:*.avlpairs"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(Installed("share/mime/application/x-avldup-pairs.xml")));
+  std::ifstream magic(Installed("share/mime/magic"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(magic)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("AVLDupTree pairs "), std::string::npos);
 }
 
 TEST_F(DesktopInstallTest, ThemeIconsAreTheProgramsIconResources) {

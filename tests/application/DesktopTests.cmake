@@ -3,7 +3,8 @@
 # desktop entry, its theme icons, its window's class on a private Xvfb
 # server), and the picture of Main with a small tree that the README shows.
 add_executable(desktop_tests DesktopInstallTest.cpp MainOnScreen.cpp MainResourcesTest.cpp
-  SmallTreeScreenshotTest.cpp ContextMenuZoomEndToEndTest.cpp)
+  SmallTreeScreenshotTest.cpp ContextMenuZoomEndToEndTest.cpp
+  FilePanelEndToEndTest.cpp)
 target_link_libraries(desktop_tests PRIVATE platform_resources png_test_support
   display_test_support GTest::gtest_main)
 target_include_directories(desktop_tests PRIVATE ${PROJECT_SOURCE_DIR})

@@ -2,12 +2,16 @@
 // without a window manager (openbox): its smallest size, given as the size
 // hint and kept without a manager, with every control whole there; Ctrl+Q
 // and Ctrl+W; Shift+wheel and the wheel over the horizontal bar scrolling
-// sideways. Then, without a window manager: the title every tool reads, in
-// a UTF-8 locale and with none, and the one line Main says when no X server
-// answers; Follow Changes and a pair picked from the picture.
+// sideways; how soon Main exits after its window closes. Then, without a
+// window manager: the title every tool reads, in a UTF-8 locale and with
+// none, and the one line Main says when no X server answers, and when its
+// server goes away under it; text twice as large at Xft.dpi 192; Follow
+// Changes and a pair picked from the picture.
 //
 // Where the controls are is learnt from the same window built on the memory
 // display in this process, as the other end-to-end tests do.
+
+#include <signal.h>
 
 #include <chrono>
 #include <cmath>
@@ -441,6 +445,31 @@ TEST_F(MainDesktopTest, ADisplayThatCannotBeOpenedIsToldInOneLine) {
     EXPECT_EQ(ReadFile(log), Case.line);
   }
   setenv("DISPLAY", shown.c_str(), 1);
+}
+
+// The X server goes away under the running program, ended (it closes its
+// clients' connections) or killed (the system does): Main says so in one
+// line and exits with status 1, whichever of its threads notices, and is
+// not ended by a signal.
+TEST_F(MainDesktopTest, LosingTheDisplayIsToldInOneLine) {
+  const struct {
+    const char *name;
+    int signal;
+  } kEndings[] = {{"ended", SIGTERM}, {"killed", SIGKILL}};
+  for (const auto &ending : kEndings) {
+    SCOPED_TRACE(ending.name);
+    if (ending.signal != kEndings[0].signal) {
+      std::string error;
+      ASSERT_TRUE(fServer.StartAsTheDisplay(&error)) << error;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartMain(std::string("main-lost-display-") + ending.name));
+    fServer.Stop(ending.signal);
+    const display_test::ProcessEnd end = fMain.WaitForEnd(std::chrono::seconds(10));
+    ASSERT_TRUE(end.ended) << "Main still runs";
+    EXPECT_FALSE(end.signalled) << "Main was ended by signal " << end.code;
+    EXPECT_EQ(end.code, 1);
+    EXPECT_EQ(ReadFile(fLog), "Main: lost the connection to the display\n");
+  }
 }
 
 }  // namespace

@@ -183,8 +183,9 @@ TEST_F(StartAndQuitTest, EachObjectOfTheContentsThatCannotBeMadeStopsTheBuildWit
   // The background, two labels, two menu bars with their pop-up menus and
   // five messages and items each, the count field, five messages and
   // buttons, two fields, the tree view and its scroll view, and the seven
-  // messages of the window's keyboard shortcuts.
-  EXPECT_EQ(failures, 42 + 7);
+  // messages of the window's keyboard shortcuts and the four of its file
+  // commands' shortcuts.
+  EXPECT_EQ(failures, 42 + 7 + 4);
 }
 
 // The build lets go of the window before it shows its failure alert: while

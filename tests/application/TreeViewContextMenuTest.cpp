@@ -81,6 +81,7 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
     const char *label;
     uint32 command;
     const char *keys;
+    bool toWindow = false;  // the window's command, not the view's
   };
   const Expected expected[] = {
       {"Zoom In", MSG_ZOOM_IN, "Ctrl++"},
@@ -88,19 +89,29 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
       {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0"},
       {"Zoom to Fit", MSG_ZOOM_FIT, ""},
       {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F"},
+      {"Add Pairs From Clipboard", MSG_ADD_PAIRS_FROM_CLIPBOARD, "", true},
+      {"Open Pairs…", MSG_OPEN_PAIRS, "Ctrl+O", true},
+      {"Save Pairs", MSG_SAVE_PAIRS, "Ctrl+S", true},
+      {"Save Pairs As…", MSG_SAVE_PAIRS_AS, "Ctrl+Shift+S", true},
+      {"Export Picture…", MSG_EXPORT_PICTURE, "Ctrl+E", true},
   };
   for (bool following : {false, true}) {
     SCOPED_TRACE(following ? "following" : "not following");
     std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(view, following));
-    ASSERT_NE(menu, nullptr);  // (the window stays locked: a failure ends the test)
-    ASSERT_EQ(menu->CountItems(), int32(std::size(expected)));
+    ASSERT_NE(menu, nullptr);        // (the window stays locked: a failure ends the test)
+    std::vector<BMenuItem *> items;  // separators left aside
     for (int32 i = 0; i < menu->CountItems(); ++i) {
-      BMenuItem *item = menu->ItemAt(i);
+      if (dynamic_cast<BSeparatorItem *>(menu->ItemAt(i)) == nullptr)
+        items.push_back(menu->ItemAt(i));
+    }
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (size_t i = 0; i < items.size(); ++i) {
+      BMenuItem *item = items[i];
       EXPECT_STREQ(item->Label(), expected[i].label);
       EXPECT_STREQ(item->ShortcutLabel(), expected[i].keys);
       ASSERT_NE(item->Message(), nullptr);
       EXPECT_EQ(item->Message()->what, expected[i].command);
-      EXPECT_EQ(item->Target(), &view);
+      EXPECT_EQ(item->Target(), expected[i].toWindow ? static_cast<BHandler *>(window) : &view);
       EXPECT_EQ(item->IsMarked(), following && expected[i].command == MSG_FOLLOW_CHANGES);
     }
   }

@@ -2,6 +2,7 @@
 // positions, and the text round trip.
 
 #include "ControlsTestSupport.h"
+#include "platform/interface/TextEditing.h"
 #include "platform/interface/TextInput.h"
 #include "platform/interface/TextLayout.h"
 
@@ -197,6 +198,38 @@ TEST_F(TextControlTest, PastesLongAndNonAsciiTextWholeAndKeepsTheCaretInView) {
   EXPECT_GT(dark, 20);
 }
 
+// A control that takes pasted lists itself: several lines go to it, one
+// line is inserted as in any field.
+class ListTakingControl : public BTextControl {
+ public:
+  using BTextControl::BTextControl;
+  bool TakePastedText(const char *text) override {
+    if (std::string(text).find('\n') == std::string::npos) return false;
+    taken.push_back(text);
+    return true;
+  }
+  std::vector<std::string> taken;
+};
+
+TEST_F(TextControlTest, APastedTextTheControlTakesLeavesTheFieldAsItWas) {
+  ListTakingControl *taker = nullptr;
+  Open([&](BWindow *w) {
+    taker = new ListTakingControl(BRect(10, 10, 309, 31), "taker", "List:", "ab", NULL);
+    field = taker;
+    w->AddChild(taker);
+  });
+  Locked([&] { taker->MakeFocus(true); });
+  Display().SetClipboardText("one\ntwo\n");
+  Key('v', kModControl);
+  ASSERT_TRUE(window->Settle());
+  Expect("ab", 2, 2);
+  Display().SetClipboardText("three");
+  Key('v', kModControl);
+  ASSERT_TRUE(window->Settle());
+  Expect("abthree", 7, 7);
+  Locked([&] { EXPECT_EQ(taker->taken, std::vector<std::string>{"one\ntwo\n"}); });
+}
+
 TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
   OpenWithField();
   float divider = 0;
@@ -378,6 +411,117 @@ TEST_F(TextControlTest, EnterInvokesTheMessageOrReachesTheDefaultButton) {
   ASSERT_TRUE(window->Settle());
   EXPECT_EQ(window->log.Count(PLATFORM_FOUR_CHAR('N', 'a', 'm', 'e')), 1);
   EXPECT_EQ(window->log.Count(PLATFORM_FOUR_CHAR('A', 'd', 'd', ' ')), 1);
+}
+
+// Select all, then paste what brings no text: the field keeps its text and
+// selection, and nothing is refused.
+TEST_F(TextControlTest, APasteThatBringsNoTextChangesNothing) {
+  const struct {
+    const char *name;
+    std::string clipboard;
+  } cases[] = {
+      {"nothing on the clipboard", ""},
+      {"only control characters", "\x01\x02\x7f\xC2\x80"},
+  };
+  OpenWithField();
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.name);
+    Locked([&] {
+      field->SetText("keep me");
+      field->MakeFocus(true);
+    });
+    Display().SetClipboardText(test.clipboard);
+    Run({Ctrl('a'), Ctrl('v')});
+    Expect("keep me", 0, 7);
+    EXPECT_EQ(Display().BeepCount(), 0);
+  }
+}
+
+// A paste or typing that would take the field past what it holds is
+// refused whole with a beep, and the field stays as it was; up to the limit
+// everything is taken.
+TEST_F(TextControlTest, InputPastTheFieldsLimitIsRefusedWithABeep) {
+  using interface_private::TextEditing;
+  const int32 kMost = TextEditing::kMaxCharacters;
+  std::string accents;  // "é" a thousand times: 2 bytes, one character each
+  for (int i = 0; i < 1000; ++i) accents += "\xC3\xA9";
+  const struct {
+    const char *name;
+    std::string initial;
+    bool selectAll;      // else the caret is at the end
+    std::string pasted;  // on the clipboard, pasted with Ctrl+V
+    std::string typed;   // typed after the paste
+    bool taken;
+  } cases[] = {
+      {"a clipboard over the display's limit", "keep me", true,
+       std::string(display::Display::kMaxClipboardBytes + 1, 'x'), "", false},
+      {"a paste one past the limit", "abc", false, std::string(kMost - 2, 'y'), "", false},
+      {"a paste up to the limit", "abc", false, std::string(kMost - 3, 'y'), "", true},
+      {"a paste over a selection, up to the limit", "abc", true, std::string(kMost, 'y'), "", true},
+      {"typing one past the limit", std::string(kMost, 'z'), false, "", "x", false},
+      {"characters, not bytes, count", std::string(kMost - 1000, 'z'), false, accents, "", true},
+  };
+  OpenWithField();
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.name);
+    const int64_t beeps = Display().BeepCount();
+    const int32 length = static_cast<int32>(test.initial.size());
+    Locked([&] {
+      field->SetText(test.initial.c_str());
+      field->MakeFocus(true);
+      field->Select(test.selectAll ? 0 : length, length);
+    });
+    Display().SetClipboardText(test.pasted);
+    std::vector<Step> steps;
+    if (!test.pasted.empty()) steps.push_back(Ctrl('v'));
+    if (!test.typed.empty()) steps.push_back(Typed(test.typed));
+    Run(steps);
+    std::string expected = test.selectAll ? "" : test.initial;
+    expected += test.pasted + test.typed;
+    if (!test.taken) {
+      Expect(test.initial, test.selectAll ? 0 : length, length);
+    } else {
+      Expect(expected, static_cast<int32>(expected.size()), static_cast<int32>(expected.size()));
+    }
+    EXPECT_EQ(Display().BeepCount(), beeps + (test.taken ? 0 : 1));
+  }
+}
+
+// Past about two million pixels Pango's coordinates overflow and glyphs
+// are drawn over each other: a field given more text than it holds keeps
+// what it draws right, and its end looks as the end of a short field does.
+TEST_F(TextControlTest, AFieldGivenTooLongATextDrawsItsEndAsAShortOneDoes) {
+  BTextControl *shortField = nullptr;
+  Open([&](BWindow *w) {
+    field = new BTextControl(BRect(10, 10, 309, 31), "long", NULL, "", NULL);
+    shortField = new BTextControl(BRect(10, 40, 309, 61), "short", NULL, "", NULL);
+    w->AddChild(field);
+    w->AddChild(shortField);
+  });
+  std::string text;
+  // 250,000 characters, 2.75 million pixels in the plain font.
+  for (int i = 0; i < 50000; ++i) text += "WWWW" + std::to_string(i % 10);
+  Locked([&] {
+    field->SetText(text.c_str());
+    const std::string kept = field->Text();
+    EXPECT_LT(kept.size(), text.size());
+    EXPECT_EQ(kept, text.substr(0, kept.size()));
+    shortField->SetText(kept.substr(kept.size() - 60).c_str());  // wider than the field
+  });
+  ASSERT_TRUE(window->Settle());
+  // Both show the ends of their texts at the right of their wells.
+  const BPoint longWell = InWindow(field, BPoint(2, 2)),
+               shortWell = InWindow(shortField, BPoint(2, 2));
+  int64_t differing = 0, dark = 0;
+  for (int32 y = 0; y < 18; ++y) {
+    for (int32 x = 0; x < 296; ++x) {
+      const uint32_t pixel = Display().Pixel(id, int32(longWell.x) + x, int32(longWell.y) + y);
+      differing += pixel != Display().Pixel(id, int32(shortWell.x) + x, int32(shortWell.y) + y);
+      dark += (pixel & 0xff) < 128;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(dark, 200) << "no text drawn";
 }
 
 TEST_F(TextControlTest, PreferredHeightFitsALineInAWell) {

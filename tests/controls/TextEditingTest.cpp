@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/interface/TextEditing.h"
+#include "platform/interface/TextLayout.h"
 
 namespace controls_test {
 namespace {
@@ -132,6 +136,159 @@ TEST(TextEditingTest, ADoubleClickSelectsAWordOfAnyScript) {
   EXPECT_EQ(editing.Caret(), 19);
   editing.WordLeft(false);
   EXPECT_EQ(editing.Caret(), 9);
+}
+
+// The cursor position a click at `x` finds, worked out the slow way: every
+// stop's caret asked of the layout on its own, the nearest kept (the first
+// of equals).
+int32 NearestOfEveryCaret(const TextEditing &editing, float x) {
+  using interface_private::TextLayout;
+  int32 best = 0;
+  float bestDistance = INFINITY;
+  for (int32 stop : TextLayout::Stops(editing.Font(), editing.Text()).cursor) {
+    const float distance = std::fabs(TextLayout::CaretX(editing.Font(), editing.Text(), stop) - x);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = stop;
+    }
+  }
+  return best;
+}
+
+// Clicks across the whole line and a little beyond its ends, on every
+// caret and halfway between carets (where two stops are equally near).
+void ExpectClicksFindTheNearestCaret(const std::string &text) {
+  using interface_private::TextLayout;
+  SCOPED_TRACE(text);
+  TextEditing editing;
+  editing.SetText(text);
+  ASSERT_EQ(editing.Text(), text);
+  std::vector<float> carets;
+  for (int32 stop : TextLayout::Stops(editing.Font(), text).cursor) {
+    carets.push_back(TextLayout::CaretX(editing.Font(), text, stop));
+  }
+  std::sort(carets.begin(), carets.end());
+  std::vector<float> xs = carets;
+  for (size_t i = 0; i + 1 < carets.size(); ++i) xs.push_back((carets[i] + carets[i + 1]) / 2);
+  const float width = TextLayout::Width(editing.Font(), text);
+  for (float x = -4; x <= width + 4; x += 0.75f) xs.push_back(x);
+  for (float x : xs) {
+    EXPECT_EQ(editing.OffsetAt(x), NearestOfEveryCaret(editing, x)) << "at x = " << x;
+  }
+}
+
+TEST(TextEditingTest, AClickFindsTheStopWhoseCaretIsNearest) {
+  const char *const texts[] = {
+      "alpha beta",
+      "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",                       // salaam, lam-alif one character
+      "abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def",               // a Hebrew word amid Latin ones
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc \xD7\xA2\xD7\x95",  // Latin amid Hebrew
+      "\xD7\x90\xD7\x91 12 \xD7\x92\xD7\x93",                   // digits in Hebrew
+      "\xD8\xB3\xD8\xB9\xD8\xB1 123 \xD8\xAF\xD9\x8A",          // digits in Arabic
+      "e\xCC\x81)b\xD7\x90"
+      "2(",  // a number after Hebrew, brackets
+      "b\xD8\xB3"
+      "1(\xD7\x91"
+      "2 ( ",                                                 // numbers nested in both
+      "\xF0\x9F\x98\x80\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 ok",  // an emoji and a flag
+      "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0",  // conjuncts
+      "a\xE2\x80\x8B"
+      "b\xE2\x80\x8F"
+      "c\xE2\x80\x8E",  // zero-width space, marks
+  };
+  for (const char *text : texts) ExpectClicksFindTheNearestCaret(text);
+}
+
+TEST(TextEditingTest, AClickFindsTheNearestCaretInRandomMixedText) {
+  const char *const pieces[] = {
+      "a",
+      "b",
+      " ",
+      "1",
+      "2",
+      "(",
+      ")",
+      ",",
+      "-",
+      "\xD7\x90",
+      "\xD7\x91",  // Hebrew letters
+      "\xD8\xB3",
+      "\xD9\x84",
+      "\xD8\xA7",
+      "\xD9\x85",                              // Arabic letters (lam-alif joins)
+      "e\xCC\x81",                             // e and a combining acute
+      "\xF0\x9F\x98\x80",                      // an emoji
+      "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7",      // a flag
+      "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7",  // a Devanagari conjunct
+      "\xE2\x80\x8F",
+      "\xE2\x80\x8E",
+      "\xE2\x80\x8B",  // RLM, LRM, zero-width space
+  };
+  std::mt19937 random(26);
+  for (int round = 0; round < 120; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 10);
+    for (int i = 0; i < count; ++i) text += pieces[random() % (sizeof pieces / sizeof *pieces)];
+    ExpectClicksFindTheNearestCaret(text);
+    if (HasFailure()) break;  // one text's report is enough
+  }
+}
+
+// What a field holds: so many characters, in a line so wide. A text set
+// is cut to the longest start that fits; one typed or pasted past it is
+// refused and changes nothing.
+TEST(TextEditingTest, AFieldHoldsSoManyCharactersInALineSoWide) {
+  const int32 kMost = TextEditing::kMaxCharacters;
+  const struct {
+    const char *name;
+    float size;            // of the font
+    std::string text;      // set
+    int32 keptCharacters;  // 0: as many 'm' as the width takes
+  } cases[] = {
+      {"at the limit", 12, std::string(kMost, 'm'), kMost},
+      {"past it, cut", 12, std::string(kMost + 5, 'm'), kMost},
+      {"multibyte characters", 12, std::string(2 * (kMost + 5), 'x').replace(0, 2, "\xC3\xA9"),
+       kMost},
+      {"a line too wide", 200, std::string(9000, 'm'), 0},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.name);
+    TextEditing editing;
+    BFont font;
+    font.SetSize(test.size);
+    editing.SetFont(font);
+    editing.SetText(test.text);
+    EXPECT_EQ(editing.Text(), test.text.substr(0, editing.Text().size()));
+    int32 characters = 0;
+    for (char byte : editing.Text())
+      characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    const int32 wide = static_cast<int32>(std::floor(
+        TextEditing::kMaxLineWidth / interface_private::TextLayout::LineWidth(font, "m")));
+    EXPECT_EQ(characters, test.keptCharacters > 0 ? test.keptCharacters : wide);
+    EXPECT_TRUE(editing.Holds(editing.Text()));
+    // Full: one more character is refused; taking one away makes room.
+    const std::string full = editing.Text();
+    EXPECT_FALSE(editing.Insert("m"));
+    EXPECT_EQ(editing.Text(), full);
+    EXPECT_EQ(editing.Caret(), editing.Length());
+    ASSERT_TRUE(editing.Backspace());
+    EXPECT_TRUE(editing.Insert("m"));
+  }
+}
+
+// Text that cleans to nothing (no text at all, or control characters only)
+// changes nothing, however much is selected.
+TEST(TextEditingTest, InsertingNothingKeepsTheSelection) {
+  TextEditing editing;
+  editing.SetText("keep me");
+  editing.SelectAll();
+  for (const std::string &nothing :
+       {std::string(), std::string("\x01\x1b\x7f"), std::string(1, '\0')}) {
+    EXPECT_TRUE(editing.Insert(nothing));
+    EXPECT_EQ(editing.Text(), "keep me");
+    EXPECT_EQ(editing.SelectionStart(), 0);
+    EXPECT_EQ(editing.SelectionEnd(), 7);
+  }
 }
 
 TEST(TextEditingTest, OneLineFieldsTakeValidTextOnOneLine) {

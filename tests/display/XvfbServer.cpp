@@ -107,11 +107,16 @@ bool XvfbServer::Start(std::string *error) {
   return true;
 }
 
-XvfbServer::~XvfbServer() {
+void XvfbServer::Stop(int signal) {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   int status = 0;
   waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+XvfbServer::~XvfbServer() {
+  Stop(SIGTERM);
 }
 
 }  // namespace display_test

@@ -26,6 +26,11 @@ class XvfbServer {
   // false with the reason in *error.
   bool Start(std::string *error);
 
+  // Ends the server now with `signal` (SIGTERM: it closes its clients'
+  // connections; SIGKILL: the system does) and waits for it. Start() may
+  // then start a new one.
+  void Stop(int signal);
+
   // ":N", for the DISPLAY variable.
   const std::string &DisplayName() const { return displayName_; }
 

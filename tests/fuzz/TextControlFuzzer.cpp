@@ -8,7 +8,8 @@
 //
 // After every event, once the window has handled it: the window still
 // answers, and each field's text is valid UTF-8 without control characters
-// with its selection inside it on character boundaries. One window serves
+// with its selection inside it on character boundaries; a paste of a
+// clipboard that brings no text leaves both fields as they were. One window serves
 // the whole fuzzing process; every input starts from texts it sets. (No
 // button: a button shows a key press for a tenth of a second, which would
 // slow the fuzzing down to a few inputs a second.)
@@ -20,6 +21,7 @@
 
 #include "platform/display/memory/MemoryDisplay.h"
 #include "platform/interface/InterfaceKit.h"
+#include "platform/interface/TextEditing.h"
 #include "tests/fuzz/FieldTextCheck.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -100,6 +102,31 @@ void CheckField(const BTextControl *Field) {
   FUZZ_CHECK(field_text::IsBoundary(Text, End));
 }
 
+// Both fields' texts and selections.
+struct FieldsState {
+  std::string texts[2];
+  int32 starts[2] = {0, 0}, ends[2] = {0, 0};
+  bool operator==(const FieldsState &Other) const {
+    for (int I = 0; I < 2; ++I) {
+      if (texts[I] != Other.texts[I] || starts[I] != Other.starts[I] || ends[I] != Other.ends[I]) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+FieldsState ReadFields(Scene *S) {
+  FieldsState State;
+  FUZZ_CHECK(S->window->Lock());
+  for (int I = 0; I < 2; ++I) {
+    State.texts[I] = S->fields[I]->Text();
+    S->fields[I]->GetSelection(&State.starts[I], &State.ends[I]);
+  }
+  S->window->Unlock();
+  return State;
+}
+
 void SettleAndCheck(Scene *S) {
   FUZZ_CHECK(S->window->Settle());
   FUZZ_CHECK(S->window->Lock());
@@ -165,7 +192,15 @@ void Step(Scene *S, FuzzedDataProvider *Input) {
       const char Letter =
           kShortcutLetters[Input->ConsumeIntegralInRange<size_t>(0, sizeof kShortcutLetters - 1)];
       const uint32 Mods = Modifiers(Input) | display::kModControl;
+      const bool PastesNothing =
+          Letter == 'v' &&
+          interface_private::TextEditing::SingleLine(S->display->ClipboardText()).empty();
+      const FieldsState Before = PastesNothing ? ReadFields(S) : FieldsState();
       PressKey(S, Letter, std::string(1, Letter), Mods);
+      if (PastesNothing) {
+        FUZZ_CHECK(S->window->Settle());
+        FUZZ_CHECK(ReadFields(S) == Before);
+      }
       break;
     }
     case 3:

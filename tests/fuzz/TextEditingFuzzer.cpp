@@ -8,23 +8,31 @@
 // well-formed sequences, not the editor's own decoder) and holds no control
 // character; the caret and the anchor lie inside it on character
 // boundaries; a typed text lands in place of the selection, cleaned as the
-// field cleans it; a single-step caret move or erase crosses whole
+// field cleans it, and one that cleans to nothing (or would not fit)
+// changes nothing; a single-step caret move or erase crosses whole
 // characters (one user-perceived character: a letter with its marks, an
-// emoji sequence) and lands on the field's next cursor position.
+// emoji sequence) and lands on the field's next cursor position. Where the
+// caret is placed, clicks at and beside its place find the stop whose
+// caret is nearest, as asking for every stop's caret on its own finds.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "platform/interface/TextEditing.h"
+#include "platform/interface/TextLayout.h"
 #include "tests/fuzz/FieldTextCheck.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
 using interface_private::TextEditing;
+using interface_private::TextLayout;
 
 constexpr size_t kLongestText = 16384;
+// Asking for every stop's caret is quadratic: only in texts this short.
+constexpr size_t kMostStopsToCompare = 64;
 
 using field_text::IsBoundary;
 using field_text::IsFieldText;
@@ -78,11 +86,43 @@ class EditingSession {
   void Type(const std::string &Text) {
     const std::string Before = field_.Text();
     const int32 Start = field_.SelectionStart(), End = field_.SelectionEnd();
+    const int32 Caret = field_.Caret();
     const std::string Clean = TextEditing::SingleLine(Text);
-    field_.Insert(Text);
-    FUZZ_CHECK(field_.Text() == Before.substr(0, Start) + Clean + Before.substr(End));
+    const std::string Joined = Before.substr(0, Start) + Clean + Before.substr(End);
+    const bool Taken = field_.Insert(Text);
+    if (Clean.empty() || !Taken) {
+      FUZZ_CHECK(Taken == Clean.empty());
+      FUZZ_CHECK(Taken || !field_.Holds(Joined));
+      FUZZ_CHECK(field_.Text() == Before);
+      FUZZ_CHECK(field_.SelectionStart() == Start && field_.SelectionEnd() == End);
+      FUZZ_CHECK(field_.Caret() == Caret);
+      return;
+    }
+    FUZZ_CHECK(field_.Text() == Joined);
     FUZZ_CHECK(field_.Caret() == Start + static_cast<int32>(Clean.size()));
     FUZZ_CHECK(!field_.HasSelection());
+  }
+
+  // Clicks on the caret's place and beside it, against the answer of every
+  // stop's caret asked on its own (the nearest, the first of equals).
+  void CheckClicksAtTheCaret() {
+    const TextEditing &Field = field_;
+    const std::vector<int32> Stops = TextLayout::Stops(Field.Font(), Field.Text()).cursor;
+    if (Stops.size() > kMostStopsToCompare) return;
+    const float CaretX = TextLayout::CaretX(Field.Font(), Field.Text(), Field.Caret());
+    for (float Beside : {0.0f, -0.5f, 2.5f, -9.0f}) {
+      const float X = CaretX + Beside;
+      int32 Nearest = 0;
+      float NearestDistance = INFINITY;
+      for (int32 Stop : Stops) {
+        const float Distance = std::fabs(TextLayout::CaretX(Field.Font(), Field.Text(), Stop) - X);
+        if (Distance < NearestDistance) {
+          NearestDistance = Distance;
+          Nearest = Stop;
+        }
+      }
+      FUZZ_CHECK(Field.OffsetAt(X) == Nearest);
+    }
   }
 
   // Left or Right without Shift and without a selection: one cursor step.
@@ -170,6 +210,7 @@ class EditingSession {
       }
       case 11:
         field_.MoveCaretTo(AnyOffset(), Extend);  // a click, or a Shift-click or drag
+        CheckClicksAtTheCaret();
         break;
       case 12:
         field_.SelectWordAt(AnyOffset());  // a double click

@@ -202,9 +202,21 @@ void MemoryDisplay::SetClipboardText(const std::string &utf8) {
   fClipboard = utf8;
 }
 
-std::string MemoryDisplay::ClipboardText() {
+bool MemoryDisplay::ReadClipboardText(std::string *utf8) {
   std::lock_guard<std::mutex> lock(fMutex);
-  return fClipboard;
+  const bool whole = fClipboard.size() <= kMaxClipboardBytes;
+  *utf8 = whole ? fClipboard : std::string();
+  return whole;
+}
+
+void MemoryDisplay::Beep() {
+  std::lock_guard<std::mutex> lock(fMutex);
+  ++fBeeps;
+}
+
+int64_t MemoryDisplay::BeepCount() {
+  std::lock_guard<std::mutex> lock(fMutex);
+  return fBeeps;
 }
 
 void MemoryDisplay::ScreenSize(int32_t *width, int32_t *height) {

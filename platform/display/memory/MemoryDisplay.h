@@ -71,7 +71,10 @@ class MemoryDisplay : public Display {
                     int32_t strideBytes) override;
   void SetWindowIcon(WindowId window, const uint32_t *argb32x32) override;
   void SetClipboardText(const std::string &utf8) override;
-  std::string ClipboardText() override;
+  // Fails, as a real clipboard does, for a text over kMaxClipboardBytes.
+  bool ReadClipboardText(std::string *utf8) override;
+  // Counts the beeps (see BeepCount()).
+  void Beep() override;
   void ScreenSize(int32_t *width, int32_t *height) override;
   ScreenArea UsableScreenArea() override;
 
@@ -88,6 +91,8 @@ class MemoryDisplay : public Display {
   // False when the window does not exist.
   bool GetWindowInfo(WindowId window, MemoryWindowInfo *info);
   bool HasIcon(WindowId window);
+  // How often Beep() was called.
+  int64_t BeepCount();
 
   // Frames. A pixel is native-endian ARGB (0xAARRGGBB); Pixel() returns 0
   // outside the last frame or when none was presented yet.
@@ -162,6 +167,7 @@ class MemoryDisplay : public Display {
   WindowId fActive = 0;
   std::string fApplicationName;
   std::string fClipboard;
+  int64_t fBeeps = 0;
   int32_t fScreenWidth, fScreenHeight;  // guarded by fMutex
   ScreenArea fUsable;                   // guarded by fMutex
 };

@@ -190,7 +190,10 @@ bool SdlDisplay::StartSdl(std::string *error) {
     SDL_Quit();
     return false;
   }
-  if (std::strcmp(driver, "x11") == 0) InstallX11ErrorHandler();
+  if (std::strcmp(driver, "x11") == 0) {
+    InstallX11ErrorHandler();
+    x11_.Open();  // without it the clipboard is read through SDL
+  }
   wakeEventType_ = SDL_RegisterEvents(1);
   if (wakeEventType_ == static_cast<Uint32>(-1)) {
     *error = kErrorPrefix + std::string("SDL has no user event left");
@@ -642,13 +645,33 @@ void SdlDisplay::SetClipboardText(const std::string &utf8) {
   Post([utf8] { SDL_SetClipboardText(utf8.c_str()); });
 }
 
-std::string SdlDisplay::ClipboardText() {
-  return Call<std::string>([] {
+bool SdlDisplay::ReadClipboardText(std::string *utf8) {
+  utf8->clear();
+  // A round trip first: a text this program put on the clipboard before
+  // is SDL's to give, and SDL's requests go out to the server with it.
+  const bool throughX11 = Call<bool>([this] {
+    if (!x11_.IsOpen()) return false;
+    SDL_PumpEvents();
+    return true;
+  });
+  // When this program owns the clipboard, the display thread answers the
+  // request: it must not be the thread that waits for the answer.
+  if (throughX11 && !OnDisplayThread()) {
+    return x11_.ReadClipboard(kMaxClipboardBytes, utf8) != X11Connection::ClipboardRead::kFailed;
+  }
+  *utf8 = Call<std::string>([] {
     char *text = SDL_GetClipboardText();
     std::string result = text != nullptr ? text : "";
     SDL_free(text);
     return result;
   });
+  if (utf8->size() <= kMaxClipboardBytes) return true;
+  utf8->clear();
+  return false;
+}
+
+void SdlDisplay::Beep() {
+  x11_.Bell();
 }
 
 void SdlDisplay::ScreenSize(int32_t *width, int32_t *height) {

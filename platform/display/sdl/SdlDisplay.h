@@ -29,6 +29,11 @@
 // the focus with no window, it goes to that window's parent (a dialog's) or
 // else to the window that had it last.
 //
+// Clipboard: on X11 the clipboard is read through a connection of the
+// backend's own (X11Connection.h), which takes texts of any size up to
+// kMaxClipboardBytes, sent in one piece or in many; elsewhere through SDL.
+// Beep() rings the X bell on that connection.
+//
 // Only one SdlDisplay exists at a time in a process (SDL is process-wide).
 #ifndef PLATFORM_DISPLAY_SDL_SDLDISPLAY_H
 #define PLATFORM_DISPLAY_SDL_SDLDISPLAY_H
@@ -43,8 +48,9 @@
 #include <vector>
 
 #include "platform/display/Display.h"
-#include "platform/display/sdl/SdlRequestQueue.h"
 #include "platform/display/sdl/SdlInputEvents.h"
+#include "platform/display/sdl/SdlRequestQueue.h"
+#include "platform/display/sdl/X11Connection.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -80,7 +86,8 @@ class SdlDisplay : public Display {
                     int32_t strideBytes) override;
   void SetWindowIcon(WindowId window, const uint32_t *argb32x32) override;
   void SetClipboardText(const std::string &utf8) override;
-  std::string ClipboardText() override;
+  bool ReadClipboardText(std::string *utf8) override;
+  void Beep() override;
   void ScreenSize(int32_t *width, int32_t *height) override;
   ScreenArea UsableScreenArea() override;
 
@@ -165,6 +172,8 @@ class SdlDisplay : public Display {
   // sinkMutex_ while holding either.
   std::recursive_mutex sinkMutex_;
   std::map<WindowId, EventSink *> sinks_;  // guarded by sinkMutex_
+
+  X11Connection x11_;  // opened by the display thread at start on X11; thread-safe
 
   std::mutex frameMutex_;
   std::map<WindowId, PendingFrame> pendingFrames_;  // guarded by frameMutex_; live windows only

@@ -5,8 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/display/sdl/X11Handles.h"
@@ -43,10 +48,31 @@ int KeepRunningOnXError(::Display *connection, XErrorEvent *event) {
   return 0;
 }
 
+std::atomic<bool> gEnding{false};
+
+// Xlib ends the process when this returns, so it never does. One line,
+// written in one piece and with no allocation, then _exit: the threads that
+// are left (the display thread among them) are never joined.
+[[noreturn]] int EndOnLostConnection(::Display *) {
+  if (gEnding.exchange(true)) {
+    for (;;) pause();  // another thread is ending the process
+  }
+  char line[256];
+  const int length = std::snprintf(line, sizeof line, "%s: lost the connection to the display\n",
+                                   program_invocation_short_name);
+  if (length > 0) {
+    const size_t size = std::min(static_cast<size_t>(length), sizeof line - 1);
+    while (write(STDERR_FILENO, line, size) < 0 && errno == EINTR) {
+    }
+  }
+  _exit(1);
+}
+
 }  // namespace
 
 void InstallX11ErrorHandler() {
   XSetErrorHandler(KeepRunningOnXError);
+  XSetIOErrorHandler(EndOnLostConnection);
 }
 
 unsigned long X11ErrorCount() {

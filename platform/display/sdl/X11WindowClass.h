@@ -1,5 +1,6 @@
 // What the SDL backend does with X11 itself: the window class of its
-// windows, and an error handler. This source and the other X11*.cpp sources
+// windows, an error handler, and what becomes of the program when its X
+// server goes away. This source and the other X11*.cpp sources
 // are the only ones that include Xlib: its Window and Display typedefs clash
 // with the toolkit's names.
 #ifndef PLATFORM_DISPLAY_SDL_X11WINDOWCLASS_H
@@ -27,6 +28,14 @@ void SetX11WindowClass(SDL_Window *window, const std::string &className);
 // while SDL closes its connections meet it), and again once SDL has opened
 // its X connection, to replace SDL's handler (SDL's temporary handlers
 // restore this one).
+//
+// It installs a handler for a lost connection too (the server ended or
+// died, on any of the program's connections, seen by whichever thread
+// reads it first): it writes "PROGRAM: lost the connection to the display"
+// (PROGRAM being the program's file name) to standard error and ends the
+// process at once with status 1. Nothing can be drawn or read any more,
+// and ending at once leaves no thread to wait for the display thread
+// (which may be the one that noticed), so no destructor runs.
 void InstallX11ErrorHandler();
 
 // The number of X errors the handler has seen, ignored ones included.
