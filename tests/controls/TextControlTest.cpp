@@ -297,8 +297,10 @@ TEST_F(TextControlTest, TheSelectionOfRightToLeftCharactersLiesUnderTheirGlyphs)
     for (int32 x = 0; x < 320; ++x) pixels.push_back(Display().Pixel(id, x, int32(textStart.y)));
     return pixels;
   };
-  Key(display::kKeyLeft, kModShift);
-  Key(display::kKeyLeft, kModShift);
+  // From the end, at the word's left, Shift+Right twice goes back over
+  // them: the caret moves across the screen as the arrows point.
+  Key(display::kKeyRight, kModShift);
+  Key(display::kKeyRight, kModShift);
   ASSERT_TRUE(window->Settle());
   Expect(text, 2, 8);
   const std::vector<uint32_t> selected = row();
