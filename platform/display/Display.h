@@ -182,6 +182,15 @@ class Display {
   // The clipboard's text; "" also when it cannot be read.
   std::string ClipboardText();
 
+  // The primary selection (X's PRIMARY): the text last selected on the
+  // screen, which a middle click pastes. Set and read as the clipboard is;
+  // a screen without one keeps nothing and reads "".
+  virtual void SetPrimaryText(const std::string &) {}
+  virtual bool ReadPrimaryText(std::string *utf8) {
+    utf8->clear();
+    return true;
+  }
+
   // Tells the user, unobtrusively, that what they asked was refused: the
   // system's alert sound (or flash). By default nothing.
   virtual void Beep() {}

@@ -388,6 +388,44 @@ TEST_F(MainDesktopTest, AtXftDpi192TheFontAndTheLayoutAreTwiceAsLarge) {
   EXPECT_FALSE(treeAt(standardTree.top + 1)) << "the strip is as low as at 96 dpi";
 }
 
+// The primary selection both ways in the real program, against xclip: text
+// selected in a field is what other programs paste, and a middle click in
+// a field pastes what another program selected.
+TEST_F(MainDesktopTest, ThePrimarySelectionGoesBothWays) {
+  if (!display_test::ProgramOnPath("xclip")) GTEST_SKIP() << "xclip is not installed";
+  ASSERT_NO_FATAL_FAILURE(StartMain("main-primary"));
+  auto primary = [] { return RunCommand("xclip -o -selection primary 2>/dev/null").output; };
+  // Where a field's text starts, a few pixels in (window coordinates).
+  auto textStart = [&](const char *name, BTextControl *field) {
+    const BRect frame = FrameInWindow(name);
+    float divider = 0;
+    Locked([&] { divider = field->Divider(); });
+    return BPoint(frame.left + divider + 6, Middle(frame).y);
+  };
+  const BPoint key = textStart("Key Text Control", Window()->m_KeyViewPntr);
+  const BPoint value = textStart("Value Text Control", Window()->m_ValueViewPntr);
+
+  // A triple click selects the key field's text: xclip reads it.
+  ASSERT_TRUE(PointAt(key.x, key.y, "click --repeat 3 --delay 80 1"));
+  EXPECT_TRUE(WaitUntil([&] { return primary() == "Some Key"; }))
+      << "the primary selection holds \"" << primary() << "\"";
+
+  // Another program selects "4.25"; a middle click at the start of the
+  // value field puts it there.
+  const std::string offered = Artefact("main-primary-offered.txt");
+  std::ofstream(offered) << "4.25";
+  display_test::ChildProcess xclip;
+  ASSERT_TRUE(xclip.StartCommand({"xclip", "-i", "-selection", "primary", "-quiet", offered},
+                                 Artefact("main-primary-xclip.log")));
+  ASSERT_TRUE(WaitUntil([&] { return primary() == "4.25"; })) << "xclip took no selection";
+  ASSERT_TRUE(PointAt(value.x, value.y, "click 2"));
+  // The value field's whole text, selected, shows what it holds now.
+  snooze(300000);
+  ASSERT_TRUE(PointAt(value.x, value.y, "click --repeat 3 --delay 80 1"));
+  EXPECT_TRUE(WaitUntil([&] { return primary() == "4.25Some Value"; }))
+      << "the primary selection holds \"" << primary() << "\"";
+}
+
 // WM_NAME has a standard type in a UTF-8 locale and without a locale, so
 // that xdotool finds the window by its name.
 TEST_F(MainDesktopTest, TheTitleIsAStringEveryToolReadsInEveryLocale) {

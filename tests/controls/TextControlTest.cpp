@@ -1,6 +1,8 @@
 // Text controls: editing by keys, mouse and clipboard, on cursor
 // positions, and the text round trip.
 
+#include <functional>
+
 #include "ControlsTestSupport.h"
 #include "platform/interface/TextEditing.h"
 #include "platform/interface/TextInput.h"
@@ -252,6 +254,89 @@ TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
   Display().InjectMouseUp(id, to.x, to.y);
   ASSERT_TRUE(window->Settle());
   Expect("alpha beta", 0, 8);
+}
+
+// What the user selects becomes the primary selection, whichever way it
+// was selected; the clipboard stays as it was. A middle click pastes the
+// primary selection where it is clicked.
+TEST_F(TextControlTest, ASelectionIsOfferedAsThePrimarySelectionAndAMiddleClickPastesIt) {
+  OpenWithField();
+  float divider = 0;
+  Locked([&] { divider = field->Divider(); });
+  const float textLeft = divider + 4;  // the well's edge and the text inset
+  const struct {
+    const char *gesture;
+    std::function<void()> select;
+    const char *offered;
+  } kCases[] = {
+      {"a double click",
+       [&] { Click(field, BPoint(textLeft + be_plain_font->StringWidth("alpha be"), 11), 2); },
+       "beta"},
+      {"a triple click", [&] { Click(field, BPoint(textLeft + 3, 11), 3); }, "alpha beta"},
+      {"a drag",
+       [&] {
+         const BPoint from = InWindow(field, BPoint(textLeft, 11));
+         const BPoint to =
+             InWindow(field, BPoint(textLeft + be_plain_font->StringWidth("alp"), 11));
+         Display().InjectMouseDown(id, from.x, from.y);
+         Display().InjectMouseMoved(id, to.x, to.y, display::kButtonPrimary);
+         Display().InjectMouseUp(id, to.x, to.y);
+       },
+       "alp"},
+      {"Shift+Left twice",
+       [&] {
+         Key(display::kKeyEnd);
+         Key(display::kKeyLeft, kModShift);
+         Key(display::kKeyLeft, kModShift);
+       },
+       "ta"},
+      {"Shift+End",
+       [&] {
+         Key(display::kKeyHome);
+         Key(display::kKeyRight);
+         Key(display::kKeyEnd, kModShift);
+       },
+       "lpha beta"},
+      {"Ctrl+A", [&] { Key('a', kModControl); }, "alpha beta"},
+  };
+  Display().SetClipboardText("on the clipboard");
+  for (const auto &test : kCases) {
+    SCOPED_TRACE(test.gesture);
+    Locked([&] {
+      field->SetText("alpha beta");
+      field->MakeFocus(true);
+    });
+    Display().SetPrimaryText("");
+    test.select();
+    ASSERT_TRUE(window->Settle());
+    std::string primary;
+    ASSERT_TRUE(Display().ReadPrimaryText(&primary));
+    EXPECT_EQ(primary, test.offered);
+    EXPECT_EQ(Display().ClipboardText(), "on the clipboard");
+  }
+  // A caret moved without Shift offers nothing.
+  Display().SetPrimaryText("kept");
+  Key(display::kKeyHome);
+  Click(field, BPoint(textLeft + 3, 11));
+  ASSERT_TRUE(window->Settle());
+  std::string primary;
+  ASSERT_TRUE(Display().ReadPrimaryText(&primary));
+  EXPECT_EQ(primary, "kept");
+
+  // A middle click after "alpha": the text goes in there, the caret after it.
+  Display().SetPrimaryText(" gamma");
+  const BPoint at = InWindow(field, BPoint(textLeft + be_plain_font->StringWidth("alpha"), 11));
+  Display().InjectMouseMoved(id, at.x, at.y);
+  Display().InjectMouseDown(id, at.x, at.y, display::kButtonTertiary);
+  Display().InjectMouseUp(id, at.x, at.y);
+  ASSERT_TRUE(window->Settle());
+  Expect("alpha gamma beta", 11, 11);
+  // Nothing selected anywhere: a middle click changes nothing.
+  Display().SetPrimaryText("");
+  Display().InjectMouseDown(id, at.x, at.y, display::kButtonTertiary);
+  Display().InjectMouseUp(id, at.x, at.y);
+  ASSERT_TRUE(window->Settle());
+  Expect("alpha gamma beta", 11, 11);
 }
 
 TEST_F(TextControlTest, AClickInRightToLeftTextTakesTheNearestCursorPosition) {

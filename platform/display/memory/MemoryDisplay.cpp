@@ -209,6 +209,18 @@ bool MemoryDisplay::ReadClipboardText(std::string *utf8) {
   return whole;
 }
 
+void MemoryDisplay::SetPrimaryText(const std::string &utf8) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  fPrimary = utf8;
+}
+
+bool MemoryDisplay::ReadPrimaryText(std::string *utf8) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  const bool whole = fPrimary.size() <= kMaxClipboardBytes;
+  *utf8 = whole ? fPrimary : std::string();
+  return whole;
+}
+
 void MemoryDisplay::Beep() {
   std::lock_guard<std::mutex> lock(fMutex);
   ++fBeeps;
