@@ -203,10 +203,7 @@ void MemoryDisplay::SetClipboardText(const std::string &utf8) {
 }
 
 bool MemoryDisplay::ReadClipboardText(std::string *utf8) {
-  std::lock_guard<std::mutex> lock(fMutex);
-  const bool whole = fClipboard.size() <= kMaxClipboardBytes;
-  *utf8 = whole ? fClipboard : std::string();
-  return whole;
+  return ReadKept(fClipboard, utf8);
 }
 
 void MemoryDisplay::SetPrimaryText(const std::string &utf8) {
@@ -215,9 +212,13 @@ void MemoryDisplay::SetPrimaryText(const std::string &utf8) {
 }
 
 bool MemoryDisplay::ReadPrimaryText(std::string *utf8) {
+  return ReadKept(fPrimary, utf8);
+}
+
+bool MemoryDisplay::ReadKept(const std::string &kept, std::string *utf8) {
   std::lock_guard<std::mutex> lock(fMutex);
-  const bool whole = fPrimary.size() <= kMaxClipboardBytes;
-  *utf8 = whole ? fPrimary : std::string();
+  const bool whole = kept.size() <= kMaxClipboardBytes;
+  *utf8 = whole ? kept : std::string();
   return whole;
 }
 

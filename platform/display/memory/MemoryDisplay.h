@@ -146,6 +146,9 @@ class MemoryDisplay : public Display {
   bool Inject(const Event &event);
 
  private:
+  // The clipboard's or the primary selection's text, kept in `kept` (one of the
+  // fields below), as a read of the clipboard gives it.
+  bool ReadKept(const std::string &kept, std::string *utf8);
   struct WindowState {
     MemoryWindowInfo info;
     WindowSpec limits;
