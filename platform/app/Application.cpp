@@ -23,19 +23,19 @@ BApplication::BApplication(const char *signature, status_t *error) : BLooper(sig
 
 void BApplication::Initialize(const char *signature, status_t *error) {
   if (signature == NULL || signature[0] == '\0') {
-    initError_ = B_BAD_VALUE;
+    fInitError = B_BAD_VALUE;
   } else {
-    signature_ = signature;
+    fSignature = signature;
     std::lock_guard<std::mutex> lock(theApplicationMutex);
     if (be_app != NULL)
-      initError_ = B_NOT_ALLOWED;
+      fInitError = B_NOT_ALLOWED;
     else
       be_app = this;
   }
-  if (error != NULL) *error = initError_;
-  if (initError_ != B_OK && error == NULL)
+  if (error != NULL) *error = fInitError;
+  if (fInitError != B_OK && error == NULL)
     fprintf(stderr, "BApplication: %s\n",
-            initError_ == B_NOT_ALLOWED ? "an application object already exists"
+            fInitError == B_NOT_ALLOWED ? "an application object already exists"
                                         : "the signature is missing");
 }
 
@@ -51,7 +51,7 @@ BApplication::~BApplication() {
 // ---- the loop
 
 thread_id BApplication::Run() {
-  if (initError_ != B_OK) return initError_;
+  if (fInitError != B_OK) return fInitError;
   if (Thread() >= 0) return B_NOT_ALLOWED;  // runs or has run
   BMessage ready(B_READY_TO_RUN);
   PostMessageFirst(&ready);  // before anything posted ahead of Run()
@@ -85,8 +85,8 @@ void BApplication::DispatchMessage(BMessage *message, BHandler *target) {
     switch (message->what) {
       case B_READY_TO_RUN:
         ReadyToRun();
-        pulsesStarted_ = true;
-        SetLoopTimer(pulseRate_);  // the rate set so far, before Run() or in ReadyToRun()
+        fPulsesStarted = true;
+        SetLoopTimer(fPulseRate);  // the rate set so far, before Run() or in ReadyToRun()
         return;
       case B_PULSE:
         Pulse();
@@ -107,10 +107,10 @@ void BApplication::MessageReceived(BMessage *message) {
 }
 
 void BApplication::SetPulseRate(bigtime_t rate) {
-  pulseRate_ = rate > 0 ? rate : 0;
+  fPulseRate = rate > 0 ? rate : 0;
   // Until ReadyToRun() has returned the rate is only kept: no pulse may come
   // before it, and a timer started earlier would be due before it.
-  if (pulsesStarted_) SetLoopTimer(pulseRate_);
+  if (fPulsesStarted) SetLoopTimer(fPulseRate);
 }
 
 void BApplication::LoopTimerFired() {
@@ -123,43 +123,43 @@ void BApplication::RegisterWindowLooper(BLooper *window) {
   if (window == NULL) return;
   std::shared_ptr<LooperState> state = LooperRegistry::Instance().Find(window);
   if (state == nullptr) return;  // not a live looper
-  std::lock_guard<std::mutex> lock(windowsMutex_);
-  if (std::find(windows_.begin(), windows_.end(), window) != windows_.end()) return;
-  windows_.push_back(window);
+  std::lock_guard<std::mutex> lock(fWindowsMutex);
+  if (std::find(fWindows.begin(), fWindows.end(), window) != fWindows.end()) return;
+  fWindows.push_back(window);
   // Forget windows that have ended, so the list does not grow without bound.
-  std::erase_if(windowStates_, [](const auto &known) { return known->HasEnded(); });
-  windowStates_.push_back(std::move(state));
+  std::erase_if(fWindowStates, [](const auto &known) { return known->HasEnded(); });
+  fWindowStates.push_back(std::move(state));
 }
 
 void BApplication::UnregisterWindowLooper(BLooper *window) {
-  std::lock_guard<std::mutex> lock(windowsMutex_);
-  std::erase(windows_, window);
+  std::lock_guard<std::mutex> lock(fWindowsMutex);
+  std::erase(fWindows, window);
 }
 
 void BApplication::ForgetDepartedWindows() const {
   // A window that was destroyed without unregistering is no longer in the
   // table of live loopers; it must not be counted or handed out.
-  std::erase_if(windows_,
+  std::erase_if(fWindows,
                 [](BLooper *window) { return LooperRegistry::Instance().Find(window) == nullptr; });
 }
 
 int32 BApplication::CountWindows() const {
-  std::lock_guard<std::mutex> lock(windowsMutex_);
+  std::lock_guard<std::mutex> lock(fWindowsMutex);
   ForgetDepartedWindows();
-  return (int32)windows_.size();
+  return (int32)fWindows.size();
 }
 
 BLooper *BApplication::WindowLooperAt(int32 index) const {
-  std::lock_guard<std::mutex> lock(windowsMutex_);
+  std::lock_guard<std::mutex> lock(fWindowsMutex);
   ForgetDepartedWindows();
-  if (index < 0 || index >= (int32)windows_.size()) return NULL;
-  return windows_[index];
+  if (index < 0 || index >= (int32)fWindows.size()) return NULL;
+  return fWindows[index];
 }
 
 std::vector<BLooper *> BApplication::WindowSnapshot() const {
-  std::lock_guard<std::mutex> lock(windowsMutex_);
+  std::lock_guard<std::mutex> lock(fWindowsMutex);
   ForgetDepartedWindows();
-  return windows_;
+  return fWindows;
 }
 
 void BApplication::QuitAllWindows() {
@@ -171,8 +171,8 @@ void BApplication::QuitAllWindows() {
 void BApplication::WaitForWindowThreads() {
   std::vector<std::shared_ptr<LooperState>> states;
   {
-    std::lock_guard<std::mutex> lock(windowsMutex_);
-    states.swap(windowStates_);
+    std::lock_guard<std::mutex> lock(fWindowsMutex);
+    states.swap(fWindowStates);
   }
   for (const auto &state : states) state->WaitUntilEnded();
 }

@@ -54,8 +54,8 @@ class BApplication : public BLooper {
   // Quits the windows still open and waits for their threads, like Run().
   ~BApplication() override;
 
-  status_t InitCheck() const { return initError_; }
-  const char *Signature() const { return signature_.c_str(); }
+  status_t InitCheck() const { return fInitError; }
+  const char *Signature() const { return fSignature.c_str(); }
 
   // Runs the loop on the calling thread until the application quits and
   // every window has ended (see above). Returns the thread's id, the
@@ -78,7 +78,7 @@ class BApplication : public BLooper {
   // called before Run(); the first pulse comes one interval after
   // ReadyToRun() has returned, or after the call when that is later.
   void SetPulseRate(bigtime_t rate);
-  bigtime_t PulseRate() const { return pulseRate_; }
+  bigtime_t PulseRate() const { return fPulseRate; }
 
   // Open windows, in registration order.
   int32 CountWindows() const;
@@ -113,20 +113,20 @@ class BApplication : public BLooper {
  private:
   void Initialize(const char *signature, status_t *error);
   std::vector<BLooper *> WindowSnapshot() const;
-  void ForgetDepartedWindows() const;  // with windowsMutex_ held
+  void ForgetDepartedWindows() const;  // with fWindowsMutex held
   void QuitAllWindows();
   void WaitForWindowThreads();
 
-  status_t initError_ = B_OK;
-  std::string signature_;
-  std::atomic<bigtime_t> pulseRate_{0};
-  std::atomic<bool> pulsesStarted_{false};  // ReadyToRun() has returned
+  status_t fInitError = B_OK;
+  std::string fSignature;
+  std::atomic<bigtime_t> fPulseRate{0};
+  std::atomic<bool> fPulsesStarted{false};  // ReadyToRun() has returned
 
-  mutable std::mutex windowsMutex_;         // guards the two lists below
-  mutable std::vector<BLooper *> windows_;  // registered, not owned
+  mutable std::mutex fWindowsMutex;         // guards the two lists below
+  mutable std::vector<BLooper *> fWindows;  // registered, not owned
   // Every window ever registered and not known to have ended: Run() waits
   // for each, including windows that already unregistered.
-  std::vector<std::shared_ptr<LooperState>> windowStates_;
+  std::vector<std::shared_ptr<LooperState>> fWindowStates;
 };
 
 // The application object, or NULL.

@@ -2,7 +2,7 @@
 
 #include "platform/app/Looper.h"
 
-BHandler::BHandler(const char *name) : name_(name != NULL ? name : "") {}
+BHandler::BHandler(const char *name) : fName(name != NULL ? name : "") {}
 
 BHandler::~BHandler() {
   BLooper *looper = Looper();
@@ -10,15 +10,15 @@ BHandler::~BHandler() {
 }
 
 void BHandler::MessageReceived(BMessage *message) {
-  if (nextHandler_ != NULL && nextHandler_ != this) nextHandler_->MessageReceived(message);
+  if (fNextHandler != NULL && fNextHandler != this) fNextHandler->MessageReceived(message);
 }
 
 void BHandler::SetName(const char *name) {
-  name_ = name != NULL ? name : "";
+  fName = name != NULL ? name : "";
 }
 
 void BHandler::SetNextHandler(BHandler *handler) {
-  nextHandler_ = handler;
+  fNextHandler = handler;
 }
 
 bool BHandler::LockLooper() {

@@ -37,15 +37,15 @@ class BHandler {
   virtual void MessageReceived(BMessage *message);
 
   // The looper this handler belongs to, or NULL. May be read from any thread.
-  BLooper *Looper() const { return looper_.load(std::memory_order_acquire); }
+  BLooper *Looper() const { return fLooper.load(std::memory_order_acquire); }
 
-  const char *Name() const { return name_.c_str(); }
+  const char *Name() const { return fName.c_str(); }
   void SetName(const char *name);
 
   // The handler messages are passed on to; NULL ends the chain. Changed
   // only with the looper locked (or before the handler joins a looper).
   void SetNextHandler(BHandler *handler);
-  BHandler *NextHandler() const { return nextHandler_; }
+  BHandler *NextHandler() const { return fNextHandler; }
 
   // Locks the handler's looper. False when the handler belongs to no looper,
   // the looper is gone, or the handler left the looper while waiting.
@@ -54,11 +54,11 @@ class BHandler {
   void UnlockLooper();
 
  private:
-  friend class BLooper;  // sets looper_ when the handler joins or leaves
+  friend class BLooper;  // sets fLooper when the handler joins or leaves
 
-  std::string name_;
-  std::atomic<BLooper *> looper_{NULL};
-  BHandler *nextHandler_ = NULL;
+  std::string fName;
+  std::atomic<BLooper *> fLooper{NULL};
+  BHandler *fNextHandler = NULL;
 };
 
 #endif /* PLATFORM_APP_HANDLER_H */

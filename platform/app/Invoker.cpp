@@ -5,51 +5,51 @@
 BInvoker::BInvoker() = default;
 
 BInvoker::BInvoker(BMessage *message, const BHandler *handler, const BLooper *looper)
-    : message_(message) {
+    : fMessage(message) {
   SetTarget(handler, looper);
 }
 
 BInvoker::~BInvoker() {
-  delete message_;
+  delete fMessage;
 }
 
 status_t BInvoker::SetMessage(BMessage *message) {
-  if (message != message_) {
-    delete message_;
-    message_ = message;
+  if (message != fMessage) {
+    delete fMessage;
+    fMessage = message;
   }
   return B_OK;
 }
 
 uint32 BInvoker::Command() const {
-  return message_ != NULL ? message_->what : 0;
+  return fMessage != NULL ? fMessage->what : 0;
 }
 
 status_t BInvoker::SetTarget(const BHandler *handler, const BLooper *looper) {
-  targetHandler_ = NULL;
-  targetLooper_ = NULL;
+  fTargetHandler = NULL;
+  fTargetLooper = NULL;
   if (handler != NULL) {
     BLooper *handlersLooper = handler->Looper();
     if (handlersLooper == NULL) return B_BAD_HANDLER;
     if (looper != NULL && looper != handlersLooper) return B_MISMATCHED_VALUES;
-    targetHandler_ = const_cast<BHandler *>(handler);
-    targetLooper_ = handlersLooper;
+    fTargetHandler = const_cast<BHandler *>(handler);
+    fTargetLooper = handlersLooper;
   } else if (looper != NULL) {
-    targetLooper_ = const_cast<BLooper *>(looper);
+    fTargetLooper = const_cast<BLooper *>(looper);
   }
   return B_OK;
 }
 
 BHandler *BInvoker::Target(BLooper **looper) const {
-  if (looper != NULL) *looper = targetLooper_;
-  if (targetHandler_ != NULL) return targetHandler_;
-  return targetLooper_;
+  if (looper != NULL) *looper = fTargetLooper;
+  if (fTargetHandler != NULL) return fTargetHandler;
+  return fTargetLooper;
 }
 
 status_t BInvoker::Invoke(BMessage *message) {
-  const BMessage *original = message != NULL ? message : message_;
+  const BMessage *original = message != NULL ? message : fMessage;
   if (original == NULL) return B_BAD_VALUE;
-  if (targetLooper_ == NULL) return B_BAD_PORT_ID;
+  if (fTargetLooper == NULL) return B_BAD_PORT_ID;
   BMessage copy(*original);
   copy.RemoveName("when");
   copy.RemoveName("source");
@@ -58,5 +58,5 @@ status_t BInvoker::Invoke(BMessage *message) {
   // The handler was checked against its looper when the target was set; if
   // it has left since, the looper drops the message instead of following
   // the pointer.
-  return targetLooper_->PostUnchecked(&copy, targetHandler_);
+  return fTargetLooper->PostUnchecked(&copy, fTargetHandler);
 }

@@ -30,7 +30,7 @@ class BInvoker {
 
   // Takes ownership of the message (may be NULL) and deletes the old one.
   virtual status_t SetMessage(BMessage *message);
-  BMessage *Message() const { return message_; }
+  BMessage *Message() const { return fMessage; }
   // The message's code, 0 without a message.
   uint32 Command() const;
 
@@ -44,7 +44,7 @@ class BInvoker {
   // NULL without a target; *looper receives the target looper.
   BHandler *Target(BLooper **looper = NULL) const;
   // True when there is a target (every target lives in this process).
-  bool IsTargetLocal() const { return targetLooper_ != NULL; }
+  bool IsTargetLocal() const { return fTargetLooper != NULL; }
 
   // Posts a copy of `message` (NULL: of the invoker's own message) to the
   // target, with an int64 field "when" (system_time() at the call) and a
@@ -54,9 +54,9 @@ class BInvoker {
   virtual status_t Invoke(BMessage *message = NULL);
 
  private:
-  BMessage *message_ = NULL;
-  BHandler *targetHandler_ = NULL;  // NULL: the looper's preferred handler
-  BLooper *targetLooper_ = NULL;
+  BMessage *fMessage = NULL;
+  BHandler *fTargetHandler = NULL;  // NULL: the looper's preferred handler
+  BLooper *fTargetLooper = NULL;
 };
 
 #endif /* PLATFORM_APP_INVOKER_H */

@@ -9,41 +9,41 @@
 #include "platform/app/ToolkitTesting.h"
 
 BLooper::BLooper(const char *name, int32 priority)
-    : BHandler(name), state_(std::make_shared<LooperState>()), priority_(priority) {
-  handlers_.push_back(this);
-  looper_ = this;
-  LooperRegistry::Instance().Add(this, state_);
+    : BHandler(name), fState(std::make_shared<LooperState>()), fPriority(priority) {
+  fHandlers.push_back(this);
+  fLooper = this;
+  LooperRegistry::Instance().Add(this, fState);
 }
 
 BLooper::~BLooper() {
   Retire();
-  for (BHandler *handler : handlers_) {
+  for (BHandler *handler : fHandlers) {
     if (handler == this) continue;
-    handler->looper_ = NULL;
-    if (handler->nextHandler_ == this) handler->nextHandler_ = NULL;
+    handler->fLooper = NULL;
+    if (handler->fNextHandler == this) handler->fNextHandler = NULL;
   }
-  handlers_.clear();
-  looper_ = NULL;
+  fHandlers.clear();
+  fLooper = NULL;
   // Only reached while the thread still runs if the looper was deleted
   // directly; detaching at least avoids terminating the process.
-  if (threadHandle_.joinable()) threadHandle_.detach();
-  if (!deletedByOwnThread_) state_->MarkEnded();
+  if (fThreadHandle.joinable()) fThreadHandle.detach();
+  if (!fDeletedByOwnThread) fState->MarkEnded();
 }
 
 void BLooper::Retire() {
   LooperRegistry::Instance().Remove(this);
-  state_->lock.MarkDead();
-  state_->queue.Close();
+  fState->lock.MarkDead();
+  fState->queue.Close();
 }
 
 // ---- running and quitting
 
 thread_id BLooper::Run() {
-  if (everRun_.exchange(true)) return B_NOT_ALLOWED;
+  if (fEverRun.exchange(true)) return B_NOT_ALLOWED;
   // Held until the handle is stored and the thread's id is known, so whoever
   // locks the looper next (the new thread included, which needs the lock
   // before it can end) sees both.
-  state_->lock.Acquire(B_INFINITE_TIMEOUT);
+  fState->lock.Acquire(B_INFINITE_TIMEOUT);
   status_t failure = B_OK;
   std::future<thread_id> startedId;
   try {
@@ -54,62 +54,62 @@ thread_id BLooper::Run() {
       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
 #endif
-    threadHandle_ = std::thread([this, started] { ThreadMain(started); });
+    fThreadHandle = std::thread([this, started] { ThreadMain(started); });
   } catch (const std::system_error &) {
     failure = B_NO_MORE_THREADS;
   } catch (const std::bad_alloc &) {
     failure = B_NO_MEMORY;
   }
   if (failure != B_OK) {
-    state_->lock.Release();
-    everRun_ = false;  // not run: Quit() deletes it at once, Run() may be tried again
+    fState->lock.Release();
+    fEverRun = false;  // not run: Quit() deletes it at once, Run() may be tried again
     return failure;
   }
   const thread_id thread = startedId.get();  // the thread needs no lock to report it
-  state_->lock.Release();
+  fState->lock.Release();
   return thread;
 }
 
 void BLooper::ThreadMain(std::shared_ptr<std::promise<thread_id>> started) {
   const thread_id me = find_thread(NULL);
-  thread_ = me;
+  fThread = me;
   LooperRegistry::Instance().SetThread(me, this);
   started->set_value(me);
   started.reset();
 
   Loop();
 
-  std::shared_ptr<LooperState> state = state_;  // outlives the looper
+  std::shared_ptr<LooperState> state = fState;  // outlives the looper
   state->lock.Acquire(B_INFINITE_TIMEOUT);
   LoopEnding();
-  if (threadHandle_.joinable()) threadHandle_.detach();  // nobody is waiting to join
-  deletedByOwnThread_ = true;
+  if (fThreadHandle.joinable()) fThreadHandle.detach();  // nobody is waiting to join
+  fDeletedByOwnThread = true;
   delete this;
   state->MarkEnded();
 }
 
 status_t BLooper::RunLoopOnCallingThread() {
-  if (everRun_.exchange(true)) return B_NOT_ALLOWED;
+  if (fEverRun.exchange(true)) return B_NOT_ALLOWED;
   const thread_id me = find_thread(NULL);
-  thread_ = me;
+  fThread = me;
   LooperRegistry::Instance().SetThread(me, this);
   Loop();
   return B_OK;
 }
 
 void BLooper::Loop() {
-  state_->lock.Acquire(B_INFINITE_TIMEOUT);
+  fState->lock.Acquire(B_INFINITE_TIMEOUT);
   LoopStarted();
-  state_->lock.Release();
-  while (!quitting_) {
-    MessageQueue::Event event = state_->queue.Next();
+  fState->lock.Release();
+  while (!fQuitting) {
+    MessageQueue::Event event = fState->queue.Next();
     if (event.kind == MessageQueue::EventKind::kQuit) break;
-    state_->lock.Acquire(B_INFINITE_TIMEOUT);
+    fState->lock.Acquire(B_INFINITE_TIMEOUT);
     if (event.kind == MessageQueue::EventKind::kTimer)
       LoopTimerFired();
     else
       DispatchEvent(event.message, event.target);
-    state_->lock.Release();
+    fState->lock.Release();
   }
 }
 
@@ -120,40 +120,40 @@ void BLooper::DispatchEvent(BMessage *message, BHandler *target) {
     delete message;  // the handler left the looper after the message was posted
     return;
   }
-  currentMessage_ = message;
+  fCurrentMessage = message;
   DispatchMessage(message, target);
-  delete currentMessage_;  // NULL when detached
-  currentMessage_ = NULL;
+  delete fCurrentMessage;  // NULL when detached
+  fCurrentMessage = NULL;
 }
 
 int32 BLooper::DispatchQueuedNow(const std::function<bool(const BMessage &)> &wanted) {
   if (Thread() != find_thread(NULL)) return 0;
-  std::vector<MessageQueue::Event> taken = state_->queue.TakeMessages(wanted);
+  std::vector<MessageQueue::Event> taken = fState->queue.TakeMessages(wanted);
   // The message being handled stays current around the nested ones.
-  BMessage *outer = currentMessage_;
+  BMessage *outer = fCurrentMessage;
   for (const MessageQueue::Event &event : taken) DispatchEvent(event.message, event.target);
-  currentMessage_ = outer;
+  fCurrentMessage = outer;
   return static_cast<int32>(taken.size());
 }
 
 void BLooper::StopLoop() {
   if (Thread() == find_thread(NULL))
-    quitting_ = true;
+    fQuitting = true;
   else
-    state_->queue.PostQuit();
+    fState->queue.PostQuit();
 }
 
 void BLooper::Quit() {
   if (!IsLocked() && !Lock()) return;  // already gone
-  if (!everRun_) {
+  if (!fEverRun) {
     delete this;
     return;
   }
   // Once quitting, only the looper's own thread may lock it, so that nobody
   // can get in between and keep the thread from finishing.
-  state_->lock.RestrictTo(Thread());
+  fState->lock.RestrictTo(Thread());
   if (Thread() == find_thread(NULL)) {
-    quitting_ = true;
+    fQuitting = true;
     return;
   }
   QuitFromOtherThread();
@@ -162,8 +162,8 @@ void BLooper::Quit() {
 void BLooper::QuitFromOtherThread() {
   // From here on only locals: the looper may be deleted at any moment once
   // the lock is given up.
-  std::shared_ptr<LooperState> state = state_;
-  std::thread handle = std::move(threadHandle_);
+  std::shared_ptr<LooperState> state = fState;
+  std::thread handle = std::move(fThreadHandle);
   state->queue.PostQuit();
   state->lock.ReleaseAll();
   if (handle.joinable())
@@ -217,8 +217,8 @@ void BLooper::DispatchMessage(BMessage *message, BHandler *target) {
 }
 
 BMessage *BLooper::DetachCurrentMessage() {
-  BMessage *message = currentMessage_;
-  currentMessage_ = NULL;
+  BMessage *message = fCurrentMessage;
+  fCurrentMessage = NULL;
   return message;
 }
 
@@ -226,32 +226,32 @@ BMessage *BLooper::DetachCurrentMessage() {
 
 void BLooper::AddHandler(BHandler *handler) {
   if (handler == NULL || handler->Looper() != NULL) return;
-  handlers_.push_back(handler);
-  handler->looper_ = this;
-  if (handler->nextHandler_ == NULL) handler->nextHandler_ = this;
+  fHandlers.push_back(handler);
+  handler->fLooper = this;
+  if (handler->fNextHandler == NULL) handler->fNextHandler = this;
 }
 
 bool BLooper::RemoveHandler(BHandler *handler) {
   if (handler == NULL || handler == this) return false;
-  auto found = std::find(handlers_.begin(), handlers_.end(), handler);
-  if (found == handlers_.end()) return false;
-  handlers_.erase(found);
-  handler->looper_ = NULL;
-  if (handler->nextHandler_ == this) handler->nextHandler_ = NULL;
+  auto found = std::find(fHandlers.begin(), fHandlers.end(), handler);
+  if (found == fHandlers.end()) return false;
+  fHandlers.erase(found);
+  handler->fLooper = NULL;
+  if (handler->fNextHandler == this) handler->fNextHandler = NULL;
   return true;
 }
 
 int32 BLooper::CountHandlers() const {
-  return (int32)handlers_.size();
+  return (int32)fHandlers.size();
 }
 
 BHandler *BLooper::HandlerAt(int32 index) const {
   if (index < 0 || index >= CountHandlers()) return NULL;
-  return handlers_[index];
+  return fHandlers[index];
 }
 
 bool BLooper::HasHandler(const BHandler *handler) const {
-  return std::find(handlers_.begin(), handlers_.end(), handler) != handlers_.end();
+  return std::find(fHandlers.begin(), fHandlers.end(), handler) != fHandlers.end();
 }
 
 // ---- the lock: always reached through the table of live loopers, so that
@@ -294,7 +294,7 @@ BLooper *BLooper::LooperForThread(thread_id thread) {
 // ---- hooks
 
 void BLooper::SetLoopTimer(bigtime_t interval) {
-  state_->queue.SetTimer(interval);
+  fState->queue.SetTimer(interval);
 }
 
 void BLooper::LoopTimerFired() {}

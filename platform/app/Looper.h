@@ -90,7 +90,7 @@ class BLooper : public BHandler {
   virtual void DispatchMessage(BMessage *message, BHandler *target);
 
   // The message being dispatched, or NULL; owned by the looper.
-  BMessage *CurrentMessage() const { return currentMessage_; }
+  BMessage *CurrentMessage() const { return fCurrentMessage; }
   // Takes the message being dispatched away from the looper: the caller
   // then owns and must delete it.
   BMessage *DetachCurrentMessage();
@@ -115,7 +115,7 @@ class BLooper : public BHandler {
   int32 CountLocks() const;         // nesting depth of the holder
 
   // The looper's thread, or -1 before Run().
-  thread_id Thread() const { return thread_.load(); }
+  thread_id Thread() const { return fThread.load(); }
   // The looper whose loop runs on that thread, or NULL.
   static BLooper *LooperForThread(thread_id thread);
 
@@ -169,15 +169,15 @@ class BLooper : public BHandler {
   // closes its queue. Idempotent.
   void Retire();
 
-  std::shared_ptr<LooperState> state_;
-  std::vector<BHandler *> handlers_;  // guarded by the looper's lock
-  int32 priority_;
-  std::atomic<thread_id> thread_{-1};
-  std::thread threadHandle_;           // touched only with the looper locked
-  std::atomic<bool> everRun_{false};   // Run() or RunLoopOnCallingThread() was called
-  std::atomic<bool> quitting_{false};  // set on the looper's thread to end the loop
-  bool deletedByOwnThread_ = false;    // the thread reports the end itself
-  BMessage *currentMessage_ = NULL;
+  std::shared_ptr<LooperState> fState;
+  std::vector<BHandler *> fHandlers;  // guarded by the looper's lock
+  int32 fPriority;
+  std::atomic<thread_id> fThread{-1};
+  std::thread fThreadHandle;           // touched only with the looper locked
+  std::atomic<bool> fEverRun{false};   // Run() or RunLoopOnCallingThread() was called
+  std::atomic<bool> fQuitting{false};  // set on the looper's thread to end the loop
+  bool fDeletedByOwnThread = false;    // the thread reports the end itself
+  BMessage *fCurrentMessage = NULL;
 };
 
 #endif /* PLATFORM_APP_LOOPER_H */

@@ -44,18 +44,18 @@ class LooperLock {
 
  private:
   // True when the thread may no longer take the lock (dead, or restricted
-  // to another thread). With mutex_ held.
+  // to another thread). With fMutex held.
   bool IsShutOut(thread_id thread) const;
-  // Gives the free lock to the first waiter still allowed in. With mutex_ held.
+  // Gives the free lock to the first waiter still allowed in. With fMutex held.
   void HandOver();
 
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<thread_id> waiters_;  // threads waiting in Acquire, first come first
-  thread_id owner_ = -1;
-  int32 count_ = 0;
-  bool dead_ = false;
-  thread_id onlyThread_ = -1;  // >= 0 once restricted to that thread
+  mutable std::mutex fMutex;
+  std::condition_variable fChanged;
+  std::deque<thread_id> fWaiters;  // threads waiting in Acquire, first come first
+  thread_id fOwner = -1;
+  int32 fCount = 0;
+  bool fDead = false;
+  thread_id fOnlyThread = -1;  // >= 0 once restricted to that thread
 };
 
 #endif /* PLATFORM_APP_LOOPER_LOCK_H */

@@ -6,44 +6,44 @@ LooperRegistry &LooperRegistry::Instance() {
 }
 
 void LooperRegistry::Add(const BLooper *looper, std::shared_ptr<LooperState> state) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  loopers_[looper] = std::move(state);
+  std::lock_guard<std::mutex> lock(fMutex);
+  fLoopers[looper] = std::move(state);
 }
 
 void LooperRegistry::Remove(const BLooper *looper) {
   std::shared_ptr<LooperState> state;  // released outside the mutex
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = loopers_.find(looper);
-  if (found != loopers_.end()) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  auto found = fLoopers.find(looper);
+  if (found != fLoopers.end()) {
     state = std::move(found->second);
-    loopers_.erase(found);
+    fLoopers.erase(found);
   }
-  for (auto it = threads_.begin(); it != threads_.end();) {
+  for (auto it = fThreads.begin(); it != fThreads.end();) {
     if (it->second == looper)
-      it = threads_.erase(it);
+      it = fThreads.erase(it);
     else
       ++it;
   }
 }
 
 std::shared_ptr<LooperState> LooperRegistry::Find(const BLooper *looper) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = loopers_.find(looper);
-  return found == loopers_.end() ? nullptr : found->second;
+  std::lock_guard<std::mutex> lock(fMutex);
+  auto found = fLoopers.find(looper);
+  return found == fLoopers.end() ? nullptr : found->second;
 }
 
 void LooperRegistry::SetThread(thread_id thread, BLooper *looper) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  threads_[thread] = looper;
+  std::lock_guard<std::mutex> lock(fMutex);
+  fThreads[thread] = looper;
 }
 
 void LooperRegistry::ClearThread(thread_id thread) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  threads_.erase(thread);
+  std::lock_guard<std::mutex> lock(fMutex);
+  fThreads.erase(thread);
 }
 
 BLooper *LooperRegistry::LooperForThread(thread_id thread) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = threads_.find(thread);
-  return found == threads_.end() ? NULL : found->second;
+  std::lock_guard<std::mutex> lock(fMutex);
+  auto found = fThreads.find(thread);
+  return found == fThreads.end() ? NULL : found->second;
 }

@@ -35,9 +35,9 @@ class LooperRegistry {
  private:
   LooperRegistry() = default;
 
-  mutable std::mutex mutex_;
-  std::unordered_map<const BLooper *, std::shared_ptr<LooperState>> loopers_;
-  std::unordered_map<thread_id, BLooper *> threads_;
+  mutable std::mutex fMutex;
+  std::unordered_map<const BLooper *, std::shared_ptr<LooperState>> fLoopers;
+  std::unordered_map<thread_id, BLooper *> fThreads;
 };
 
 #endif /* PLATFORM_APP_LOOPER_REGISTRY_H */

@@ -24,23 +24,23 @@ class LooperState {
   // Called once the looper is destroyed and its thread (if it had one) has
   // nothing left to do.
   void MarkEnded() {
-    std::lock_guard<std::mutex> guard(endMutex_);
-    ended_ = true;
-    endedChanged_.notify_all();
+    std::lock_guard<std::mutex> guard(fEndMutex);
+    fEnded = true;
+    fEndedChanged.notify_all();
   }
   void WaitUntilEnded() {
-    std::unique_lock<std::mutex> guard(endMutex_);
-    endedChanged_.wait(guard, [this] { return ended_; });
+    std::unique_lock<std::mutex> guard(fEndMutex);
+    fEndedChanged.wait(guard, [this] { return fEnded; });
   }
   bool HasEnded() const {
-    std::lock_guard<std::mutex> guard(endMutex_);
-    return ended_;
+    std::lock_guard<std::mutex> guard(fEndMutex);
+    return fEnded;
   }
 
  private:
-  mutable std::mutex endMutex_;
-  std::condition_variable endedChanged_;
-  bool ended_ = false;
+  mutable std::mutex fEndMutex;
+  std::condition_variable fEndedChanged;
+  bool fEnded = false;
 };
 
 #endif /* PLATFORM_APP_LOOPER_STATE_H */

@@ -72,15 +72,15 @@ BMessage::BMessage() : what(0) {}
 BMessage::BMessage(uint32 command) : what(command) {}
 
 BMessage::BMessage(const BMessage &other) : what(other.what) {
-  fields_.reserve(other.fields_.size());
-  for (const auto &field : other.fields_) fields_.push_back(std::make_unique<MessageField>(*field));
+  fFields.reserve(other.fFields.size());
+  for (const auto &field : other.fFields) fFields.push_back(std::make_unique<MessageField>(*field));
 }
 
 BMessage &BMessage::operator=(const BMessage &other) {
   if (this != &other) {
     BMessage copy(other);
     what = copy.what;
-    fields_.swap(copy.fields_);
+    fFields.swap(copy.fFields);
   }
   return *this;
 }
@@ -90,13 +90,13 @@ BMessage::~BMessage() = default;
 // ---- field lookup
 
 MessageField *BMessage::FieldNamed(const char *name) {
-  for (auto &field : fields_)
+  for (auto &field : fFields)
     if (field->Name() == name) return field.get();
   return NULL;
 }
 
 const MessageField *BMessage::FieldNamed(const char *name) const {
-  for (const auto &field : fields_)
+  for (const auto &field : fFields)
     if (field->Name() == name) return field.get();
   return NULL;
 }
@@ -120,12 +120,12 @@ status_t BMessage::AddData(const char *name, type_code type, const void *data, s
   const bool newField = field == NULL;
   try {
     if (newField) {
-      fields_.push_back(std::make_unique<MessageField>(name, type));
-      field = fields_.back().get();
+      fFields.push_back(std::make_unique<MessageField>(name, type));
+      field = fFields.back().get();
     }
     field->AddBytes(data, (size_t)numBytes);
   } catch (const std::exception &) {  // out of memory, or more than a value can hold
-    if (newField && !fields_.empty() && fields_.back().get() == field) fields_.pop_back();
+    if (newField && !fFields.empty() && fFields.back().get() == field) fFields.pop_back();
     return B_NO_MEMORY;
   }
   return B_OK;
@@ -328,8 +328,8 @@ status_t BMessage::AddMessage(const char *name, const BMessage *value) {
   }
   MessageField *field = FieldNamed(name);
   if (field == NULL) {
-    fields_.push_back(std::make_unique<MessageField>(name, B_MESSAGE_TYPE));
-    field = fields_.back().get();
+    fFields.push_back(std::make_unique<MessageField>(name, B_MESSAGE_TYPE));
+    field = fFields.back().get();
   } else if (field->Type() != B_MESSAGE_TYPE) {
     return B_BAD_TYPE;
   }
@@ -368,9 +368,9 @@ bool BMessage::HasMessage(const char *name, int32 index) const {
 
 status_t BMessage::RemoveName(const char *name) {
   if (name == NULL) return B_BAD_VALUE;
-  for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+  for (auto it = fFields.begin(); it != fFields.end(); ++it) {
     if ((*it)->Name() == name) {
-      fields_.erase(it);
+      fFields.erase(it);
       return B_OK;
     }
   }
@@ -388,17 +388,17 @@ status_t BMessage::RemoveData(const char *name, int32 index) {
 }
 
 status_t BMessage::MakeEmpty() {
-  fields_.clear();
+  fFields.clear();
   return B_OK;
 }
 
 bool BMessage::IsEmpty() const {
-  return fields_.empty();
+  return fFields.empty();
 }
 
 int32 BMessage::CountNames(type_code type) const {
   int32 count = 0;
-  for (const auto &field : fields_)
+  for (const auto &field : fFields)
     if (TypeMatches(type, field->Type())) ++count;
   return count;
 }
@@ -416,7 +416,7 @@ status_t BMessage::GetInfo(type_code type, int32 index, const char **nameFound,
                            type_code *typeFound, int32 *countFound) const {
   if (nameFound == NULL) return B_BAD_VALUE;
   if (index < 0) return B_BAD_INDEX;
-  for (const auto &field : fields_) {
+  for (const auto &field : fFields) {
     if (!TypeMatches(type, field->Type()) || index-- > 0) continue;
     *nameFound = field->Name().c_str();
     if (typeFound != NULL) *typeFound = field->Type();
@@ -494,7 +494,7 @@ void BMessage::PrintToStream() const {
 
 void BMessage::PrintIndented(int depth) const {
   printf("BMessage('%s') {\n", FourChars(what).c_str());
-  for (const auto &field : fields_) {
+  for (const auto &field : fFields) {
     for (int32 i = 0; i < field->Count(); ++i) {
       printf("%*s%s[%" PRId32 "] = ", (depth + 1) * 4, "", field->Name().c_str(), i);
       if (field->Type() == B_MESSAGE_TYPE) {

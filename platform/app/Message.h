@@ -191,7 +191,7 @@ class BMessage {
 
   // Owned fields in the order their names were first added. Each lives on
   // its own heap block so that adding a field never moves another one.
-  std::vector<std::unique_ptr<MessageField>> fields_;
+  std::vector<std::unique_ptr<MessageField>> fFields;
 };
 
 #endif /* PLATFORM_APP_MESSAGE_H */

@@ -2,37 +2,37 @@
 
 #include "platform/app/Message.h"
 
-MessageField::MessageField(const char *name, type_code type) : name_(name), type_(type) {}
+MessageField::MessageField(const char *name, type_code type) : fName(name), fType(type) {}
 
 int32 MessageField::Count() const {
-  return (int32)(type_ == B_MESSAGE_TYPE ? messages_.size() : bytes_.size());
+  return (int32)(fType == B_MESSAGE_TYPE ? fMessages.size() : fBytes.size());
 }
 
 void MessageField::AddBytes(const void *data, size_t numBytes) {
   if (numBytes == 0)
-    bytes_.emplace_back();
+    fBytes.emplace_back();
   else
-    bytes_.emplace_back(static_cast<const char *>(data), numBytes);
+    fBytes.emplace_back(static_cast<const char *>(data), numBytes);
 }
 
 void MessageField::ReplaceBytes(int32 index, const void *data, size_t numBytes) {
   if (numBytes == 0)
-    bytes_[index].clear();
+    fBytes[index].clear();
   else
-    bytes_[index].assign(static_cast<const char *>(data), numBytes);
+    fBytes[index].assign(static_cast<const char *>(data), numBytes);
 }
 
 void MessageField::AddMessage(const BMessage &message) {
-  messages_.push_back(std::make_shared<const BMessage>(message));
+  fMessages.push_back(std::make_shared<const BMessage>(message));
 }
 
 void MessageField::ReplaceMessage(int32 index, const BMessage &message) {
-  messages_[index] = std::make_shared<const BMessage>(message);
+  fMessages[index] = std::make_shared<const BMessage>(message);
 }
 
 void MessageField::RemoveAt(int32 index) {
-  if (type_ == B_MESSAGE_TYPE)
-    messages_.erase(messages_.begin() + index);
+  if (fType == B_MESSAGE_TYPE)
+    fMessages.erase(fMessages.begin() + index);
   else
-    bytes_.erase(bytes_.begin() + index);
+    fBytes.erase(fBytes.begin() + index);
 }

@@ -23,29 +23,29 @@ class MessageField {
  public:
   MessageField(const char *name, type_code type);
 
-  const std::string &Name() const { return name_; }
-  type_code Type() const { return type_; }
+  const std::string &Name() const { return fName; }
+  type_code Type() const { return fType; }
   int32 Count() const;
   bool HasIndex(int32 index) const { return index >= 0 && index < Count(); }
 
   // Byte values (every type but B_MESSAGE_TYPE).
   void AddBytes(const void *data, size_t numBytes);
   void ReplaceBytes(int32 index, const void *data, size_t numBytes);
-  const std::string &BytesAt(int32 index) const { return bytes_[index]; }
+  const std::string &BytesAt(int32 index) const { return fBytes[index]; }
 
   // Nested messages (B_MESSAGE_TYPE).
   void AddMessage(const BMessage &message);
   void ReplaceMessage(int32 index, const BMessage &message);
-  const BMessage &MessageAt(int32 index) const { return *messages_[index]; }
+  const BMessage &MessageAt(int32 index) const { return *fMessages[index]; }
 
   // Removes the value at a valid index.
   void RemoveAt(int32 index);
 
  private:
-  std::string name_;
-  type_code type_;
-  std::deque<std::string> bytes_;
-  std::deque<std::shared_ptr<const BMessage>> messages_;
+  std::string fName;
+  type_code fType;
+  std::deque<std::string> fBytes;
+  std::deque<std::shared_ptr<const BMessage>> fMessages;
 };
 
 #endif /* PLATFORM_APP_MESSAGE_FIELD_H */

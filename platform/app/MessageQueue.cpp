@@ -9,25 +9,25 @@ MessageQueue::~MessageQueue() {
 }
 
 status_t MessageQueue::Post(std::unique_ptr<BMessage> message, BHandler *target, bool first) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (closed_) return B_ERROR;
+  std::lock_guard<std::mutex> lock(fMutex);
+  if (fClosed) return B_ERROR;
   Event event;
   event.kind = EventKind::kMessage;
   event.message = message.release();
   event.target = target;
   if (first)
-    events_.push_front(event);
+    fEvents.push_front(event);
   else
-    events_.push_back(event);
-  changed_.notify_one();
+    fEvents.push_back(event);
+  fChanged.notify_one();
   return B_OK;
 }
 
 void MessageQueue::PostQuit() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (closed_) return;
-  events_.push_back(Event{});
-  changed_.notify_one();
+  std::lock_guard<std::mutex> lock(fMutex);
+  if (fClosed) return;
+  fEvents.push_back(Event{});
+  fChanged.notify_one();
 }
 
 namespace {
@@ -37,53 +37,53 @@ constexpr bigtime_t kLongestInterval = 1000000000000000LL;
 }  // namespace
 
 void MessageQueue::SetTimer(bigtime_t interval) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  interval_ = std::chrono::microseconds(std::clamp<bigtime_t>(interval, 0, kLongestInterval));
-  nextTick_ = Clock::now() + interval_;
-  changed_.notify_one();
+  std::lock_guard<std::mutex> lock(fMutex);
+  fInterval = std::chrono::microseconds(std::clamp<bigtime_t>(interval, 0, kLongestInterval));
+  fNextTick = Clock::now() + fInterval;
+  fChanged.notify_one();
 }
 
 bool MessageQueue::TakeDueTick(Clock::time_point now) {
-  if (interval_.count() == 0 || now < nextTick_) return false;
-  nextTick_ += interval_;
-  if (nextTick_ <= now) nextTick_ = now + interval_;  // drop missed ticks
+  if (fInterval.count() == 0 || now < fNextTick) return false;
+  fNextTick += fInterval;
+  if (fNextTick <= now) fNextTick = now + fInterval;  // drop missed ticks
   return true;
 }
 
 MessageQueue::Event MessageQueue::Next() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(fMutex);
   for (;;) {
-    if (closed_) return Event{};
+    if (fClosed) return Event{};
     // Never two ticks in a row while messages wait: a timer whose handling
     // outlasts its interval is due again every time, and would otherwise
     // keep every message out.
-    const bool messageTurn = lastWasTick_ && !events_.empty();
+    const bool messageTurn = fLastWasTick && !fEvents.empty();
     if (!messageTurn && TakeDueTick(Clock::now())) {
-      lastWasTick_ = true;
+      fLastWasTick = true;
       Event tick;
       tick.kind = EventKind::kTimer;
       return tick;
     }
-    if (!events_.empty()) {
-      lastWasTick_ = false;
-      Event event = events_.front();
-      events_.pop_front();
+    if (!fEvents.empty()) {
+      fLastWasTick = false;
+      Event event = fEvents.front();
+      fEvents.pop_front();
       return event;
     }
-    if (interval_.count() == 0)
-      changed_.wait(lock);
+    if (fInterval.count() == 0)
+      fChanged.wait(lock);
     else
-      changed_.wait_until(lock, nextTick_);
+      fChanged.wait_until(lock, fNextTick);
   }
 }
 
 void MessageQueue::Close() {
   std::deque<Event> dropped;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closed_ = true;
-    dropped.swap(events_);
-    changed_.notify_all();
+    std::lock_guard<std::mutex> lock(fMutex);
+    fClosed = true;
+    dropped.swap(fEvents);
+    fChanged.notify_all();
   }
   for (const Event &event : dropped) delete event.message;  // outside the mutex
 }
@@ -91,16 +91,16 @@ void MessageQueue::Close() {
 std::vector<MessageQueue::Event> MessageQueue::TakeMessages(
     const std::function<bool(const BMessage &)> &wanted) {
   std::vector<Event> taken;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto kept = std::stable_partition(events_.begin(), events_.end(), [&](const Event &event) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  auto kept = std::stable_partition(fEvents.begin(), fEvents.end(), [&](const Event &event) {
     return event.kind != EventKind::kMessage || event.target != NULL || !wanted(*event.message);
   });
-  taken.assign(kept, events_.end());
-  events_.erase(kept, events_.end());
+  taken.assign(kept, fEvents.end());
+  fEvents.erase(kept, fEvents.end());
   return taken;
 }
 
 int32 MessageQueue::CountQueued() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return (int32)events_.size();
+  std::lock_guard<std::mutex> lock(fMutex);
+  return (int32)fEvents.size();
 }

@@ -74,13 +74,13 @@ class MessageQueue {
   // Due timer event, if any; called with the mutex held.
   bool TakeDueTick(Clock::time_point now);
 
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Event> events_;
-  bool closed_ = false;
-  std::chrono::microseconds interval_{0};  // 0: no timer
-  Clock::time_point nextTick_;
-  bool lastWasTick_ = false;  // the event Next() reported last was a timer event
+  mutable std::mutex fMutex;
+  std::condition_variable fChanged;
+  std::deque<Event> fEvents;
+  bool fClosed = false;
+  std::chrono::microseconds fInterval{0};  // 0: no timer
+  Clock::time_point fNextTick;
+  bool fLastWasTick = false;  // the event Next() reported last was a timer event
 };
 
 #endif /* PLATFORM_APP_MESSAGE_QUEUE_H */

@@ -38,36 +38,36 @@ class Registry {
     auto sem = std::make_shared<Semaphore>();
     sem->count = count;
     if (name != nullptr) sem->name = name;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (table_.size() >= B_MAX_SEMAPHORES) return B_NO_MORE_SEMS;
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (fTable.size() >= B_MAX_SEMAPHORES) return B_NO_MORE_SEMS;
     sem_id id;
     do {
-      id = nextId_;
-      nextId_ = (nextId_ == INT32_MAX) ? 1 : nextId_ + 1;
-    } while (table_.count(id) != 0);
-    table_.emplace(id, std::move(sem));
+      id = fNextId;
+      fNextId = (fNextId == INT32_MAX) ? 1 : fNextId + 1;
+    } while (fTable.count(id) != 0);
+    fTable.emplace(id, std::move(sem));
     return id;
   }
 
   std::shared_ptr<Semaphore> Find(sem_id id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = table_.find(id);
-    return it == table_.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> lock(fMutex);
+    auto it = fTable.find(id);
+    return it == fTable.end() ? nullptr : it->second;
   }
 
   std::shared_ptr<Semaphore> Remove(sem_id id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = table_.find(id);
-    if (it == table_.end()) return nullptr;
+    std::lock_guard<std::mutex> lock(fMutex);
+    auto it = fTable.find(id);
+    if (it == fTable.end()) return nullptr;
     auto sem = std::move(it->second);
-    table_.erase(it);
+    fTable.erase(it);
     return sem;
   }
 
  private:
-  std::mutex mutex_;
-  std::unordered_map<sem_id, std::shared_ptr<Semaphore>> table_;
-  sem_id nextId_ = 1;
+  std::mutex fMutex;
+  std::unordered_map<sem_id, std::shared_ptr<Semaphore>> fTable;
+  sem_id fNextId = 1;
 };
 
 Registry &TheRegistry() {
@@ -122,7 +122,9 @@ status_t delete_sem(sem_id Sem) {
   return B_OK;
 }
 
-status_t acquire_sem(sem_id Sem) { return acquire_sem_etc(Sem, 1, 0, 0); }
+status_t acquire_sem(sem_id Sem) {
+  return acquire_sem_etc(Sem, 1, 0, 0);
+}
 
 status_t acquire_sem_etc(sem_id Sem, int32 Count, uint32 Flags, bigtime_t Timeout) {
   if (Count < 1) return B_BAD_VALUE;
@@ -184,7 +186,9 @@ status_t acquire_sem_etc(sem_id Sem, int32 Count, uint32 Flags, bigtime_t Timeou
   return B_OK;
 }
 
-status_t release_sem(sem_id Sem) { return release_sem_etc(Sem, 1, 0); }
+status_t release_sem(sem_id Sem) {
+  return release_sem_etc(Sem, 1, 0);
+}
 
 status_t release_sem_etc(sem_id Sem, int32 Count, uint32 /*Flags*/) {
   if (Count < 1) return B_BAD_VALUE;

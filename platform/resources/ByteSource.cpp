@@ -22,13 +22,13 @@ int RegularFileCheck(const struct stat &info) {
 }  // namespace
 
 bool MemoryByteSource::ReadAt(uint64_t offset, void *out, size_t length) const {
-  if (!Inside(offset, length, size_)) return false;
-  if (length > 0) std::memcpy(out, static_cast<const uint8_t *>(bytes_) + offset, length);
+  if (!Inside(offset, length, fSize)) return false;
+  if (length > 0) std::memcpy(out, static_cast<const uint8_t *>(fBytes) + offset, length);
   return true;
 }
 
 FileByteSource::~FileByteSource() {
-  if (fd_ >= 0) close(fd_);
+  if (fFd >= 0) close(fFd);
 }
 
 std::string OpenFailureText(int failure) {
@@ -48,17 +48,17 @@ int FileByteSource::Open(const std::string &path) {
     close(fd);
     return refused;
   }
-  if (fd_ >= 0) close(fd_);
-  fd_ = fd;
-  size_ = static_cast<uint64_t>(info.st_size);
+  if (fFd >= 0) close(fFd);
+  fFd = fd;
+  fSize = static_cast<uint64_t>(info.st_size);
   return 0;
 }
 
 bool FileByteSource::ReadAt(uint64_t offset, void *out, size_t length) const {
-  if (fd_ < 0 || !Inside(offset, length, size_)) return false;
+  if (fFd < 0 || !Inside(offset, length, fSize)) return false;
   auto *cursor = static_cast<char *>(out);
   while (length > 0) {
-    const ssize_t count = pread(fd_, cursor, length, static_cast<off_t>(offset));
+    const ssize_t count = pread(fFd, cursor, length, static_cast<off_t>(offset));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
     cursor += count;

@@ -20,13 +20,13 @@ class ByteSource {
 // Bytes in memory that the caller keeps alive.
 class MemoryByteSource : public ByteSource {
  public:
-  MemoryByteSource(const void *bytes, size_t size) : bytes_(bytes), size_(size) {}
-  uint64_t Size() const override { return size_; }
+  MemoryByteSource(const void *bytes, size_t size) : fBytes(bytes), fSize(size) {}
+  uint64_t Size() const override { return fSize; }
   bool ReadAt(uint64_t offset, void *out, size_t length) const override;
 
  private:
-  const void *bytes_;
-  size_t size_;
+  const void *fBytes;
+  size_t fSize;
 };
 
 // Open() refuses a path that is not a regular file.
@@ -49,12 +49,12 @@ class FileByteSource : public ByteSource {
   // device, a socket) is refused before it is opened, so no open blocks and
   // no read runs without end; the size is known before anything is read.
   int Open(const std::string &path);
-  uint64_t Size() const override { return size_; }
+  uint64_t Size() const override { return fSize; }
   bool ReadAt(uint64_t offset, void *out, size_t length) const override;
 
  private:
-  int fd_ = -1;
-  uint64_t size_ = 0;
+  int fFd = -1;
+  uint64_t fSize = 0;
 };
 
 }  // namespace resources

@@ -18,44 +18,44 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-Tokenizer::Tokenizer(const std::string &text) : text_(text) {
-  if (std::string_view(text_).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    at_ = lineStart_ = kByteOrderMark.size();
+Tokenizer::Tokenizer(const std::string &text) : fText(text) {
+  if (std::string_view(fText).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    fAt = fLineStart = kByteOrderMark.size();
   }
 }
 
 bool Tokenizer::Next(Token *token, DefinitionProblem *problem) {
-  out_ = token;
-  problem_ = problem;
+  fOut = token;
+  fProblem = problem;
   if (!SkipSpaceAndComments()) {
-    *out_ = Token{Token::Kind::kEnd, {}, {}, PositionOf(at_)};
+    *fOut = Token{Token::Kind::kEnd, {}, {}, PositionOf(fAt)};
     return true;
   }
-  const char c = text_[at_];
+  const char c = fText[fAt];
   return c == '"' ? ReadString() : c == '\'' ? ReadTypeCode() : ReadWord();
 }
 
 TextPosition Tokenizer::PositionOf(size_t at) const {
-  return TextPosition{line_, at - lineStart_ + 1};
+  return TextPosition{fLine, at - fLineStart + 1};
 }
 
 // Counts a line when the byte at `at` ends one: LF, CR, or the CR of a
 // CR LF pair (whose LF then counts nothing, but starts the next line).
 void Tokenizer::CountLineEnd(size_t at) {
-  const char c = text_[at];
+  const char c = fText[at];
   if (c != '\n' && c != '\r') return;
-  if (c == '\r' || at == 0 || text_[at - 1] != '\r') ++line_;
-  lineStart_ = at + 1;
+  if (c == '\r' || at == 0 || fText[at - 1] != '\r') ++fLine;
+  fLineStart = at + 1;
 }
 
 bool Tokenizer::SkipSpaceAndComments() {
-  while (at_ < text_.size()) {
-    const char c = text_[at_];
+  while (fAt < fText.size()) {
+    const char c = fText[fAt];
     if (c == '#') {
-      while (at_ < text_.size() && text_[at_] != '\n' && text_[at_] != '\r') ++at_;
+      while (fAt < fText.size() && fText[fAt] != '\n' && fText[fAt] != '\r') ++fAt;
     } else if (std::isspace(static_cast<unsigned char>(c))) {
-      CountLineEnd(at_);
-      ++at_;
+      CountLineEnd(fAt);
+      ++fAt;
     } else {
       return true;
     }
@@ -64,61 +64,61 @@ bool Tokenizer::SkipSpaceAndComments() {
 }
 
 bool Tokenizer::Fail(TextPosition at, const std::string &reason) {
-  *problem_ = DefinitionProblem{at, reason};
+  *fProblem = DefinitionProblem{at, reason};
   return false;
 }
 
 bool Tokenizer::ReadWord() {
-  const size_t start = at_;
-  while (at_ < text_.size()) {
-    const char c = text_[at_];
+  const size_t start = fAt;
+  while (fAt < fText.size()) {
+    const char c = fText[fAt];
     if (std::isspace(static_cast<unsigned char>(c)) || c == '"' || c == '\'' || c == '#') break;
-    ++at_;
+    ++fAt;
   }
-  *out_ = Token{Token::Kind::kWord,
-                std::string_view(text_).substr(start, at_ - start),
+  *fOut = Token{Token::Kind::kWord,
+                std::string_view(fText).substr(start, fAt - start),
                 {},
                 PositionOf(start)};
   return true;
 }
 
 bool Tokenizer::ReadTypeCode() {
-  const size_t close = text_.find('\'', at_ + 1);
-  if (close == std::string::npos || close - at_ - 1 != 4) {
-    return Fail(PositionOf(at_), "a type code is four characters between single quotes");
+  const size_t close = fText.find('\'', fAt + 1);
+  if (close == std::string::npos || close - fAt - 1 != 4) {
+    return Fail(PositionOf(fAt), "a type code is four characters between single quotes");
   }
-  *out_ = Token{
-      Token::Kind::kTypeCode, std::string_view(text_).substr(at_ + 1, 4), {}, PositionOf(at_)};
+  *fOut = Token{
+      Token::Kind::kTypeCode, std::string_view(fText).substr(fAt + 1, 4), {}, PositionOf(fAt)};
   // The code's characters may be line ends (which no code allows), but the
   // lines after it are counted all the same.
-  for (size_t at = at_ + 1; at < close; ++at) CountLineEnd(at);
-  at_ = close + 1;
+  for (size_t at = fAt + 1; at < close; ++at) CountLineEnd(at);
+  fAt = close + 1;
   return true;
 }
 
 bool Tokenizer::ReadString() {
-  const TextPosition start = PositionOf(at_);
+  const TextPosition start = PositionOf(fAt);
   std::string bytes;
-  ++at_;
-  while (at_ < text_.size() && text_[at_] != '"') {
-    CountLineEnd(at_);
-    char c = text_[at_++];
+  ++fAt;
+  while (fAt < fText.size() && fText[fAt] != '"') {
+    CountLineEnd(fAt);
+    char c = fText[fAt++];
     if (c == '\\') {
       if (!ReadEscape(&c)) return false;
     }
     bytes.push_back(c);
   }
-  if (at_ >= text_.size()) return Fail(start, "string without its closing quote");
-  ++at_;
-  *out_ = Token{Token::Kind::kString, {}, std::move(bytes), start};
+  if (fAt >= fText.size()) return Fail(start, "string without its closing quote");
+  ++fAt;
+  *fOut = Token{Token::Kind::kString, {}, std::move(bytes), start};
   return true;
 }
 
-// Reads the escape whose backslash is just behind at_.
+// Reads the escape whose backslash is just behind fAt.
 bool Tokenizer::ReadEscape(char *c) {
-  const TextPosition backslash = PositionOf(at_ - 1);
-  if (at_ >= text_.size()) return Fail(backslash, "string ends in a backslash");
-  const char kind = text_[at_++];
+  const TextPosition backslash = PositionOf(fAt - 1);
+  if (fAt >= fText.size()) return Fail(backslash, "string ends in a backslash");
+  const char kind = fText[fAt++];
   switch (kind) {
     case '\\':
     case '"':
@@ -134,10 +134,10 @@ bool Tokenizer::ReadEscape(char *c) {
       *c = '\0';
       return true;
     case 'x': {
-      const int high = at_ < text_.size() ? HexDigitValue(text_[at_]) : -1;
-      const int low = at_ + 1 < text_.size() ? HexDigitValue(text_[at_ + 1]) : -1;
+      const int high = fAt < fText.size() ? HexDigitValue(fText[fAt]) : -1;
+      const int low = fAt + 1 < fText.size() ? HexDigitValue(fText[fAt + 1]) : -1;
       if (high < 0 || low < 0) return Fail(backslash, "\\x takes two hex digits");
-      at_ += 2;
+      fAt += 2;
       *c = static_cast<char>(high * 16 + low);
       return true;
     }

@@ -60,12 +60,12 @@ class Tokenizer {
   bool ReadString();
   bool ReadEscape(char *c);
 
-  const std::string &text_;
-  size_t at_ = 0;
-  size_t line_ = 1;
-  size_t lineStart_ = 0;                  // the offset of the current line's first byte
-  Token *out_ = nullptr;                  // the token being read, during Next()
-  DefinitionProblem *problem_ = nullptr;  // where Next() reports its failure
+  const std::string &fText;
+  size_t fAt = 0;
+  size_t fLine = 1;
+  size_t fLineStart = 0;                  // the offset of the current line's first byte
+  Token *fOut = nullptr;                  // the token being read, during Next()
+  DefinitionProblem *fProblem = nullptr;  // where Next() reports its failure
 };
 
 }  // namespace resources

@@ -18,19 +18,19 @@ constexpr uint64_t kMaxNameTable = 64u << 20;
 // Decodes the fixed-size fields of ELF headers in the file's byte order.
 class ElfFields {
  public:
-  ElfFields(const uint8_t *bytes, bool bigEndian) : bytes_(bytes), big_(bigEndian) {}
+  ElfFields(const uint8_t *bytes, bool bigEndian) : fBytes(bytes), fBig(bigEndian) {}
   uint64_t Get(size_t at, size_t width) const {
     uint64_t value = 0;
     for (size_t byte = 0; byte < width; ++byte) {
-      const size_t index = big_ ? at + byte : at + width - 1 - byte;
-      value = (value << 8) | bytes_[index];
+      const size_t index = fBig ? at + byte : at + width - 1 - byte;
+      value = (value << 8) | fBytes[index];
     }
     return value;
   }
 
  private:
-  const uint8_t *bytes_;
-  bool big_;
+  const uint8_t *fBytes;
+  bool fBig;
 };
 
 // Where the fields sit in the headers of one ELF class.
@@ -53,79 +53,79 @@ struct SectionHeader {
 
 class ElfReader {
  public:
-  ElfReader(const ByteSource &file, std::string *error) : file_(file), error_(error) {}
+  ElfReader(const ByteSource &file, std::string *error) : fFile(file), fError(error) {}
 
   ElfLookup Find(const std::string &name, uint64_t *offset, uint64_t *size);
 
  private:
   ElfLookup Corrupt(const std::string &reason) {
-    *error_ = "corrupt ELF file: " + reason;
+    *fError = "corrupt ELF file: " + reason;
     return ElfLookup::kCorrupt;
   }
   bool ReadSection(uint64_t index, SectionHeader *section);
   ElfLookup ReadHeader();
 
-  const ByteSource &file_;
-  std::string *error_;
-  const ElfLayout *layout_ = nullptr;
-  bool bigEndian_ = false;
-  uint64_t sectionTable_ = 0;
-  uint64_t sectionCount_ = 0;
-  uint64_t nameSection_ = 0;
+  const ByteSource &fFile;
+  std::string *fError;
+  const ElfLayout *fLayout = nullptr;
+  bool fBigEndian = false;
+  uint64_t fSectionTable = 0;
+  uint64_t fSectionCount = 0;
+  uint64_t fNameSection = 0;
 };
 
 ElfLookup ElfReader::ReadHeader() {
   uint8_t ident[16];
-  if (!file_.ReadAt(0, ident, sizeof ident) || std::memcmp(ident, kElfMagic, 4) != 0) {
-    *error_ = "not an ELF file";
+  if (!fFile.ReadAt(0, ident, sizeof ident) || std::memcmp(ident, kElfMagic, 4) != 0) {
+    *fError = "not an ELF file";
     return ElfLookup::kNotElf;
   }
   if (ident[4] != kClass32 && ident[4] != kClass64) return Corrupt("unknown class");
   if (ident[5] != kDataLittle && ident[5] != kDataBig) return Corrupt("unknown byte order");
-  layout_ = ident[4] == kClass64 ? &kLayout64 : &kLayout32;
-  bigEndian_ = ident[5] == kDataBig;
+  fLayout = ident[4] == kClass64 ? &kLayout64 : &kLayout32;
+  fBigEndian = ident[5] == kDataBig;
 
   uint8_t header[64];
-  if (!file_.ReadAt(0, header, layout_->headerSize)) return Corrupt("truncated header");
-  const ElfFields fields(header, bigEndian_);
-  sectionTable_ = fields.Get(layout_->shoffAt, layout_->shoffWidth);
-  const uint64_t entrySize = fields.Get(layout_->shentsizeAt, 2);
-  sectionCount_ = fields.Get(layout_->shnumAt, 2);
-  nameSection_ = fields.Get(layout_->shstrndxAt, 2);
-  if (sectionTable_ == 0) return ElfLookup::kNoSection;  // no section headers at all
-  if (entrySize != layout_->sectionHeaderSize) return Corrupt("unexpected section header size");
+  if (!fFile.ReadAt(0, header, fLayout->headerSize)) return Corrupt("truncated header");
+  const ElfFields fields(header, fBigEndian);
+  fSectionTable = fields.Get(fLayout->shoffAt, fLayout->shoffWidth);
+  const uint64_t entrySize = fields.Get(fLayout->shentsizeAt, 2);
+  fSectionCount = fields.Get(fLayout->shnumAt, 2);
+  fNameSection = fields.Get(fLayout->shstrndxAt, 2);
+  if (fSectionTable == 0) return ElfLookup::kNoSection;  // no section headers at all
+  if (entrySize != fLayout->sectionHeaderSize) return Corrupt("unexpected section header size");
 
   // Large section counts and name indexes live in section 0's fields.
-  if (sectionCount_ == 0 || nameSection_ == kExtendedIndex) {
-    const bool countInFirst = sectionCount_ == 0;
+  if (fSectionCount == 0 || fNameSection == kExtendedIndex) {
+    const bool countInFirst = fSectionCount == 0;
     SectionHeader first;
-    sectionCount_ = 1;  // enough to read section 0
+    fSectionCount = 1;  // enough to read section 0
     if (!ReadSection(0, &first)) return Corrupt("section headers outside the file");
-    if (countInFirst) sectionCount_ = first.size;
-    if (nameSection_ == kExtendedIndex) nameSection_ = first.link;
+    if (countInFirst) fSectionCount = first.size;
+    if (fNameSection == kExtendedIndex) fNameSection = first.link;
   }
-  if (sectionCount_ > kMaxSections) return Corrupt("too many sections");
-  if (sectionTable_ > file_.Size() ||
-      sectionCount_ * layout_->sectionHeaderSize > file_.Size() - sectionTable_) {
+  if (fSectionCount > kMaxSections) return Corrupt("too many sections");
+  if (fSectionTable > fFile.Size() ||
+      fSectionCount * fLayout->sectionHeaderSize > fFile.Size() - fSectionTable) {
     return Corrupt("section headers outside the file");
   }
-  if (nameSection_ >= sectionCount_) return Corrupt("section name table index out of range");
+  if (fNameSection >= fSectionCount) return Corrupt("section name table index out of range");
   return ElfLookup::kFound;
 }
 
 bool ElfReader::ReadSection(uint64_t index, SectionHeader *section) {
-  if (index >= sectionCount_) return false;
+  if (index >= fSectionCount) return false;
   uint8_t bytes[64];
-  if (!file_.ReadAt(sectionTable_ + index * layout_->sectionHeaderSize, bytes,
-                    layout_->sectionHeaderSize)) {
+  if (!fFile.ReadAt(fSectionTable + index * fLayout->sectionHeaderSize, bytes,
+                    fLayout->sectionHeaderSize)) {
     return false;
   }
-  const ElfFields fields(bytes, bigEndian_);
-  section->name = static_cast<uint32_t>(fields.Get(layout_->nameAt, 4));
-  section->type = static_cast<uint32_t>(fields.Get(layout_->typeAt, 4));
-  section->link = static_cast<uint32_t>(fields.Get(layout_->linkAt, 4));
-  section->offset = fields.Get(layout_->offsetAt, layout_->wordWidth);
-  section->size = fields.Get(layout_->sizeAt, layout_->wordWidth);
+  const ElfFields fields(bytes, fBigEndian);
+  section->name = static_cast<uint32_t>(fields.Get(fLayout->nameAt, 4));
+  section->type = static_cast<uint32_t>(fields.Get(fLayout->typeAt, 4));
+  section->link = static_cast<uint32_t>(fields.Get(fLayout->linkAt, 4));
+  section->offset = fields.Get(fLayout->offsetAt, fLayout->wordWidth);
+  section->size = fields.Get(fLayout->sizeAt, fLayout->wordWidth);
   return true;
 }
 
@@ -134,17 +134,17 @@ ElfLookup ElfReader::Find(const std::string &name, uint64_t *offset, uint64_t *s
   if (header != ElfLookup::kFound) return header;
 
   SectionHeader names;
-  if (!ReadSection(nameSection_, &names)) return Corrupt("section headers outside the file");
-  if (names.size > kMaxNameTable || names.offset > file_.Size() ||
-      names.size > file_.Size() - names.offset) {
+  if (!ReadSection(fNameSection, &names)) return Corrupt("section headers outside the file");
+  if (names.size > kMaxNameTable || names.offset > fFile.Size() ||
+      names.size > fFile.Size() - names.offset) {
     return Corrupt("section name table outside the file");
   }
   std::vector<char> table(static_cast<size_t>(names.size));
-  if (!file_.ReadAt(names.offset, table.data(), table.size())) {
+  if (!fFile.ReadAt(names.offset, table.data(), table.size())) {
     return Corrupt("section name table unreadable");
   }
 
-  for (uint64_t index = 0; index < sectionCount_; ++index) {
+  for (uint64_t index = 0; index < fSectionCount; ++index) {
     SectionHeader section;
     if (!ReadSection(index, &section)) return Corrupt("section headers outside the file");
     if (section.name >= table.size()) return Corrupt("section name outside the name table");
@@ -159,7 +159,7 @@ ElfLookup ElfReader::Find(const std::string &name, uint64_t *offset, uint64_t *s
       continue;
     }
     if (section.type == kSectionNoBits) return Corrupt("section " + name + " has no contents");
-    if (section.offset > file_.Size() || section.size > file_.Size() - section.offset) {
+    if (section.offset > fFile.Size() || section.size > fFile.Size() - section.offset) {
       return Corrupt("section " + name + " runs past the end of the file");
     }
     *offset = section.offset;

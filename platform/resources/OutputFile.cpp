@@ -28,19 +28,19 @@ std::string RandomSuffix() {
 }  // namespace
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) close(fd_);
-  if (!committed_ && !temporary_.empty()) unlink(temporary_.c_str());
+  if (fFd >= 0) close(fFd);
+  if (!fCommitted && !fTemporary.empty()) unlink(fTemporary.c_str());
 }
 
 int OutputFile::Open(const std::string &path) {
-  if (fd_ >= 0 || committed_) return EBUSY;
-  path_ = path;
+  if (fFd >= 0 || fCommitted) return EBUSY;
+  fPath = path;
   struct stat info;
   const bool exists = lstat(path.c_str(), &info) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && !S_ISREG(info.st_mode)) {
-    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-    return fd_ >= 0 ? 0 : errno;
+    fFd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    return fFd >= 0 ? 0 : errno;
   }
   // Replacing a file, the temporary one starts with no permission for
   // others; fchmod() gives it the old file's once it is ours.
@@ -48,9 +48,9 @@ int OutputFile::Open(const std::string &path) {
   if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
     // Keeps the old file's owner where allowed (root, or a group of ours);
     // where not, the new file is ours, as it would be had there been none.
-    (void)fchown(fd_, info.st_uid, info.st_gid);
+    (void)fchown(fFd, info.st_uid, info.st_gid);
   }
-  if (exists && fchmod(fd_, info.st_mode & 0777) != 0) return errno;
+  if (exists && fchmod(fFd, info.st_mode & 0777) != 0) return errno;
   return 0;
 }
 
@@ -62,9 +62,9 @@ int OutputFile::OpenTemporary(const std::string &path, unsigned createMode) {
   const std::string name = path.substr(folder.size()).substr(0, NAME_MAX - kSuffixLength - 2);
   for (int tries = 0; tries < kTemporaryTries; ++tries) {
     std::string temporary = folder + "." + name + "." + RandomSuffix();
-    fd_ = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, createMode);
-    if (fd_ >= 0) {
-      temporary_ = std::move(temporary);
+    fFd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, createMode);
+    if (fFd >= 0) {
+      fTemporary = std::move(temporary);
       return 0;
     }
     if (errno != EEXIST) return errno;
@@ -73,10 +73,10 @@ int OutputFile::OpenTemporary(const std::string &path, unsigned createMode) {
 }
 
 int OutputFile::Write(const void *bytes, size_t size) {
-  if (fd_ < 0) return EBADF;
+  if (fFd < 0) return EBADF;
   const auto *cursor = static_cast<const char *>(bytes);
   while (size > 0) {
-    const ssize_t count = write(fd_, cursor, size);
+    const ssize_t count = write(fFd, cursor, size);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return errno;
     if (count == 0) return EIO;
@@ -87,15 +87,15 @@ int OutputFile::Write(const void *bytes, size_t size) {
 }
 
 int OutputFile::Commit() {
-  if (fd_ < 0) return EBADF;
-  const bool inPlace = temporary_.empty();
+  if (fFd < 0) return EBADF;
+  const bool inPlace = fTemporary.empty();
   // A FIFO or a device written in place may not be one that syncs.
-  if (fsync(fd_) != 0 && !(inPlace && (errno == EINVAL || errno == EROFS))) return errno;
-  const int fd = fd_;
-  fd_ = -1;
+  if (fsync(fFd) != 0 && !(inPlace && (errno == EINVAL || errno == EROFS))) return errno;
+  const int fd = fFd;
+  fFd = -1;
   if (close(fd) != 0) return errno;
-  if (!inPlace && rename(temporary_.c_str(), path_.c_str()) != 0) return errno;
-  committed_ = true;
+  if (!inPlace && rename(fTemporary.c_str(), fPath.c_str()) != 0) return errno;
+  fCommitted = true;
   return 0;
 }
 

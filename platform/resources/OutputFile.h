@@ -33,10 +33,10 @@ class OutputFile {
  private:
   int OpenTemporary(const std::string &path, unsigned createMode);  // the umask applies
 
-  std::string path_;
-  std::string temporary_;  // empty when writing in place
-  int fd_ = -1;
-  bool committed_ = false;
+  std::string fPath;
+  std::string fTemporary;  // empty when writing in place
+  int fFd = -1;
+  bool fCommitted = false;
 };
 
 }  // namespace resources

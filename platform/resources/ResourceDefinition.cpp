@@ -74,34 +74,34 @@ class DefinitionParser {
  public:
   DefinitionParser(const DefinitionSource &source, std::vector<ResourceEntry> *entries,
                    std::vector<std::string> *filesRead, std::string *error)
-      : source_(source),
-        entries_(entries),
-        filesRead_(filesRead),
-        error_(error),
-        tokenizer_(source.text) {}
+      : fSource(source),
+        fEntries(entries),
+        fFilesRead(filesRead),
+        fError(error),
+        fTokenizer(source.text) {}
 
   bool Parse() {
     Advance();
     while (Peek().kind != Token::Kind::kEnd) {
       if (!ParseEntry()) return false;
     }
-    return !tokenFailed_ || Fail(current_.at, "");
+    return !fTokenFailed || Fail(fCurrent.at, "");
   }
 
  private:
   // The token ahead. Next() hands it over and reads the one after it; the
   // reference Peek() gives changes then.
-  const Token &Peek() const { return current_; }
+  const Token &Peek() const { return fCurrent; }
   Token Next() {
-    Token token = std::move(current_);
+    Token token = std::move(fCurrent);
     Advance();
     return token;
   }
   void Advance() {
-    if (tokenFailed_) return;
-    if (!tokenizer_.Next(&current_, &tokenProblem_)) {
-      tokenFailed_ = true;
-      current_ = Token{Token::Kind::kEnd, {}, {}, tokenProblem_.at};
+    if (fTokenFailed) return;
+    if (!fTokenizer.Next(&fCurrent, &fTokenProblem)) {
+      fTokenFailed = true;
+      fCurrent = Token{Token::Kind::kEnd, {}, {}, fTokenProblem.at};
     }
   }
   bool PeekWord(std::string_view word) const {
@@ -112,8 +112,8 @@ class DefinitionParser {
   // error is then the tokenizer's, whatever the parser expected there.
   // Errors quote at most an excerpt of a token, and are made printable.
   bool Fail(TextPosition at, const std::string &reason) {
-    const DefinitionProblem problem = tokenFailed_ ? tokenProblem_ : DefinitionProblem{at, reason};
-    *error_ = PrintableText(source_.name + ":" + std::to_string(problem.at.line) + ":" +
+    const DefinitionProblem problem = fTokenFailed ? fTokenProblem : DefinitionProblem{at, reason};
+    *fError = PrintableText(fSource.name + ":" + std::to_string(problem.at.line) + ":" +
                             std::to_string(problem.at.column) + ": " + problem.reason);
     return false;
   }
@@ -184,16 +184,16 @@ class DefinitionParser {
   }
 
   bool Add(TextPosition at, ResourceEntry entry) {
-    if (!ids_.insert({entry.type, entry.id}).second) {
+    if (!fIds.insert({entry.type, entry.id}).second) {
       return Fail(at,
                   "a second resource " + TypeCodeText(entry.type) + " " + std::to_string(entry.id));
     }
-    if (!entry.name.empty() && !names_.insert({entry.type, entry.name}).second) {
+    if (!entry.name.empty() && !fNames.insert({entry.type, entry.name}).second) {
       return Fail(at, "a second resource " + TypeCodeText(entry.type) + " named \"" +
                           Excerpt(entry.name) + "\"");
     }
-    blobBytes_ += EntryBlobBytes(entry);
-    entries_->push_back(std::move(entry));
+    fBlobBytes += EntryBlobBytes(entry);
+    fEntries->push_back(std::move(entry));
     return true;
   }
 
@@ -260,8 +260,8 @@ class DefinitionParser {
     std::string path;
     if (!ExpectString(&path, "a quoted file name")) return false;
     if (path.find('\0') != std::string::npos) return Fail(where, "a file name holds a zero");
-    if (!path.empty() && path[0] != '/' && !source_.baseFolder.empty()) {
-      path = source_.baseFolder + "/" + path;
+    if (!path.empty() && path[0] != '/' && !fSource.baseFolder.empty()) {
+      path = fSource.baseFolder + "/" + path;
     }
     if (path.size() >= PATH_MAX) {
       return Fail(where, "the file name is longer than " + std::to_string(PATH_MAX - 1) + " bytes");
@@ -274,7 +274,7 @@ class DefinitionParser {
     if (const int failure = file.Open(path)) {
       return Fail(where, "cannot read " + path + ": " + OpenFailureText(failure));
     }
-    const uint64_t used = blobBytes_ + data->size();
+    const uint64_t used = fBlobBytes + data->size();
     if (used > kMaxBlobSize || file.Size() > kMaxBlobSize - used) {
       return Fail(where, "cannot read " + path + ": its " + std::to_string(file.Size()) +
                              " bytes would make the resources larger than 4 GiB");
@@ -287,7 +287,7 @@ class DefinitionParser {
       return Fail(where, "cannot read " + path + ": " +
                              (failure != 0 ? std::strerror(failure) : "it got shorter while read"));
     }
-    filesRead_->push_back(path);
+    fFilesRead->push_back(path);
     return true;
   }
 
@@ -369,17 +369,17 @@ class DefinitionParser {
     return true;
   }
 
-  const DefinitionSource &source_;
-  std::vector<ResourceEntry> *entries_;
-  std::vector<std::string> *filesRead_;
-  std::string *error_;
-  Tokenizer tokenizer_;
-  Token current_;
-  bool tokenFailed_ = false;
-  DefinitionProblem tokenProblem_;        // what the tokenizer found wrong, once it has failed
-  uint64_t blobBytes_ = kBlobHeaderSize;  // the entries so far would take at most this
-  std::set<std::pair<type_code, int32>> ids_;
-  std::set<std::pair<type_code, std::string>> names_;
+  const DefinitionSource &fSource;
+  std::vector<ResourceEntry> *fEntries;
+  std::vector<std::string> *fFilesRead;
+  std::string *fError;
+  Tokenizer fTokenizer;
+  Token fCurrent;
+  bool fTokenFailed = false;
+  DefinitionProblem fTokenProblem;        // what the tokenizer found wrong, once it has failed
+  uint64_t fBlobBytes = kBlobHeaderSize;  // the entries so far would take at most this
+  std::set<std::pair<type_code, int32>> fIds;
+  std::set<std::pair<type_code, std::string>> fNames;
 };
 
 }  // namespace

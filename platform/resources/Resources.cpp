@@ -42,9 +42,9 @@ BResources::BResources(const char *path) {
 BResources::~BResources() = default;
 
 status_t BResources::Fail(status_t status, const std::string &text) {
-  entries_.clear();
-  status_ = status;
-  errorText_ = text;
+  fEntries.clear();
+  fStatus = status;
+  fErrorText = text;
   return status;
 }
 
@@ -69,8 +69,8 @@ status_t BResources::Read(const std::string &name) {
     case resources::ElfLookup::kFound:
       break;
     case resources::ElfLookup::kNoSection:
-      status_ = B_OK;  // a program without resources
-      return status_;
+      fStatus = B_OK;  // a program without resources
+      return fStatus;
     case resources::ElfLookup::kNotElf:
       return Fail(B_BAD_TYPE, name + ": " + why);
     case resources::ElfLookup::kCorrupt:
@@ -81,11 +81,11 @@ status_t BResources::Read(const std::string &name) {
   if (!file.ReadAt(offset, blob.data(), blob.size())) {
     return Fail(B_IO_ERROR, name + ": cannot read the resources");
   }
-  if (!resources::DecodeResources(blob.data(), blob.size(), &entries_, &why)) {
+  if (!resources::DecodeResources(blob.data(), blob.size(), &fEntries, &why)) {
     return Fail(B_BAD_VALUE, name + ": " + why);
   }
-  status_ = B_OK;
-  return status_;
+  fStatus = B_OK;
+  return fStatus;
 }
 
 status_t BResources::SetToRunningProgram() {
@@ -93,19 +93,19 @@ status_t BResources::SetToRunningProgram() {
 }
 
 void BResources::Unset() {
-  entries_.clear();
-  errorText_.clear();
-  status_ = B_ERROR;
+  fEntries.clear();
+  fErrorText.clear();
+  fStatus = B_ERROR;
 }
 
 int32 BResources::CountResources() const {
-  return static_cast<int32>(entries_.size());
+  return static_cast<int32>(fEntries.size());
 }
 
 bool BResources::GetResourceInfo(int32 index, type_code *typeFound, int32 *idFound,
                                  const char **nameFound, size_t *lengthFound) const {
-  if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return false;
-  const ResourceEntry &entry = entries_[static_cast<size_t>(index)];
+  if (index < 0 || static_cast<size_t>(index) >= fEntries.size()) return false;
+  const ResourceEntry &entry = fEntries[static_cast<size_t>(index)];
   if (typeFound != nullptr) *typeFound = entry.type;
   if (idFound != nullptr) *idFound = entry.id;
   if (nameFound != nullptr) *nameFound = entry.name.c_str();
@@ -114,7 +114,7 @@ bool BResources::GetResourceInfo(int32 index, type_code *typeFound, int32 *idFou
 }
 
 const ResourceEntry *BResources::Find(type_code type, int32 id) const {
-  for (const ResourceEntry &entry : entries_) {
+  for (const ResourceEntry &entry : fEntries) {
     if (entry.type == type && entry.id == id) return &entry;
   }
   return nullptr;
@@ -122,7 +122,7 @@ const ResourceEntry *BResources::Find(type_code type, int32 id) const {
 
 const ResourceEntry *BResources::Find(type_code type, const char *name) const {
   if (name == nullptr || *name == '\0') return nullptr;  // an empty name names nothing
-  for (const ResourceEntry &entry : entries_) {
+  for (const ResourceEntry &entry : fEntries) {
     if (entry.type == type && entry.name == name) return &entry;
   }
   return nullptr;

@@ -34,8 +34,8 @@ class BResources {
   // The same for the running program's own file (/proc/self/exe).
   status_t SetToRunningProgram();
   void Unset();
-  status_t InitCheck() const { return status_; }
-  const std::string &ErrorText() const { return errorText_; }
+  status_t InitCheck() const { return fStatus; }
+  const std::string &ErrorText() const { return fErrorText; }
 
   int32 CountResources() const;
   // Fills whichever of the outputs are not null; false past the last index.
@@ -55,9 +55,9 @@ class BResources {
   status_t Read(const std::string &name);  // SetTo() once the name is known
   status_t Fail(status_t status, const std::string &text);
 
-  status_t status_ = B_ERROR;  // B_ERROR until set to a file
-  std::string errorText_;
-  std::vector<resources::ResourceEntry> entries_;
+  status_t fStatus = B_ERROR;  // B_ERROR until set to a file
+  std::string fErrorText;
+  std::vector<resources::ResourceEntry> fEntries;
 };
 
 #endif  // PLATFORM_RESOURCES_RESOURCES_H

@@ -96,10 +96,10 @@ int32_t AtLeastOne(int32_t value) {
 }  // namespace
 
 SdlDisplay::SdlDisplay()
-    : requests_([this] {
+    : fRequests([this] {
         SDL_Event wake;
         SDL_zero(wake);
-        wake.type = wakeEventType_;
+        wake.type = fWakeEventType;
         return SDL_PushEvent(&wake) == 1;
       }) {}
 
@@ -119,24 +119,24 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string *error) {
 
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
   ProgramIdentity identity = ReadProgramIdentity();
-  display->applicationName_ = std::move(identity.signature);
-  display->programIcon_ = std::move(identity.icon);
+  display->fApplicationName = std::move(identity.signature);
+  display->fProgramIcon = std::move(identity.icon);
   std::promise<std::string> started;
   std::future<std::string> startResult = started.get_future();
-  display->thread_ = std::thread(&SdlDisplay::Run, display.get(), std::move(started));
+  display->fThread = std::thread(&SdlDisplay::Run, display.get(), std::move(started));
   reason = startResult.get();
   if (reason.empty()) return display;
 
-  display->thread_.join();  // Run has returned after failing to start
+  display->fThread.join();  // Run has returned after failing to start
   display.reset();
   if (error != nullptr) *error = reason;
   return nullptr;
 }
 
 SdlDisplay::~SdlDisplay() {
-  if (thread_.joinable()) {
-    Post([this] { quitRequested_ = true; });
-    thread_.join();
+  if (fThread.joinable()) {
+    Post([this] { fQuitRequested = true; });
+    fThread.join();
   }
   gDisplayOpen = false;
 }
@@ -144,7 +144,7 @@ SdlDisplay::~SdlDisplay() {
 // ---- The display thread ----
 
 void SdlDisplay::Run(std::promise<std::string> started) {
-  threadId_ = std::this_thread::get_id();
+  fThreadId = std::this_thread::get_id();
   std::string error;
   if (!StartSdl(&error)) {
     started.set_value(error);
@@ -152,7 +152,7 @@ void SdlDisplay::Run(std::promise<std::string> started) {
   }
   started.set_value(std::string());
 
-  while (!quitRequested_) {
+  while (!fQuitRequested) {
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) {
       SDL_Delay(10);  // an error from the event queue: do not spin on it
@@ -192,10 +192,10 @@ bool SdlDisplay::StartSdl(std::string *error) {
   }
   if (std::strcmp(driver, "x11") == 0) {
     InstallX11ErrorHandler();
-    x11_.Open();  // without it the clipboard is read through SDL
+    fX11.Open();  // without it the clipboard is read through SDL
   }
-  wakeEventType_ = SDL_RegisterEvents(1);
-  if (wakeEventType_ == static_cast<Uint32>(-1)) {
+  fWakeEventType = SDL_RegisterEvents(1);
+  if (fWakeEventType == static_cast<Uint32>(-1)) {
     *error = kErrorPrefix + std::string("SDL has no user event left");
     SDL_Quit();
     return false;
@@ -206,20 +206,20 @@ bool SdlDisplay::StartSdl(std::string *error) {
 
 void SdlDisplay::StopSdl() {
   {
-    std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
-    sinks_.clear();
+    std::lock_guard<std::recursive_mutex> lock(fSinkMutex);
+    fSinks.clear();
   }
   {
-    std::lock_guard<std::mutex> lock(frameMutex_);
-    pendingFrames_.clear();
+    std::lock_guard<std::mutex> lock(fFrameMutex);
+    fPendingFrames.clear();
   }
-  for (auto &entry : windows_) SDL_DestroyWindow(entry.second.window);
-  windows_.clear();
+  for (auto &entry : fWindows) SDL_DestroyWindow(entry.second.window);
+  fWindows.clear();
   SDL_Quit();
 }
 
 void SdlDisplay::HandleSdlEvent(const SDL_Event &sdlEvent) {
-  if (sdlEvent.type == wakeEventType_) {
+  if (sdlEvent.type == fWakeEventType) {
     RunRequests();
     return;
   }
@@ -229,7 +229,7 @@ void SdlDisplay::HandleSdlEvent(const SDL_Event &sdlEvent) {
   }
   if (sdlEvent.type == SDL_MOUSEBUTTONDOWN) HandleClick(sdlEvent.button.windowID);
   Event event;
-  if (TranslateInputEvent(sdlEvent, &input_, &event)) Deliver(event);
+  if (TranslateInputEvent(sdlEvent, &fInput, &event)) Deliver(event);
 }
 
 void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent &windowEvent) {
@@ -297,19 +297,19 @@ void SdlDisplay::DeliverCloseRequest(const NativeWindow &native, WindowId id) {
 }
 
 void SdlDisplay::RunRequests() {
-  for (SdlRequestQueue::Request &request : requests_.TakeAll()) request();
+  for (SdlRequestQueue::Request &request : fRequests.TakeAll()) request();
 }
 
 void SdlDisplay::Deliver(const Event &event) {
-  std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
-  auto found = sinks_.find(event.window);
-  if (found != sinks_.end()) found->second->HandleDisplayEvent(event);
+  std::lock_guard<std::recursive_mutex> lock(fSinkMutex);
+  auto found = fSinks.find(event.window);
+  if (found != fSinks.end()) found->second->HandleDisplayEvent(event);
 }
 
 // ---- Requests ----
 
 void SdlDisplay::Post(SdlRequestQueue::Request request) {
-  requests_.Post(std::move(request));
+  fRequests.Post(std::move(request));
 }
 
 template <typename Result, typename Work>
@@ -322,18 +322,18 @@ Result SdlDisplay::Call(Work work) {
 }
 
 bool SdlDisplay::OnDisplayThread() const {
-  return std::this_thread::get_id() == threadId_;
+  return std::this_thread::get_id() == fThreadId;
 }
 
 SdlDisplay::NativeWindow *SdlDisplay::FindWindow(WindowId id) {
-  auto found = windows_.find(id);
-  return found == windows_.end() ? nullptr : &found->second;
+  auto found = fWindows.find(id);
+  return found == fWindows.end() ? nullptr : &found->second;
 }
 
 void SdlDisplay::SetApplicationName(const std::string &signature) {
   Post([this, signature] {
-    applicationName_ = signature;
-    for (auto &entry : windows_) SetX11WindowClass(entry.second.window, signature);
+    fApplicationName = signature;
+    for (auto &entry : fWindows) SetX11WindowClass(entry.second.window, signature);
   });
 }
 
@@ -353,9 +353,9 @@ WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &windowSpec, EventSink 
     SDL_SetWindowMaximumSize(window, AtLeastOne(windowSpec.maxWidth),
                              AtLeastOne(windowSpec.maxHeight));
   }
-  SetX11WindowClass(window, applicationName_);
+  SetX11WindowClass(window, fApplicationName);
   SetX11WindowName(window, windowSpec.title);
-  if (!programIcon_.empty()) ApplyIcon(window, programIcon_.data());
+  if (!fProgramIcon.empty()) ApplyIcon(window, fProgramIcon.data());
   if (windowSpec.kind == WindowKind::kModal) {
     MarkX11Dialog(window, nullptr);
   } else if (windowSpec.kind == WindowKind::kNormal) {
@@ -372,25 +372,25 @@ WindowId SdlDisplay::CreateNativeWindow(const WindowSpec &windowSpec, EventSink 
   native.height = height;
   native.x = windowSpec.x;
   native.y = windowSpec.y;
-  windows_[id] = std::move(native);
+  fWindows[id] = std::move(native);
   {
-    std::lock_guard<std::mutex> lock(frameMutex_);
-    pendingFrames_[id] = PendingFrame();
+    std::lock_guard<std::mutex> lock(fFrameMutex);
+    fPendingFrames[id] = PendingFrame();
   }
-  std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
-  sinks_[id] = sink;
+  std::lock_guard<std::recursive_mutex> lock(fSinkMutex);
+  fSinks[id] = sink;
   return id;
 }
 
 void SdlDisplay::DestroyWindow(WindowId window) {
   {
     // Waits for a sink call in progress; afterwards the sink is never called.
-    std::lock_guard<std::recursive_mutex> lock(sinkMutex_);
-    sinks_.erase(window);
+    std::lock_guard<std::recursive_mutex> lock(fSinkMutex);
+    fSinks.erase(window);
   }
   {
-    std::lock_guard<std::mutex> lock(frameMutex_);
-    pendingFrames_.erase(window);
+    std::lock_guard<std::mutex> lock(fFrameMutex);
+    fPendingFrames.erase(window);
   }
   Post([this, window] { DestroyNativeWindow(window); });
 }
@@ -401,7 +401,7 @@ void SdlDisplay::DestroyNativeWindow(WindowId id) {
   const bool hadFocusToGive = native->shown && !native->popUp;
   const WindowId parent = native->modalParent;
   SDL_DestroyWindow(native->window);
-  windows_.erase(id);
+  fWindows.erase(id);
   ForgetFocus(id);
   if (hadFocusToGive) ReturnFocus(parent);
 }
@@ -501,9 +501,9 @@ SdlDisplay::NativeWindow *SdlDisplay::FrontDialogOf(WindowId id) {
   NativeWindow *front = nullptr;
   // Each step goes one dialog further; a chain is at most as long as the
   // table, which also ends a cycle of parents.
-  for (size_t step = 0; step < windows_.size(); ++step) {
+  for (size_t step = 0; step < fWindows.size(); ++step) {
     NativeWindow *dialog = nullptr;
-    for (auto &entry : windows_) {
+    for (auto &entry : fWindows) {
       if (entry.second.modal && entry.second.shown && entry.second.modalParent == id) {
         dialog = &entry.second;
         id = entry.first;
@@ -528,19 +528,19 @@ void SdlDisplay::HandleClick(WindowId id) {
 
 void SdlDisplay::HandleFocusGained(WindowId id) {
   ForgetFocus(id);
-  focusOrder_.push_back(id);
+  fFocusOrder.push_back(id);
   if (NativeWindow *dialog = FrontDialogOf(id)) Raise(dialog);
 }
 
 void SdlDisplay::ForgetFocus(WindowId id) {
-  focusOrder_.erase(std::remove(focusOrder_.begin(), focusOrder_.end(), id), focusOrder_.end());
+  fFocusOrder.erase(std::remove(fFocusOrder.begin(), fFocusOrder.end(), id), fFocusOrder.end());
 }
 
 void SdlDisplay::ReturnFocus(WindowId preferred) {
   NativeWindow *target = FindWindow(preferred);
   if (target == nullptr || !target->shown) {
     target = nullptr;
-    for (auto last = focusOrder_.rbegin(); last != focusOrder_.rend() && target == nullptr;
+    for (auto last = fFocusOrder.rbegin(); last != fFocusOrder.rend() && target == nullptr;
          ++last) {
       NativeWindow *candidate = FindWindow(*last);
       if (candidate != nullptr && candidate->shown && !candidate->popUp) {
@@ -565,9 +565,9 @@ void SdlDisplay::PresentFrame(WindowId window, const uint32_t *pixels, int32_t w
   }
   bool needsRequest = false;
   {
-    std::lock_guard<std::mutex> lock(frameMutex_);
-    auto found = pendingFrames_.find(window);
-    if (found == pendingFrames_.end()) return;
+    std::lock_guard<std::mutex> lock(fFrameMutex);
+    auto found = fPendingFrames.find(window);
+    if (found == fPendingFrames.end()) return;
     PendingFrame &pending = found->second;
     pending.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     const auto *source = reinterpret_cast<const unsigned char *>(pixels);
@@ -588,9 +588,9 @@ void SdlDisplay::TakePendingFrame(WindowId id) {
   NativeWindow *native = FindWindow(id);
   if (native == nullptr) return;
   {
-    std::lock_guard<std::mutex> lock(frameMutex_);
-    auto found = pendingFrames_.find(id);
-    if (found == pendingFrames_.end() || !found->second.queued) return;
+    std::lock_guard<std::mutex> lock(fFrameMutex);
+    auto found = fPendingFrames.find(id);
+    if (found == fPendingFrames.end() || !found->second.queued) return;
     PendingFrame &pending = found->second;
     // Swapping hands the old buffer back for the next frame's copy.
     native->frame.swap(pending.pixels);
@@ -662,14 +662,14 @@ bool SdlDisplay::ReadSelectionText(X11Connection::Selection which, std::string *
   // A round trip first: a text this program put on the clipboard before
   // is SDL's to give, and SDL's requests go out to the server with it.
   const bool throughX11 = Call<bool>([this] {
-    if (!x11_.IsOpen()) return false;
+    if (!fX11.IsOpen()) return false;
     SDL_PumpEvents();
     return true;
   });
   // When this program owns the clipboard, the display thread answers the
   // request: it must not be the thread that waits for the answer.
   if (throughX11 && !OnDisplayThread()) {
-    return x11_.ReadClipboard(kMaxClipboardBytes, utf8, which) !=
+    return fX11.ReadClipboard(kMaxClipboardBytes, utf8, which) !=
            X11Connection::ClipboardRead::kFailed;
   }
   *utf8 = Call<std::string>([which] {
@@ -685,7 +685,7 @@ bool SdlDisplay::ReadSelectionText(X11Connection::Selection which, std::string *
 }
 
 void SdlDisplay::Beep() {
-  x11_.Bell();
+  fX11.Bell();
 }
 
 void SdlDisplay::ScreenSize(int32_t *width, int32_t *height) {

@@ -17,7 +17,7 @@
 // program's icon from them.
 //
 // Frames: PresentFrame() copies the pixels into the window's pending frame
-// under frameMutex_ and queues at most one present request per window. The
+// under fFrameMutex and queues at most one present request per window. The
 // display thread keeps the last frame it showed to repaint exposed windows
 // without asking the window's thread.
 //
@@ -97,7 +97,7 @@ class SdlDisplay : public Display {
  private:
   // The clipboard's or the primary selection's text (ReadClipboardText()).
   bool ReadSelectionText(X11Connection::Selection which, std::string *utf8);
-  // A frame waiting for the display thread. Guarded by frameMutex_.
+  // A frame waiting for the display thread. Guarded by fFrameMutex.
   struct PendingFrame {
     std::vector<uint32_t> pixels;  // width * height, rows packed
     int32_t width = 0, height = 0;
@@ -124,7 +124,7 @@ class SdlDisplay : public Display {
 
   // Display thread: initialises SDL, tells Open() how that went (an empty
   // text for success), then handles events and requests until
-  // quitRequested_.
+  // fQuitRequested.
   void Run(std::promise<std::string> started);
   bool StartSdl(std::string *error);
   void StopSdl();
@@ -159,29 +159,29 @@ class SdlDisplay : public Display {
   void Repaint(NativeWindow *native);
   static void ApplyIcon(SDL_Window *window, const uint32_t *argb32x32);
 
-  SdlRequestQueue requests_;
-  uint32_t wakeEventType_ = 0;  // written before the thread accepts requests
-  std::thread thread_;
-  std::thread::id threadId_;    // written by the thread before it accepts requests
-  bool quitRequested_ = false;  // display thread only
+  SdlRequestQueue fRequests;
+  uint32_t fWakeEventType = 0;  // written before the thread accepts requests
+  std::thread fThread;
+  std::thread::id fThreadId;    // written by the thread before it accepts requests
+  bool fQuitRequested = false;  // display thread only
 
-  std::string applicationName_;               // display thread only
-  std::vector<uint32_t> programIcon_;         // 32 x 32 ARGB or empty; set before the thread starts
-  std::map<WindowId, NativeWindow> windows_;  // display thread only
-  InputState input_;                          // display thread only
-  std::vector<WindowId> focusOrder_;          // display thread only; last focused at the back
+  std::string fApplicationName;               // display thread only
+  std::vector<uint32_t> fProgramIcon;         // 32 x 32 ARGB or empty; set before the thread starts
+  std::map<WindowId, NativeWindow> fWindows;  // display thread only
+  InputState fInput;                          // display thread only
+  std::vector<WindowId> fFocusOrder;          // display thread only; last focused at the back
 
   // Held while a sink runs. Recursive: a sink may destroy its own window
-  // on the display thread. Lock order: a running sink may take frameMutex_
+  // on the display thread. Lock order: a running sink may take fFrameMutex
   // or the request queue's mutex (by presenting or posting); nothing takes
-  // sinkMutex_ while holding either.
-  std::recursive_mutex sinkMutex_;
-  std::map<WindowId, EventSink *> sinks_;  // guarded by sinkMutex_
+  // fSinkMutex while holding either.
+  std::recursive_mutex fSinkMutex;
+  std::map<WindowId, EventSink *> fSinks;  // guarded by fSinkMutex
 
-  X11Connection x11_;  // opened by the display thread at start on X11; thread-safe
+  X11Connection fX11;  // opened by the display thread at start on X11; thread-safe
 
-  std::mutex frameMutex_;
-  std::map<WindowId, PendingFrame> pendingFrames_;  // guarded by frameMutex_; live windows only
+  std::mutex fFrameMutex;
+  std::map<WindowId, PendingFrame> fPendingFrames;  // guarded by fFrameMutex; live windows only
 };
 
 // The screen, for a program to install as its display: SdlDisplay::Open().

@@ -4,19 +4,19 @@
 
 namespace display {
 
-SdlRequestQueue::SdlRequestQueue(WakeFunction wake) : wake_(std::move(wake)) {}
+SdlRequestQueue::SdlRequestQueue(WakeFunction wake) : fWake(std::move(wake)) {}
 
 void SdlRequestQueue::Post(Request request) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  requests_.push_back(std::move(request));
+  std::lock_guard<std::mutex> lock(fMutex);
+  fRequests.push_back(std::move(request));
   // If waking failed, the next Post tries again; the requests stay queued.
-  if (!wakePending_) wakePending_ = wake_();
+  if (!fWakePending) fWakePending = fWake();
 }
 
 std::deque<SdlRequestQueue::Request> SdlRequestQueue::TakeAll() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  wakePending_ = false;
-  return std::exchange(requests_, {});
+  std::lock_guard<std::mutex> lock(fMutex);
+  fWakePending = false;
+  return std::exchange(fRequests, {});
 }
 
 }  // namespace display

@@ -27,10 +27,10 @@ class SdlRequestQueue {
   std::deque<Request> TakeAll();
 
  private:
-  WakeFunction wake_;
-  std::mutex mutex_;
-  std::deque<Request> requests_;  // guarded by mutex_
-  bool wakePending_ = false;      // guarded by mutex_: a wake is on its way
+  WakeFunction fWake;
+  std::mutex fMutex;
+  std::deque<Request> fRequests;  // guarded by fMutex
+  bool fWakePending = false;      // guarded by fMutex: a wake is on its way
 };
 
 }  // namespace display

@@ -150,27 +150,27 @@ X11Connection::ClipboardRead FetchText(::Display *connection, ::Window window, c
 }  // namespace
 
 X11Connection::~X11Connection() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (connection_ != nullptr) XCloseDisplay(connection_);
+  std::lock_guard<std::mutex> lock(fMutex);
+  if (fConnection != nullptr) XCloseDisplay(fConnection);
 }
 
 bool X11Connection::Open() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (connection_ == nullptr) connection_ = XOpenDisplay(nullptr);
-  return connection_ != nullptr;
+  std::lock_guard<std::mutex> lock(fMutex);
+  if (fConnection == nullptr) fConnection = XOpenDisplay(nullptr);
+  return fConnection != nullptr;
 }
 
 bool X11Connection::IsOpen() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return connection_ != nullptr;
+  std::lock_guard<std::mutex> lock(fMutex);
+  return fConnection != nullptr;
 }
 
 X11Connection::ClipboardRead X11Connection::ReadClipboard(size_t maxBytes, std::string *utf8,
                                                           Selection which) {
   utf8->clear();
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (connection_ == nullptr) return ClipboardRead::kFailed;
-  ::Display *connection = connection_;
+  std::lock_guard<std::mutex> lock(fMutex);
+  if (fConnection == nullptr) return ClipboardRead::kFailed;
+  ::Display *connection = fConnection;
   const Atoms atoms(connection);
   const Atom selection =
       which == Selection::kPrimary ? static_cast<Atom>(XA_PRIMARY) : atoms.clipboard;
@@ -202,10 +202,10 @@ X11Connection::ClipboardRead X11Connection::ReadClipboard(size_t maxBytes, std::
 }
 
 void X11Connection::Bell() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (connection_ == nullptr) return;
-  XBell(connection_, 0);
-  XFlush(connection_);
+  std::lock_guard<std::mutex> lock(fMutex);
+  if (fConnection == nullptr) return;
+  XBell(fConnection, 0);
+  XFlush(fConnection);
 }
 
 }  // namespace display

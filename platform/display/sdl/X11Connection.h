@@ -52,8 +52,8 @@ class X11Connection {
   void Bell();
 
  private:
-  std::mutex mutex_;
-  _XDisplay *connection_ = nullptr;  // guarded by mutex_
+  std::mutex fMutex;
+  _XDisplay *fConnection = nullptr;  // guarded by fMutex
 };
 
 }  // namespace display

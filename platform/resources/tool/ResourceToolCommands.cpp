@@ -23,25 +23,25 @@ int Report(std::FILE *err, int status, const std::string &message) {
 // write nothing after it.
 class Results {
  public:
-  explicit Results(std::FILE *out) : out_(out) {}
+  explicit Results(std::FILE *out) : fOut(out) {}
 
   void Write(const void *bytes, size_t length) {
-    if (failure_ != 0 || length == 0) return;
+    if (fFailure != 0 || length == 0) return;
     errno = 0;
-    if (std::fwrite(bytes, 1, length, out_) != length) failure_ = errno != 0 ? errno : EIO;
+    if (std::fwrite(bytes, 1, length, fOut) != length) fFailure = errno != 0 ? errno : EIO;
   }
   void Write(const std::string &text) { Write(text.data(), text.size()); }
 
   // Flushes what is buffered: 0 or the errno value of the first failure.
   int Finish() {
     errno = 0;
-    if (failure_ == 0 && std::fflush(out_) != 0) failure_ = errno != 0 ? errno : EIO;
-    return failure_;
+    if (fFailure == 0 && std::fflush(fOut) != 0) fFailure = errno != 0 ? errno : EIO;
+    return fFailure;
   }
 
  private:
-  std::FILE *out_;
-  int failure_ = 0;
+  std::FILE *fOut;
+  int fFailure = 0;
 };
 
 int Usage(std::FILE *err) {
