@@ -110,10 +110,10 @@ bool AVLTestWindow::BuildContents() {
 
 // What desktop programs do beyond the layout: typing goes to the key field
 // from the start, the usual shortcuts work, and the window cannot be made
-// so small that its controls overlap.
+// too small to use (MainWindowMinimumSize.h).
 bool AVLTestWindow::AddDesktopHabits() {
   m_KeyViewPntr->MakeFocus(true);
-  KeepMainWindowControlsApart(this);
+  SetMainWindowSmallestSize(this);
   return AddMainWindowShortcuts(this);
 }
 

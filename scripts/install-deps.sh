@@ -19,6 +19,9 @@ run_packages=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev fontconfig fonts-dejavu-core
   # colour emoji
   fonts-noto-color-emoji
+  # the scripts keys are typed in: Noto for the major ones (Devanagari,
+  # Bengali, Tamil, Thai...), a compact font for Chinese, Japanese, Korean
+  fonts-noto-core fonts-wqy-microhei
   # exported pictures: PNG files of any width, written row by row
   libpng-dev
   # the pairs file's type, known to the desktop

@@ -9,6 +9,12 @@ namespace display {
 namespace {
 std::mutex gMutex;
 std::unique_ptr<Display> gCurrent;  // guarded by gMutex
+// Set during static initialisation, before any display exists.
+constinit Display::TextScaleObserver gTextScaleObserver = nullptr;
+
+void TellTextScale(float scale) {
+  if (gTextScaleObserver != nullptr) gTextScaleObserver(scale);
+}
 }  // namespace
 
 Display *Display::Current() {
@@ -17,8 +23,12 @@ Display *Display::Current() {
 }
 
 void Display::Install(std::unique_ptr<Display> display) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gCurrent = std::move(display);
+  const float scale = display != nullptr ? display->TextScale() : 1;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gCurrent = std::move(display);
+  }
+  TellTextScale(scale);
 }
 
 void Display::Reset() {
@@ -27,6 +37,16 @@ void Display::Reset() {
     std::lock_guard<std::mutex> lock(gMutex);
     old = std::move(gCurrent);
   }
+  TellTextScale(1);
+}
+
+void Display::SetTextScale(float scale) {
+  fTextScale = scale > 0 ? scale : 1;
+  if (Current() == this) TellTextScale(fTextScale);
+}
+
+void Display::SetTextScaleObserver(TextScaleObserver observer) {
+  gTextScaleObserver = observer;
 }
 
 std::string Display::ClipboardText() {

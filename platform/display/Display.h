@@ -182,6 +182,15 @@ class Display {
   // The clipboard's text; "" also when it cannot be read.
   std::string ClipboardText();
 
+  // The primary selection (X's PRIMARY): the text last selected on the
+  // screen, which a middle click pastes. Set and read as the clipboard is;
+  // a screen without one keeps nothing and reads "".
+  virtual void SetPrimaryText(const std::string &) {}
+  virtual bool ReadPrimaryText(std::string *utf8) {
+    utf8->clear();
+    return true;
+  }
+
   // Tells the user, unobtrusively, that what they asked was refused: the
   // system's alert sound (or flash). By default nothing.
   virtual void Beep() {}
@@ -191,6 +200,22 @@ class Display {
   // The part of that screen windows should keep to: the screen less the
   // panels and docks the desktop reserves. By default the whole screen.
   virtual ScreenArea UsableScreenArea();
+
+  // How much larger than on a screen of 96 dots per inch text should be
+  // drawn on this one, as the desktop asks (1 by default). Set it before
+  // any window opens: the interface kit sizes its system fonts by the
+  // current display's scale when it is installed, and again when the
+  // current display's scale is set (scales at or below 0 count as 1).
+  float TextScale() const { return fTextScale; }
+  void SetTextScale(float scale);
+  // Who is told the current display's scale: at Install(), at SetTextScale()
+  // of the current display and (with 1) at Reset(), on the calling thread.
+  // One observer; the interface kit sets it when the program starts.
+  using TextScaleObserver = void (*)(float scale);
+  static void SetTextScaleObserver(TextScaleObserver observer);
+
+ private:
+  float fTextScale = 1;
 };
 
 }  // namespace display

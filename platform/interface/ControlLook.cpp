@@ -178,6 +178,16 @@ void SetClipboardText(const std::string &text) {
   if (display::Display *screen = display::Display::Current()) screen->SetClipboardText(text);
 }
 
+bool ReadPrimaryText(std::string *text) {
+  text->clear();
+  display::Display *screen = display::Display::Current();
+  return screen == NULL || screen->ReadPrimaryText(text);
+}
+
+void SetPrimaryText(const std::string &text) {
+  if (display::Display *screen = display::Display::Current()) screen->SetPrimaryText(text);
+}
+
 void Beep() {
   if (display::Display *screen = display::Display::Current()) screen->Beep();
 }

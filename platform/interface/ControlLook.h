@@ -54,6 +54,10 @@ int32 CurrentClicks(const BView *view);
 // whole (see display::Display::ReadClipboardText()).
 bool ReadClipboardText(std::string *text);
 void SetClipboardText(const std::string &text);
+// The same for the primary selection: the text last selected on the
+// screen, which a middle click pastes.
+bool ReadPrimaryText(std::string *text);
+void SetPrimaryText(const std::string &text);
 // Tells the user that their input was refused: the display's alert sound.
 void Beep();
 

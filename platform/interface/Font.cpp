@@ -3,17 +3,42 @@
 #include "platform/interface/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "platform/display/Display.h"
 #include "platform/interface/FontFaces.h"
 #include "platform/interface/TextLayout.h"
 
 using interface_private::FontFaces;
 using interface_private::TextLayout;
 
-constinit const BFont BFont::kPlain(BFont::kPlainFace, 12.0f);
-constinit const BFont BFont::kBold(BFont::kBoldFace, 12.0f);
-constinit const BFont BFont::kFixed(BFont::kFixedFace, 12.0f);
+namespace {
+
+constexpr float kSystemFontSize = 12;  // at 96 dots per inch
+
+}  // namespace
+
+constinit BFont BFont::kPlain(BFont::kPlainFace, kSystemFontSize);
+constinit BFont BFont::kBold(BFont::kBoldFace, kSystemFontSize);
+constinit BFont BFont::kFixed(BFont::kFixedFace, kSystemFontSize);
+
+namespace {
+
+// The system fonts at the current display's text scale, in whole pixels.
+void SizeSystemFonts(float scale) {
+  const float size = std::max(1.0f, std::round(kSystemFontSize * scale));
+  if (BFont::kPlain.Size() == size) return;  // read, never written, by windows
+  BFont::kPlain.SetSize(size);
+  BFont::kBold.SetSize(size);
+  BFont::kFixed.SetSize(size);
+}
+
+// Every program of the kit follows its screen's text scale from the start.
+[[maybe_unused]] const bool kFollowingTextScale =
+    (display::Display::SetTextScaleObserver(&SizeSystemFonts), true);
+
+}  // namespace
 
 const BFont *const be_plain_font = &BFont::kPlain;
 const BFont *const be_bold_font = &BFont::kBold;
@@ -51,4 +76,9 @@ float BFont::StringWidth(const char *string, int32 length) const {
 
 void BFont::GetHeight(font_height *height) const {
   if (height != nullptr) *height = TextLayout::Height(*this);
+}
+
+float BFont::AverageCharWidth() const {
+  static constexpr char kSentence[] = "The quick brown fox jumps over the lazy dog.";
+  return StringWidth(kSentence) / (sizeof(kSentence) - 1);
 }

@@ -3,7 +3,9 @@
 // The platform knows three faces, loaded from their files into a private
 // font configuration on first use: DejaVu Sans ("DejaVu Sans", "Book"), its
 // bold ("DejaVu Sans", "Bold") and DejaVu Sans Mono ("DejaVu Sans Mono",
-// "Book"). Sizes are in pixels per em; the system fonts are 12. Text is
+// "Book"). Sizes are in pixels per em; the system fonts are 12 on a screen
+// of 96 dots per inch, and as much larger as the screen's text scale says
+// (display::Display::TextScale(), rounded to whole pixels). Text is
 // rendered antialiased in grey with slight hinting and hinted (whole-pixel)
 // metrics, so the same text gives the same width and pixels on every machine:
 // at 12 the plain font has ascent 12, descent 3 and a line height of 14.
@@ -48,8 +50,8 @@ struct font_height {
 
 class BFont {
  public:
-  // The plain font: DejaVu Sans Book at 12.
-  constexpr BFont() = default;
+  // The plain font: DejaVu Sans Book at the system size.
+  BFont() : fSize(kPlain.fSize) {}
   // A copy of *font, or the plain font for NULL.
   explicit BFont(const BFont *font) {
     if (font != nullptr) *this = *font;
@@ -72,6 +74,11 @@ class BFont {
 
   void GetHeight(font_height *height) const;
 
+  // The width of an average character of running text: the width of a
+  // sentence that holds every letter, over its characters. What a text
+  // field "ten characters wide" means.
+  float AverageCharWidth() const;
+
   bool operator==(const BFont &other) const = default;
 
  private:
@@ -83,10 +90,11 @@ class BFont {
   float fSize = 12.0f;
 
  public:
-  // The system fonts; their objects are constant from program start.
-  static const BFont kPlain;
-  static const BFont kBold;
-  static const BFont kFixed;
+  // The system fonts. Only their size changes, with the current display's
+  // text scale, which is set while no window is open; read them freely.
+  static BFont kPlain;
+  static BFont kBold;
+  static BFont kFixed;
 };
 
 // Point at BFont::kPlain, kBold and kFixed; valid from program start.

@@ -16,6 +16,7 @@ namespace {
 constexpr float kWellPadding = 4;  // between the text line and the well's edge
 constexpr float kLabelGap = 4;     // between a label and its field by default
 constexpr float kMinimumFieldWidth = 40;
+constexpr float kWellBorder = 2;  // between the well's edge and the field
 
 }  // namespace
 
@@ -88,6 +89,10 @@ void BTextControl::GetPreferredSize(float *width, float *height) {
   if (height != NULL) *height = lineHeight + 2 * kWellPadding;
 }
 
+float BTextControl::WidthShowing(float textWidth) const {
+  return fDivider + 2 * kWellBorder + TextInput::WidthShowing(textWidth);
+}
+
 BRect BTextControl::WellFrame() const {
   BRect bounds = Bounds();
   BFont font;
@@ -100,7 +105,7 @@ BRect BTextControl::WellFrame() const {
 }
 
 void BTextControl::LayOutField() {
-  BRect field = WellFrame().InsetByCopy(2, 2);
+  BRect field = WellFrame().InsetByCopy(kWellBorder, kWellBorder);
   if (!field.IsValid()) field = BRect(field.left, field.top, field.left, field.top);
   fInput->MoveTo(field.LeftTop());
   fInput->ResizeTo(field.Width(), field.Height());

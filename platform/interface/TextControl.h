@@ -56,6 +56,9 @@ class BTextControl : public BControl {
   // Width for the label and the current text; the height of one line in a
   // well.
   void GetPreferredSize(float *width, float *height) override;
+  // The frame width (Bounds().Width()) at which the field, beside the
+  // label up to the divider, shows `textWidth` pixels of text at once.
+  float WidthShowing(float textWidth) const;
 
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;

@@ -155,7 +155,8 @@ void TextEditing::Left(bool extend) {
   if (HasSelection() && !extend) {
     MoveCaretTo(SelectionStart(), false);
   } else {
-    MoveCaretTo(PreviousBoundary(fCaret), extend);
+    MoveCaretTo(TextLayout::VisuallyNext(fFont, fText, fStops.cursor, Boundary(fCaret), false),
+                extend);
   }
 }
 
@@ -163,7 +164,8 @@ void TextEditing::Right(bool extend) {
   if (HasSelection() && !extend) {
     MoveCaretTo(SelectionEnd(), false);
   } else {
-    MoveCaretTo(NextBoundary(fCaret), extend);
+    MoveCaretTo(TextLayout::VisuallyNext(fFont, fText, fStops.cursor, Boundary(fCaret), true),
+                extend);
   }
 }
 
@@ -215,6 +217,16 @@ bool TextEditing::DeleteSelection() {
 bool TextEditing::Backspace() {
   if (DeleteSelection()) return true;
   if (fCaret == 0) return false;
+  if (std::binary_search(fStops.backspaceOne.begin(), fStops.backspaceOne.end(), fCaret)) {
+    // One code point: the caret stays inside what is left of the character.
+    int32 start = fCaret - 1;
+    while (start > 0 && (static_cast<unsigned char>(fText[start]) & 0xC0) == 0x80) --start;
+    std::string rest = fText;
+    rest.erase(static_cast<size_t>(start), static_cast<size_t>(fCaret - start));
+    Lay(std::move(rest));
+    fCaret = fAnchor = start;
+    return true;
+  }
   fAnchor = PreviousBoundary(fCaret);
   return DeleteSelection();
 }

@@ -5,11 +5,15 @@
 // positions Pango finds for the text in the field's font: the caret moves,
 // and Backspace and Delete erase, by user-perceived characters (a letter
 // with its combining marks, an emoji with its modifier, a flag, a ligature
-// such as lām-alif), and no edit splits one. Words are Pango's words. One
-// exception: an edit may join the characters on either side of the caret
-// into one (typing a letter before a combining mark, erasing the letter
-// that carried one); the caret then stays where the edit left it, on a code
-// point boundary, and the next move takes it to a cursor position.
+// such as lām-alif). Words are Pango's words. The arrows move the caret
+// across the screen, the way they point, also through text of both
+// directions. Two exceptions: where Pango's rules say so (after an Indic
+// vowel sign or virama, an Arabic haraka) Backspace erases only the last
+// character (code point), so that the letter before it stays; and an edit
+// may join the characters on either side of the caret into one (typing a
+// letter before a combining mark, erasing the letter that carried one). The
+// caret then stays where the edit left it, on a code point boundary, and
+// the next move takes it to a cursor position.
 // The selection runs between the anchor and the caret (either may come
 // first); it is empty when they are equal. Text given to the field (typed,
 // pasted or set) is made valid UTF-8 first, and line breaks and tabs become
@@ -70,6 +74,10 @@ class TextEditing {
   void SelectWordAt(int32 offset);
 
   // The arrow keys, Home and End; with `extend` (Shift) the selection grows.
+  // Left and Right go to the cursor position next on the screen in that
+  // direction (TextLayout::VisuallyNext()); without Shift a selection
+  // collapses to its start or end instead. Home and End go to the start and
+  // the end of the text, whose carets are drawn at the line's two ends.
   void Left(bool extend);
   void Right(bool extend);
   // Ctrl with the arrows: to the start of this or the previous word, to the
@@ -84,7 +92,8 @@ class TextEditing {
   // changed, when the result would not fit in the field.
   bool Insert(const std::string &text);
   // Backspace and Delete: the selection, else the character before / after
-  // the caret. False when nothing changed.
+  // the caret (for Backspace, only its last code point where
+  // TextStops::backspaceOne says so). False when nothing changed.
   bool Backspace();
   bool Delete();
   // Removes the selection; false when there was none.

@@ -46,6 +46,14 @@ float TextInput::TextLeft() const {
   return kTextInset - fScrollX;
 }
 
+float TextInput::WidthShowing(float textWidth) {
+  return textWidth + 2 * kTextInset - 1;  // the inverse of VisibleWidth()
+}
+
+float TextInput::VisibleWidth() const {
+  return std::max(1.0f, Bounds().Width() + 1 - 2 * kTextInset);
+}
+
 void TextInput::SetFont(const BFont *font, uint32 mask) {
   BView::SetFont(font, mask);
   FollowFont();
@@ -66,7 +74,7 @@ int32 TextInput::OffsetAt(float x) const {
 }
 
 void TextInput::ScrollToCaret() {
-  float visible = std::max(1.0f, Bounds().Width() + 1 - 2 * kTextInset);
+  float visible = VisibleWidth();
   float caret = CaretX(fEditing.Caret());
   float total = TextLayout::Width(fEditing.Font(), fEditing.Text());
   if (caret - fScrollX > visible) fScrollX = caret - visible;
@@ -133,10 +141,17 @@ void TextInput::MouseDown(BPoint where) {
   int32 clicks = CurrentClicks(this);
   bool extend = CurrentModifiers(this) & B_SHIFT_KEY;
   int32 offset = OffsetAt(where.x);
+  const uint32 buttons = CurrentButtons(this);
+  if ((buttons & B_TERTIARY_MOUSE_BUTTON) && !(buttons & B_PRIMARY_MOUSE_BUTTON)) {
+    PastePrimaryAt(offset);
+    return;
+  }
   if (clicks >= 3) {
     fEditing.SelectAll();
+    OfferSelection();
   } else if (clicks == 2) {
     fEditing.SelectWordAt(offset);
+    OfferSelection();
   } else {
     fEditing.MoveCaretTo(offset, extend);
     fTracking = true;
@@ -166,8 +181,28 @@ void TextInput::MouseMoved(BPoint where, uint32, const BMessage *) {
 }
 
 void TextInput::MouseUp(BPoint) {
+  if (fTracking) OfferSelection();  // the end of a drag
   fTracking = false;
   fAutoScroll.Stop();
+}
+
+void TextInput::OfferSelection() {
+  if (fEditing.HasSelection()) SetPrimaryText(fEditing.SelectedText());
+}
+
+void TextInput::PastePrimaryAt(int32 offset) {
+  // As a paste from the clipboard, at the place clicked, the selection
+  // left alone but for the caret.
+  std::string pasted;
+  if (!ReadPrimaryText(&pasted)) {
+    Beep();
+    return;
+  }
+  if (pasted.empty()) return;
+  fEditing.MoveCaretTo(offset, false);
+  if (fOwner != NULL && fOwner->TakePastedText(pasted.c_str())) return;
+  if (!fEditing.Insert(pasted)) Beep();
+  EditingChanged();
 }
 
 void TextInput::MessageReceived(BMessage *message) {
@@ -201,6 +236,7 @@ bool TextInput::Shortcut(char key) {
   switch (key | 0x20) {  // either case
     case 'a':
       fEditing.SelectAll();
+      OfferSelection();
       break;
     case 'c':
       if (fEditing.HasSelection()) SetClipboardText(fEditing.SelectedText());
@@ -245,6 +281,7 @@ void TextInput::KeyDown(const char *bytes, int32 numBytes) {
       } else {
         fEditing.WordRight(extend);
       }
+      if (extend) OfferSelection();
       EditingChanged();
       return;
     }
@@ -255,17 +292,21 @@ void TextInput::KeyDown(const char *bytes, int32 numBytes) {
   switch (numBytes == 1 ? first : 0) {
     case B_LEFT_ARROW:
       fEditing.Left(extend);
+      if (extend) OfferSelection();
       break;
     case B_RIGHT_ARROW:
       fEditing.Right(extend);
+      if (extend) OfferSelection();
       break;
     case B_HOME:
     case B_UP_ARROW:
       fEditing.Home(extend);
+      if (extend) OfferSelection();
       break;
     case B_END:
     case B_DOWN_ARROW:
       fEditing.End(extend);
+      if (extend) OfferSelection();
       break;
     case B_BACKSPACE:
       fEditing.Backspace();

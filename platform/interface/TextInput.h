@@ -15,6 +15,10 @@
 // Mouse: a click places the caret at the nearest cursor position, Shift+click and dragging select
 // (a drag held past either end of the field keeps scrolling and selecting), a double click selects
 // a word and a triple click everything.
+// Primary selection: what the user selects (by mouse, Shift with a move or
+// Ctrl+A) is offered as the display's primary selection, and a middle
+// click inserts the primary selection's text where it is clicked, refused
+// as a paste is.
 //
 // Owned by its BTextControl as a child view; used with the window locked.
 #ifndef PLATFORM_INTERFACE_TEXT_INPUT_H
@@ -41,6 +45,9 @@ class TextInput : public BView {
   void SetEnabled(bool enabled);
   // The left edge of the text, in this view's coordinates.
   float TextLeft() const;
+  // The width (Bounds().Width()) of a field that shows `textWidth` pixels
+  // of its text at once.
+  static float WidthShowing(float textWidth);
 
   // The text is laid out in the view's font: its cursor positions follow it.
   void SetFont(const BFont *font, uint32 mask = B_FONT_ALL) override;
@@ -57,6 +64,14 @@ class TextInput : public BView {
   void DetachedFromWindow() override;
 
  private:
+  // Offers the selected text, if any, as the screen's primary selection:
+  // after the user selected it (a drag, a double or triple click, Shift
+  // with a move, Ctrl+A).
+  void OfferSelection();
+  // A middle click: the primary selection's text inserted at `offset`.
+  void PastePrimaryAt(int32 offset);
+  // How many pixels of the text show at once.
+  float VisibleWidth() const;
   // Where the caret at `offset` is drawn, from the text's left end.
   float CaretX(int32 offset) const;
   // The cursor position nearest to x (view coordinates).

@@ -233,6 +233,10 @@ TextStops StopsOf(PangoLayout *layout, const std::string &utf8) {
     }
     if (at.is_word_boundary || offset == 0 || offset == length) stops.segments.push_back(offset);
     if (at.is_word_start) stops.wordStarts.push_back(offset);
+    if (at.backspace_deletes_character && offset > 0 && !stops.cursor.empty() &&
+        stops.cursor.back() == offset) {
+      stops.backspaceOne.push_back(offset);
+    }
     if (offset >= length) break;
     offset = static_cast<int32>(g_utf8_next_char(utf8.data() + offset) - utf8.data());
   }
@@ -476,6 +480,31 @@ int32 TextLayout::OffsetAt(const BFont &font, const std::string &utf8,
                        }
                      });
   return best;
+}
+
+int32 TextLayout::VisuallyNext(const BFont &font, const std::string &utf8,
+                               const std::vector<int32> &cursorStops, int32 offset, bool toRight) {
+  const auto length = static_cast<int32>(utf8.size());
+  if (utf8.empty()) return 0;
+  Shaper &shaper = TheShaper();
+  std::lock_guard<std::mutex> lock(shaper.Mutex());
+  PangoLayout *layout = shaper.Layout(font, utf8);
+  // Pango stops at each of its own cursor positions; a stop of ours is
+  // one of them, so at most one move per character is needed.
+  int index = std::clamp(offset, 0, length), trailing = 0;
+  for (int32 moves = 0; moves <= length; ++moves) {
+    int nextIndex = 0, nextTrailing = 0;
+    pango_layout_move_cursor_visually(layout, TRUE, index, trailing, toRight ? 1 : -1, &nextIndex,
+                                      &nextTrailing);
+    if (nextIndex < 0 || nextIndex == G_MAXINT) return offset;  // past the line's end
+    index = nextIndex;
+    trailing = nextTrailing;
+    const char *at = utf8.data() + std::min(index, length);
+    for (int i = 0; i < trailing && at < utf8.data() + length; ++i) at = g_utf8_next_char(at);
+    const auto position = static_cast<int32>(at - utf8.data());
+    if (std::binary_search(cursorStops.begin(), cursorStops.end(), position)) return position;
+  }
+  return offset;
 }
 
 std::vector<TextSpan> TextLayout::Spans(const BFont &font, const std::string &utf8, int32 start,

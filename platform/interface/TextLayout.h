@@ -43,6 +43,10 @@ struct TextStops {
   // Byte offsets where words (letters and digits) start, ascending; a
   // segment is a word when one starts inside it.
   std::vector<int32> wordStarts;
+  // The cursor positions after which Backspace takes one character (code
+  // point) rather than the whole user-perceived character: after an Indic
+  // vowel sign, an Arabic haraka and the like, ascending.
+  std::vector<int32> backspaceOne;
 };
 
 // A stretch of a drawn line from left to right, in pixels from its start.
@@ -82,6 +86,12 @@ class TextLayout {
   static TextStops Stops(const BFont &font, const std::string &utf8);
   // Where the caret at `offset` is drawn, from the line's left end.
   static float CaretX(const BFont &font, const std::string &utf8, int32 offset);
+  // The cursor position among `cursorStops` (the text's TextStops::cursor
+  // in this font) next to `offset` on the screen, to the right (`toRight`)
+  // or the left, as Pango moves a cursor visually through mixed-direction
+  // text; `offset` itself at the line's end in that direction.
+  static int32 VisuallyNext(const BFont &font, const std::string &utf8,
+                            const std::vector<int32> &cursorStops, int32 offset, bool toRight);
   // Of `cursorStops` (the text's TextStops::cursor in this font), the one
   // whose caret (as CaretX() places it) is nearest to `x`; of stops whose
   // carets lie equally near, the first. One pass over the line's glyphs

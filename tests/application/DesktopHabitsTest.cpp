@@ -1,11 +1,12 @@
 // The main window's desktop habits: the key field has the focus at start,
 // Ctrl+Q quits and Ctrl+W closes the window, and the window cannot be made
-// smaller than the size at which its controls would overlap.
+// smaller than the size at which it is still of use.
 
 #include <string>
 #include <vector>
 
 #include "ApplicationTestSupport.h"
+#include "application/MainWindowMinimumSize.h"
 
 namespace application_test {
 namespace {
@@ -87,15 +88,36 @@ std::vector<BRect> ControlAreas(AVLTestWindow *window) {
   return areas;
 }
 
-// What is wrong with the layout at the window's present size; empty when
-// nothing overlaps and every part keeps room for itself: a text field's
-// well its frame of 2 on each side, the vertical bar its two arrows.
-std::string LayoutFault(AVLTestWindow *window) {
-  for (int32 i = 0; i < 2; ++i) {
-    BTextControl *field = i == 0 ? window->m_KeyViewPntr : window->m_ValueViewPntr;
-    if (field->Bounds().Width() - field->Divider() < 4) return "a well has no room for its frame";
+// What is wrong with the window at its present size for a user; empty when
+// nothing overlaps, every control is whole, those of the upper two rows
+// with the strip's margin after them, each text field shows at least kFieldCharacters average
+// characters, the tree view a whole row of boxes, and the vertical bar has
+// room for its two arrows.
+std::string UsabilityFault(AVLTestWindow *window) {
+  const BRect bounds = window->Bounds();
+  const float characters = kFieldCharacters * be_plain_font->AverageCharWidth();
+  for (BTextControl *field : {window->m_KeyViewPntr, window->m_ValueViewPntr}) {
+    if (field->WidthShowing(characters) > field->Bounds().Width()) {
+      return std::string(field->Name()) + " shows fewer than ten characters";
+    }
   }
-  BScrollBar *vertical = window->m_AVLTreeViewPntr->ScrollBar(B_VERTICAL);
+  for (const BRect &area : ControlAreas(window)) {
+    if (area.right > bounds.right || area.bottom > bounds.bottom) return "a control is cut off";
+  }
+  BView *background = window->FindView("Background View");
+  for (int32 i = 0; i < background->CountChildren(); ++i) {
+    // The two fields share the row's width as the layout divides it.
+    BView *control = background->ChildAt(i);
+    if (control == window->m_KeyViewPntr || control == window->m_ValueViewPntr) continue;
+    if (control->Frame().right + g_MarginBetweenControls > bounds.right) {
+      return std::string(control->Name()) + " reaches into the right margin";
+    }
+  }
+  AVLTreeView *tree = window->m_AVLTreeViewPntr;
+  if (tree->Bounds().Height() + 1 < tree->m_BoxPixelHeight + tree->m_BoxVerticalGapPixelSize) {
+    return "no whole row of boxes in sight";
+  }
+  BScrollBar *vertical = tree->ScrollBar(B_VERTICAL);
   if (vertical->Bounds().Height() + 1 < 2 * B_V_SCROLL_BAR_WIDTH) return "the arrows overlap";
   const std::vector<BRect> areas = ControlAreas(window);
   for (size_t a = 0; a < areas.size(); ++a) {
@@ -107,34 +129,66 @@ std::string LayoutFault(AVLTestWindow *window) {
   return "";
 }
 
-TEST_F(DesktopHabitsTest, TheSmallestSizeIsTheSmallestAtWhichNoControlOverlapsAnother) {
+TEST_F(DesktopHabitsTest, TheSmallestSizeIsTheSmallestAtWhichTheWindowIsOfUse) {
   ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
   float minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
   Locked([&] {
     Window()->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
-    EXPECT_EQ(LayoutFault(Window()), "") << "at the start size";
+    EXPECT_EQ(UsabilityFault(Window()), "") << "at the start size";
+    // The start size is untouched.
+    EXPECT_EQ(Window()->Bounds(), BRect(0, 0, 570, 270));
   });
   ASSERT_GT(minWidth, 0);
   ASSERT_GT(minHeight, 0);
-  EXPECT_LT(minWidth, 570);
-  EXPECT_LT(minHeight, 270);
+  EXPECT_LE(minWidth, 570);
+  EXPECT_LE(minHeight, 270);
 
-  // The user asks for 300 x 150 (where the value field used to slide over
-  // the key field): the window stops at its smallest size, and there
-  // nothing overlaps.
+  // The user asks for 300 x 150 (where the buttons and the count field used
+  // to be cut off and the key field was a few pixels wide): the window
+  // stops at its smallest size, and there it is of use.
   ASSERT_TRUE(Display().InjectResize(WindowId(), 301, 151));
   ASSERT_TRUE(Settle());
   Locked([&] {
     EXPECT_EQ(Window()->Bounds().Width(), std::max(300.0f, minWidth));
     EXPECT_EQ(Window()->Bounds().Height(), std::max(150.0f, minHeight));
     Window()->ResizeTo(minWidth, minHeight);
-    EXPECT_EQ(LayoutFault(Window()), "") << "at the smallest size";
-    // One unit less either way, and the layout breaks.
+    EXPECT_EQ(UsabilityFault(Window()), "") << "at the smallest size";
+    // One unit less either way, and the window fails its user.
     Window()->SetSizeLimits(0, maxWidth, 0, maxHeight);
     Window()->ResizeTo(minWidth - 1, minHeight);
-    EXPECT_NE(LayoutFault(Window()), "") << "one unit narrower";
+    EXPECT_NE(UsabilityFault(Window()), "") << "one unit narrower";
     Window()->ResizeTo(minWidth, minHeight - 1);
-    EXPECT_NE(LayoutFault(Window()), "") << "one unit lower";
+    EXPECT_NE(UsabilityFault(Window()), "") << "one unit lower";
+  });
+}
+
+// On a screen that wants text twice as large the layout grows with the
+// font: every metric doubles, the strip no longer fits the start size, and
+// the window grows to its smallest size, where it is of use again.
+TEST_F(DesktopHabitsTest, AtTwiceTheTextScaleTheLayoutAndTheSmallestSizeGrowWithTheFont) {
+  ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+  const float margin = g_MarginBetweenControls, line = g_LineOfTextHeight, button = g_ButtonHeight;
+  const BRect functionality = FrameInWindow("Functionality Button");
+  float minWidth = 0, minHeight = 0;
+  Locked([&] { Window()->GetSizeLimits(&minWidth, nullptr, &minHeight, nullptr); });
+  TearDown();
+  SetUp();
+
+  Display().SetTextScale(2);
+  EXPECT_EQ(be_plain_font->Size(), 24);
+  ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+  EXPECT_NEAR(g_MarginBetweenControls, 2 * margin, 1);
+  EXPECT_NEAR(g_LineOfTextHeight, 2 * line, 2);
+  EXPECT_GT(g_ButtonHeight, 1.5f * button);
+  EXPECT_GT(FrameInWindow("Functionality Button").right, 1.9f * functionality.right);
+  Locked([&] {
+    float largerWidth = 0, largerHeight = 0;
+    Window()->GetSizeLimits(&largerWidth, nullptr, &largerHeight, nullptr);
+    EXPECT_GT(largerWidth, 1.9f * minWidth);
+    EXPECT_GT(largerHeight, 1.5f * minHeight);
+    EXPECT_GT(largerWidth, 570) << "the strip fits the start size";
+    EXPECT_EQ(Window()->Bounds().Width(), largerWidth) << "the window did not grow";
+    EXPECT_EQ(UsabilityFault(Window()), "");
   });
 }
 

@@ -1,11 +1,13 @@
 // The real program Main's desktop habits on a private Xvfb server, with and
 // without a window manager (openbox): its smallest size, given as the size
-// hint and kept without a manager; Ctrl+Q and Ctrl+W; Shift+wheel and the
-// wheel over the horizontal bar scrolling sideways; the picture's drag,
-// plain click, Control+click, Tidy Layout and fit. Then, without a window
+// hint and kept without a manager, with every control whole there; Ctrl+Q
+// and Ctrl+W; Shift+wheel and the wheel over the horizontal bar scrolling
+// sideways; the picture's drag, plain click, Control+click, Tidy Layout and
+// fit; how soon Main exits after its window closes. Then, without a window
 // manager: the title every tool reads, in a UTF-8 locale and with none, and
 // the one line Main says when no X server answers, and when its server goes
-// away under it; Follow Changes and a pair picked from the picture.
+// away under it; text twice as large at Xft.dpi 192; Follow Changes and a
+// pair picked from the picture.
 //
 // Where the controls are is learnt from the same window built on the memory
 // display in this process, as the other end-to-end tests do.
@@ -25,6 +27,7 @@
 #include "tests/application/ApplicationTestSupport.h"
 #include "tests/application/MainOnScreen.h"
 #include "tests/display/ChildProcess.h"
+#include "tests/display/ScreenResources.h"
 #include "tests/display/Screenshot.h"
 #include "tests/display/ShellCommand.h"
 #include "tests/display/XvfbServer.h"
@@ -98,15 +101,21 @@ class MainDesktopTest : public ApplicationTest {
     return running ? std::string() : "openbox did not take the screen: " + ReadFile(log);
   }
 
-  // Starts Main (its output in NAME.log) and waits until its contents show.
-  void StartMain(const std::string &name) {
+  // Starts Main (its output in NAME.log) and waits until its contents show:
+  // the tree view's colour in the window's middle, or at `inTreeView`
+  // (window coordinates) for a window larger than the screen.
+  void StartMain(const std::string &name, const BPoint *inTreeView = nullptr) {
     fLog = Artefact(name + ".log");
     fShotPath = Artefact(name + ".png");
     ASSERT_TRUE(fMain.Start(MAIN_PROGRAM, fLog));
+    auto shown = [&] {
+      if (inTreeView == nullptr) return main_on_screen::ContentsShown(fShot, fArea);
+      return fShot.Pixel(fArea.left + int(inTreeView->x), fArea.top + int(inTreeView->y)) ==
+             main_on_screen::kTreeViewColour;
+    };
     ASSERT_TRUE(WaitUntil([&] {
       fWindow = display_test::FindVisibleWindowByClass(kProgramClass);
-      return !fWindow.empty() && ReadClientArea(fWindow, &fArea) && TakeShot() &&
-             main_on_screen::ContentsShown(fShot, fArea);
+      return !fWindow.empty() && ReadClientArea(fWindow, &fArea) && TakeShot() && shown();
     })) << "Main showed no window; its log: "
         << ReadFile(fLog);
   }
@@ -199,6 +208,33 @@ TEST_P(MainDesktopHabitsTest, TheWindowKeepsItsSmallestSizeHintedToTheManager) {
     return TakeShot() && fShot.Pixel(fArea.left + 5, fArea.bottom - int(B_H_SCROLL_BAR_HEIGHT) -
                                                          3) == main_on_screen::kTreeViewColour;
   }));
+  // Every control is whole: its frame, in the same window at that size on
+  // the memory display, lies inside the window, and the screen shows it as
+  // the memory display draws it (all but the two fields, whose caret blinks).
+  Locked([&] { Window()->ResizeTo(fMinWidth, fMinHeight); });
+  ASSERT_TRUE(Settle());
+  const BRect window(0, 0, hintWidth - 1, hintHeight - 1);
+  for (const char *name :
+       {"Key Type MenuBar", "Value Type MenuBar", "Count Text Control", "Add Button",
+        "Delete Button", "Add Lots Button", "Test Speed Button", "Functionality Button",
+        "Key Text Control", "Value Text Control", "AVLTreeView"}) {
+    SCOPED_TRACE(name);
+    const BRect frame = FrameInWindow(name);
+    EXPECT_TRUE(window.Contains(frame)) << "cut off by the window's edge";
+    const std::string which = name;
+    if (which == "Key Text Control" || which == "Value Text Control" || which == "AVLTreeView") {
+      continue;
+    }
+    int differing = 0;
+    for (int y = int(frame.top) + 2; y <= int(frame.bottom) - 2; ++y) {
+      for (int x = int(frame.left) + 2; x <= int(frame.right) - 2; ++x) {
+        const uint32_t drawn = Display().Pixel(WindowId(), x, y);
+        const display_test::Rgb expected{uint8_t(drawn >> 16), uint8_t(drawn >> 8), uint8_t(drawn)};
+        differing += fShot.Pixel(fArea.left + x, fArea.top + y) == expected ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pixels unlike the memory display's";
+  }
 }
 
 TEST_P(MainDesktopHabitsTest, ControlQQuitsAndControlWClosesTheWindow) {
@@ -346,6 +382,23 @@ TEST_P(MainDesktopHabitsTest, DragsAndClicksLeaveTheFieldsAloneControlClickPicks
                      << fTreeView.Width() << " x " << fTreeView.Height();
 }
 
+// Closing the last window ends the program at once; how long that takes,
+// from the close request to the process's end, is printed (a figure, not a
+// limit: a loaded machine may be slow).
+TEST_P(MainDesktopHabitsTest, ClosingTheWindowEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartMain(Name("close")));
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunCommand(std::string(CLOSE_WINDOW_PROGRAM) + " " + fWindow).exitStatus, 0);
+  const display_test::ProcessEnd end = fMain.WaitForEnd(std::chrono::seconds(20));
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - asked);
+  ASSERT_TRUE(end.ended) << "Main still runs 20 s after its window was closed";
+  EXPECT_FALSE(end.signalled) << "killed by signal " << end.code;
+  EXPECT_EQ(end.code, 0) << "log: " << ReadFile(fLog);
+  std::printf("Main exits %.1f ms after its window is asked to close (%s)\n", took.count() / 1000.0,
+              GetParam() ? "openbox" : "no window manager");
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, MainDesktopHabitsTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &param) {
                            return param.param ? std::string("Openbox") : std::string("None");
@@ -397,6 +450,86 @@ TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDelete
   // The picked pair was there to delete: the count changed.
   EXPECT_TRUE(WaitUntil([&] { return TakeShot() && Pixels(digits) != countBefore; }))
       << "the count did not change: the picked pair was not deleted";
+}
+
+// With Xft.dpi 192 in the screen's resources (as a desktop session sets it
+// for a screen of twice the density), Main's text is twice as large and
+// its whole layout with it: the window is as the same layout at twice the
+// text scale on the memory display makes it, down to where the tree view
+// starts below the strip, and at least its (larger) smallest size.
+TEST_F(MainDesktopTest, AtXftDpi192TheFontAndTheLayoutAreTwiceAsLarge) {
+  display_test::ChildProcess keeper;
+  std::string error;
+  ASSERT_TRUE(display_test::SetScreenResources("Xft.dpi: 192", &keeper,
+                                               Artefact("main-dpi-192-keeper.log"), &error))
+      << error;
+  const BRect standardTree = fTreeView;
+  ASSERT_NO_FATAL_FAILURE(ApplicationTest::TearDown());
+  ASSERT_NO_FATAL_FAILURE(ApplicationTest::SetUp());
+  Display().SetTextScale(2);
+  ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
+  ASSERT_EQ(be_plain_font->Size(), 24);
+  const BRect largerTree = FrameInWindow("AVLTreeView");
+  float minWidth = 0, minHeight = 0;
+  Locked([&] { Window()->GetSizeLimits(&minWidth, nullptr, &minHeight, nullptr); });
+  ASSERT_GT(largerTree.top, 1.5f * standardTree.top);
+
+  // Twice the text needs a wider window than this screen: look for the
+  // tree view at its left end.
+  const BPoint inTree(largerTree.left + 3, largerTree.top + 1);
+  ASSERT_NO_FATAL_FAILURE(StartMain("main-dpi-192", &inTree));
+  int hintWidth = 0, hintHeight = 0;
+  ASSERT_TRUE(ReadMinimumSizeHint(&hintWidth, &hintHeight));
+  EXPECT_EQ(hintWidth, int(minWidth) + 1);
+  EXPECT_EQ(hintHeight, int(minHeight) + 1);
+  EXPECT_GE(fArea.Width(), hintWidth);
+  EXPECT_GE(fArea.Height(), hintHeight);
+  // The tree view's colour starts where the larger layout puts the view.
+  const int x = int(largerTree.left) + 3;
+  auto treeAt = [&](float y) {
+    return fShot.Pixel(fArea.left + x, fArea.top + int(y)) == main_on_screen::kTreeViewColour;
+  };
+  ASSERT_TRUE(treeAt(largerTree.top + 1)) << "no tree view below the larger strip";
+  EXPECT_FALSE(treeAt(largerTree.top - 2)) << "the tree view starts higher";
+  EXPECT_FALSE(treeAt(standardTree.top + 1)) << "the strip is as low as at 96 dpi";
+}
+
+// The primary selection both ways in the real program, against xclip: text
+// selected in a field is what other programs paste, and a middle click in
+// a field pastes what another program selected.
+TEST_F(MainDesktopTest, ThePrimarySelectionGoesBothWays) {
+  if (!display_test::ProgramOnPath("xclip")) GTEST_SKIP() << "xclip is not installed";
+  ASSERT_NO_FATAL_FAILURE(StartMain("main-primary"));
+  auto primary = [] { return RunCommand("xclip -o -selection primary 2>/dev/null").output; };
+  // Where a field's text starts, a few pixels in (window coordinates).
+  auto textStart = [&](const char *name, BTextControl *field) {
+    const BRect frame = FrameInWindow(name);
+    float divider = 0;
+    Locked([&] { divider = field->Divider(); });
+    return BPoint(frame.left + divider + 6, Middle(frame).y);
+  };
+  const BPoint key = textStart("Key Text Control", Window()->m_KeyViewPntr);
+  const BPoint value = textStart("Value Text Control", Window()->m_ValueViewPntr);
+
+  // A triple click selects the key field's text: xclip reads it.
+  ASSERT_TRUE(PointAt(key.x, key.y, "click --repeat 3 --delay 80 1"));
+  EXPECT_TRUE(WaitUntil([&] { return primary() == "Some Key"; }))
+      << "the primary selection holds \"" << primary() << "\"";
+
+  // Another program selects "4.25"; a middle click at the start of the
+  // value field puts it there.
+  const std::string offered = Artefact("main-primary-offered.txt");
+  std::ofstream(offered) << "4.25";
+  display_test::ChildProcess xclip;
+  ASSERT_TRUE(xclip.StartCommand({"xclip", "-i", "-selection", "primary", "-quiet", offered},
+                                 Artefact("main-primary-xclip.log")));
+  ASSERT_TRUE(WaitUntil([&] { return primary() == "4.25"; })) << "xclip took no selection";
+  ASSERT_TRUE(PointAt(value.x, value.y, "click 2"));
+  // The value field's whole text, selected, shows what it holds now.
+  snooze(300000);
+  ASSERT_TRUE(PointAt(value.x, value.y, "click --repeat 3 --delay 80 1"));
+  EXPECT_TRUE(WaitUntil([&] { return primary() == "4.25Some Value"; }))
+      << "the primary selection holds \"" << primary() << "\"";
 }
 
 // WM_NAME has a standard type in a UTF-8 locale and without a locale, so

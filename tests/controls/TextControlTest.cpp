@@ -1,8 +1,11 @@
 // Text controls: editing by keys, mouse and clipboard, on cursor
 // positions, and the text round trip.
 
+#include <functional>
+
 #include "ControlsTestSupport.h"
 #include "platform/interface/TextEditing.h"
+#include "platform/interface/TextInput.h"
 #include "platform/interface/TextLayout.h"
 
 namespace controls_test {
@@ -253,6 +256,89 @@ TEST_F(TextControlTest, ClicksPlaceTheCaretSelectWordsAndDragSelects) {
   Expect("alpha beta", 0, 8);
 }
 
+// What the user selects becomes the primary selection, whichever way it
+// was selected; the clipboard stays as it was. A middle click pastes the
+// primary selection where it is clicked.
+TEST_F(TextControlTest, ASelectionIsOfferedAsThePrimarySelectionAndAMiddleClickPastesIt) {
+  OpenWithField();
+  float divider = 0;
+  Locked([&] { divider = field->Divider(); });
+  const float textLeft = divider + 4;  // the well's edge and the text inset
+  const struct {
+    const char *gesture;
+    std::function<void()> select;
+    const char *offered;
+  } kCases[] = {
+      {"a double click",
+       [&] { Click(field, BPoint(textLeft + be_plain_font->StringWidth("alpha be"), 11), 2); },
+       "beta"},
+      {"a triple click", [&] { Click(field, BPoint(textLeft + 3, 11), 3); }, "alpha beta"},
+      {"a drag",
+       [&] {
+         const BPoint from = InWindow(field, BPoint(textLeft, 11));
+         const BPoint to =
+             InWindow(field, BPoint(textLeft + be_plain_font->StringWidth("alp"), 11));
+         Display().InjectMouseDown(id, from.x, from.y);
+         Display().InjectMouseMoved(id, to.x, to.y, display::kButtonPrimary);
+         Display().InjectMouseUp(id, to.x, to.y);
+       },
+       "alp"},
+      {"Shift+Left twice",
+       [&] {
+         Key(display::kKeyEnd);
+         Key(display::kKeyLeft, kModShift);
+         Key(display::kKeyLeft, kModShift);
+       },
+       "ta"},
+      {"Shift+End",
+       [&] {
+         Key(display::kKeyHome);
+         Key(display::kKeyRight);
+         Key(display::kKeyEnd, kModShift);
+       },
+       "lpha beta"},
+      {"Ctrl+A", [&] { Key('a', kModControl); }, "alpha beta"},
+  };
+  Display().SetClipboardText("on the clipboard");
+  for (const auto &test : kCases) {
+    SCOPED_TRACE(test.gesture);
+    Locked([&] {
+      field->SetText("alpha beta");
+      field->MakeFocus(true);
+    });
+    Display().SetPrimaryText("");
+    test.select();
+    ASSERT_TRUE(window->Settle());
+    std::string primary;
+    ASSERT_TRUE(Display().ReadPrimaryText(&primary));
+    EXPECT_EQ(primary, test.offered);
+    EXPECT_EQ(Display().ClipboardText(), "on the clipboard");
+  }
+  // A caret moved without Shift offers nothing.
+  Display().SetPrimaryText("kept");
+  Key(display::kKeyHome);
+  Click(field, BPoint(textLeft + 3, 11));
+  ASSERT_TRUE(window->Settle());
+  std::string primary;
+  ASSERT_TRUE(Display().ReadPrimaryText(&primary));
+  EXPECT_EQ(primary, "kept");
+
+  // A middle click after "alpha": the text goes in there, the caret after it.
+  Display().SetPrimaryText(" gamma");
+  const BPoint at = InWindow(field, BPoint(textLeft + be_plain_font->StringWidth("alpha"), 11));
+  Display().InjectMouseMoved(id, at.x, at.y);
+  Display().InjectMouseDown(id, at.x, at.y, display::kButtonTertiary);
+  Display().InjectMouseUp(id, at.x, at.y);
+  ASSERT_TRUE(window->Settle());
+  Expect("alpha gamma beta", 11, 11);
+  // Nothing selected anywhere: a middle click changes nothing.
+  Display().SetPrimaryText("");
+  Display().InjectMouseDown(id, at.x, at.y, display::kButtonTertiary);
+  Display().InjectMouseUp(id, at.x, at.y);
+  ASSERT_TRUE(window->Settle());
+  Expect("alpha gamma beta", 11, 11);
+}
+
 TEST_F(TextControlTest, AClickInRightToLeftTextTakesTheNearestCursorPosition) {
   OpenWithField();
   // "سلام": laid right to left, its start on the right; lām-alif is one
@@ -296,8 +382,10 @@ TEST_F(TextControlTest, TheSelectionOfRightToLeftCharactersLiesUnderTheirGlyphs)
     for (int32 x = 0; x < 320; ++x) pixels.push_back(Display().Pixel(id, x, int32(textStart.y)));
     return pixels;
   };
-  Key(display::kKeyLeft, kModShift);
-  Key(display::kKeyLeft, kModShift);
+  // From the end, at the word's left, Shift+Right twice goes back over
+  // them: the caret moves across the screen as the arrows point.
+  Key(display::kKeyRight, kModShift);
+  Key(display::kKeyRight, kModShift);
   ASSERT_TRUE(window->Settle());
   Expect(text, 2, 8);
   const std::vector<uint32_t> selected = row();
@@ -532,6 +620,29 @@ TEST_F(TextControlTest, PreferredHeightFitsALineInAWell) {
     EXPECT_LE(height, 30);
     EXPECT_GT(width, field->Divider());
   });
+}
+
+// A field WidthShowing(w) wide shows a text w wide whole, the caret at its
+// end and nothing scrolled out; one unit narrower, it scrolls the text's
+// start out of sight.
+TEST_F(TextControlTest, AFieldWidthShowingATextsWidthShowsItWhole) {
+  OpenWithField();
+  for (const char *text : {"W", "Some Key", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmm", "नमस्ते दुनिया"}) {
+    SCOPED_TRACE(text);
+    Locked([&] {
+      auto *input = dynamic_cast<interface_private::TextInput *>(field->ChildAt(0));
+      ASSERT_NE(input, nullptr);
+      const float width = std::ceil(be_plain_font->StringWidth(text));
+      const float shown = input->TextLeft();
+      field->ResizeTo(field->WidthShowing(width), field->Bounds().Height());
+      field->SetText(text);  // the caret at the end
+      EXPECT_EQ(input->TextLeft(), shown) << "scrolled at its width";
+      field->ResizeTo(field->WidthShowing(width) - 1, field->Bounds().Height());
+      field->SetText(text);
+      EXPECT_LT(input->TextLeft(), shown) << "not scrolled one unit narrower";
+      field->SetText("");
+    });
+  }
 }
 
 }  // namespace

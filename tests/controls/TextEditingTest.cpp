@@ -17,6 +17,7 @@ namespace controls_test {
 namespace {
 
 using interface_private::TextEditing;
+using interface_private::TextLayout;
 
 TEST(TextEditingTest, OffsetsNeverFallInsideACharacter) {
   TextEditing editing;
@@ -60,11 +61,13 @@ TEST(TextEditingTest, SelectsTheWordSpaceRunOrSignAtAnOffset) {
   }
 }
 
-// A text typed piece by piece, and the cursor positions it has.
+// A text typed piece by piece, the cursor positions it has, and whether
+// its line runs right to left (where Left moves forward in the text).
 struct ClusterCase {
   const char *name;
   std::vector<std::string> typed;
   std::vector<int32> stops;
+  bool rightToLeft = false;
 };
 
 const ClusterCase kClusters[] = {
@@ -75,7 +78,7 @@ const ClusterCase kClusters[] = {
     // U+1F1E9 U+1F1EA: the flag of Germany.
     {"flag", {"\xF0\x9F\x87\xA9", "\xF0\x9F\x87\xAA", "x"}, {0, 8, 9}},
     // "سلام": sīn, lām, alif, mīm; lām and alif are drawn as one ligature.
-    {"lam-alif", {"\xD8\xB3", "\xD9\x84", "\xD8\xA7", "\xD9\x85"}, {0, 2, 6, 8}},
+    {"lam-alif", {"\xD8\xB3", "\xD9\x84", "\xD8\xA7", "\xD9\x85"}, {0, 2, 6, 8}, true},
 };
 
 TEST(TextEditingTest, TheCaretStepsOverUserPerceivedCharacters) {
@@ -83,19 +86,126 @@ TEST(TextEditingTest, TheCaretStepsOverUserPerceivedCharacters) {
     SCOPED_TRACE(test.name);
     TextEditing editing;
     for (const std::string &piece : test.typed) editing.Insert(piece);
-    std::vector<int32> right{0};
+    // Forward is the arrow that points the way the line runs; each press
+    // moves one stop (a bounded number of presses: a caret that sticks
+    // fails instead of hanging).
+    auto forward = [&] { test.rightToLeft ? editing.Left(false) : editing.Right(false); };
+    auto backward = [&] { test.rightToLeft ? editing.Right(false) : editing.Left(false); };
+    std::vector<int32> ahead{0};
     editing.Home(false);
-    while (editing.Caret() < editing.Length()) {
+    for (size_t i = 1; i < test.stops.size(); ++i) {
+      forward();
+      ahead.push_back(editing.Caret());
+    }
+    EXPECT_EQ(ahead, test.stops);
+    std::vector<int32> back{editing.Length()};
+    for (size_t i = 1; i < test.stops.size(); ++i) {
+      backward();
+      back.insert(back.begin(), editing.Caret());
+    }
+    EXPECT_EQ(back, test.stops);
+  }
+}
+
+// In mixed-direction text the arrows move the caret across the screen the
+// way they point, one cursor position at a time, whatever the order of the
+// characters in the text: each press to the right puts the caret further
+// right (as it is drawn), each to the left further left. Home and End go
+// to the ends of the line: the end it starts at and the other one.
+TEST(TextEditingTest, TheArrowsMoveTheCaretAcrossTheScreenInMixedDirectionText) {
+  const struct {
+    const char *name;
+    std::string text;
+    bool rightToLeft;              // the line runs right to left
+    std::vector<int32> rightward;  // the carets from the line's left end
+  } kCases[] = {
+      // "abc שלום": the Hebrew word is drawn reversed at the right.
+      {"Latin, then Hebrew",
+       "abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+       false,
+       {0, 1, 2, 3, 4, 10, 8, 6, 12}},
+      {"Hebrew between Latin",
+       "abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def",
+       false,
+       {0, 1, 2, 3, 4, 10, 8, 6, 12, 13, 14, 15, 16}},
+      // "שלום abc": a line that starts at the right.
+      {"Hebrew, then Latin",
+       "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc",
+       true,
+       {12, 10, 11, 9, 8, 6, 4, 2, 0}},
+  };
+  for (const auto &test : kCases) {
+    SCOPED_TRACE(test.name);
+    TextEditing editing;
+    editing.SetText(test.text);
+    const float width = TextLayout::Width(editing.Font(), test.text);
+    auto caretX = [&] { return TextLayout::CaretX(editing.Font(), test.text, editing.Caret()); };
+    // Home and End: the line's two ends on the screen.
+    editing.Home(false);
+    EXPECT_FLOAT_EQ(caretX(), test.rightToLeft ? width : 0) << "Home";
+    editing.End(false);
+    EXPECT_FLOAT_EQ(caretX(), test.rightToLeft ? 0 : width) << "End";
+    // From the left end to the right end, and back.
+    test.rightToLeft ? editing.End(false) : editing.Home(false);
+    std::vector<int32> rightward{editing.Caret()};
+    for (size_t i = 1; i < test.rightward.size(); ++i) {
+      const float before = caretX();
       editing.Right(false);
-      right.push_back(editing.Caret());
+      rightward.push_back(editing.Caret());
+      EXPECT_GT(caretX(), before) << "press " << i << " did not move right";
     }
-    EXPECT_EQ(right, test.stops);
-    std::vector<int32> left{editing.Length()};
-    while (editing.Caret() > 0) {
+    EXPECT_EQ(rightward, test.rightward);
+    editing.Right(false);
+    EXPECT_EQ(editing.Caret(), test.rightward.back()) << "moved past the right end";
+    std::vector<int32> leftward{editing.Caret()};
+    for (size_t i = 1; i < test.rightward.size(); ++i) {
       editing.Left(false);
-      left.insert(left.begin(), editing.Caret());
+      leftward.insert(leftward.begin(), editing.Caret());
     }
-    EXPECT_EQ(left, test.stops);
+    EXPECT_EQ(leftward, test.rightward);
+    // With Shift the selection grows the way the caret goes.
+    editing.Right(true);
+    editing.Right(true);
+    EXPECT_EQ(editing.SelectionStart(), std::min(test.rightward[0], test.rightward[2]));
+    EXPECT_EQ(editing.SelectionEnd(), std::max(test.rightward[0], test.rightward[2]));
+  }
+}
+
+// Backspace takes one character where Pango's rules say the user expects
+// that (an Indic vowel sign or virama, an Arabic haraka: the letter it
+// belongs to stays), and a whole user-perceived character elsewhere.
+TEST(TextEditingTest, BackspaceTakesAVowelSignOrAHarakaAloneAndOtherCharactersWhole) {
+  const struct {
+    const char *name;
+    std::string text;
+    std::vector<std::string> after;  // the text after each Backspace
+  } kCases[] = {
+      // "नमस्ते": na, ma, sa + virama + ta + the vowel sign e.
+      {"Devanagari",
+       "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",
+       {"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4",
+        "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8",
+        "\xE0\xA4\xA8\xE0\xA4\xAE"}},
+      // "بَيْت": beh + fatha, yeh + sukun, teh.
+      {"Arabic with harakat",
+       "\xD8\xA8\xD9\x8E\xD9\x8A\xD9\x92\xD8\xAA",
+       {"\xD8\xA8\xD9\x8E\xD9\x8A\xD9\x92", "\xD8\xA8\xD9\x8E\xD9\x8A", "\xD8\xA8\xD9\x8E",
+        "\xD8\xA8", ""}},
+      // A thumbs up with its skin tone, and a flag, go whole.
+      {"emoji",
+       "a\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
+       {"a\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "a", ""}},
+      {"Latin", "ab", {"a", ""}},
+  };
+  for (const auto &test : kCases) {
+    SCOPED_TRACE(test.name);
+    TextEditing editing;
+    editing.SetText(test.text);
+    for (const std::string &expected : test.after) {
+      ASSERT_TRUE(editing.Backspace());
+      EXPECT_EQ(editing.Text(), expected);
+      EXPECT_EQ(editing.Caret(), static_cast<int32>(expected.size()));
+    }
   }
 }
 

@@ -16,9 +16,11 @@
 // caret is nearest, as asking for every stop's caret on its own finds.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/interface/TextEditing.h"
 #include "platform/interface/TextLayout.h"
@@ -125,7 +127,8 @@ class EditingSession {
     }
   }
 
-  // Left or Right without Shift and without a selection: one cursor step.
+  // Left or Right without a selection to collapse: the cursor position next
+  // on the screen that way, as Pango finds it, or none at the line's end.
   void Arrow(bool Right, bool Extend) {
     const int32 Before = field_.Caret();
     const bool Selected = field_.HasSelection();
@@ -136,13 +139,13 @@ class EditingSession {
     }
     if (Selected && !Extend) return;  // collapses the selection instead
     const int32 After = field_.Caret();
-    FUZZ_CHECK(After == (Right ? field_.NextBoundary(Before) : field_.PreviousBoundary(Before)));
-    if (After == Before) {
-      FUZZ_CHECK(Before == (Right ? field_.Length() : 0));
-    } else {
-      FUZZ_CHECK(Right ? WholeCharacters(field_.Text(), Before, After)
-                       : WholeCharacters(field_.Text(), After, Before));
-    }
+    const TextEditing &Field = field_;
+    FUZZ_CHECK(After == Field.Boundary(After));
+    FUZZ_CHECK(After ==
+               TextLayout::VisuallyNext(Field.Font(), Field.Text(),
+                                        TextLayout::Stops(Field.Font(), Field.Text()).cursor,
+                                        Field.Boundary(Before), Right));
+    FUZZ_CHECK(Extend || !Field.HasSelection());
   }
 
   // Backspace or Delete without a selection erases one cursor step.
@@ -162,7 +165,14 @@ class EditingSession {
     }
     const int32 From = Forward ? Caret : field_.Caret();
     const int32 To = From + static_cast<int32>(Before.size() - field_.Text().size());
-    FUZZ_CHECK(WholeCharacters(Before, From, To));
+    const std::vector<int32> One = TextLayout::Stops(field_.Font(), Before).backspaceOne;
+    if (!Forward && std::binary_search(One.begin(), One.end(), Caret)) {
+      // Only the last code point of the character before the caret.
+      FUZZ_CHECK(To == Caret && From < To && To - From <= 4);
+      FUZZ_CHECK(From == 0 || (static_cast<unsigned char>(Before[From]) & 0xC0) != 0x80);
+    } else {
+      FUZZ_CHECK(WholeCharacters(Before, From, To));
+    }
     FUZZ_CHECK(field_.Text() == Before.substr(0, From) + Before.substr(To));
     FUZZ_CHECK(field_.Caret() == From);
   }

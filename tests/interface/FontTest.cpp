@@ -1,6 +1,11 @@
 // Font metrics and text drawing.
 
+#include <cstring>
+
+#include <memory>
+
 #include "InterfaceTestSupport.h"
+#include "platform/display/memory/MemoryDisplay.h"
 
 namespace interface_test {
 namespace {
@@ -31,6 +36,51 @@ TEST(FontTest, StringWidthGrowsWithTheTextAndCountsOnlyTheGivenBytes) {
   EXPECT_EQ(be_plain_font->StringWidth("abc", -1), 0);
   // Invalid UTF-8 is measured, not refused.
   EXPECT_GT(be_plain_font->StringWidth("\xff\xfe"), 0);
+}
+
+// The average character lies between the narrowest and the widest letters
+// and is the mean advance of running text: ten of them are as wide as ten
+// letters of a pangram, and it grows with the size.
+TEST(FontTest, TheAverageCharacterIsTheMeanAdvanceOfRunningText) {
+  const float average = be_plain_font->AverageCharWidth();
+  EXPECT_GT(average, be_plain_font->StringWidth("i"));
+  EXPECT_LT(average, be_plain_font->StringWidth("M"));
+  const char *text = "Sphinx of black quartz, judge my vow";
+  const float mean = be_plain_font->StringWidth(text) / float(std::strlen(text));
+  EXPECT_NEAR(average, mean, 0.1f * mean);
+  BFont twice(be_plain_font);
+  twice.SetSize(24);
+  EXPECT_NEAR(twice.AverageCharWidth(), 2 * average, 0.1f * average);
+}
+
+// The system fonts, and a font made without one, are 12 at 96 dots per
+// inch and follow the text scale of the display installed, or set on the
+// current one; without a display they are 12 again.
+TEST(FontTest, TheSystemFontsFollowTheCurrentDisplaysTextScale) {
+  const struct {
+    float scale;
+    float size;
+  } kCases[] = {{1, 12}, {2, 24}, {1.25f, 15}, {1.5f, 18}, {0, 12}, {-3, 12}};
+  font_height standard;
+  be_plain_font->GetHeight(&standard);
+  for (const auto &test : kCases) {
+    SCOPED_TRACE(test.scale);
+    auto memory = std::make_unique<display::MemoryDisplay>();
+    memory->SetTextScale(test.scale);
+    display::Display::Install(std::move(memory));
+    for (const BFont *font : {be_plain_font, be_bold_font, be_fixed_font}) {
+      EXPECT_EQ(font->Size(), test.size);
+    }
+    EXPECT_EQ(BFont().Size(), test.size);
+    font_height height;
+    be_plain_font->GetHeight(&height);
+    EXPECT_NEAR(height.ascent, standard.ascent * test.size / 12, 1);
+  }
+  display::Display::Current()->SetTextScale(2);
+  EXPECT_EQ(be_plain_font->Size(), 24);
+  display::Display::Reset();
+  EXPECT_EQ(be_plain_font->Size(), 12);
+  EXPECT_EQ(BFont().Size(), 12);
 }
 
 TEST(FontTest, FacesAreChosenByFamilyAndStyle) {

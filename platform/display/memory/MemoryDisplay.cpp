@@ -203,9 +203,22 @@ void MemoryDisplay::SetClipboardText(const std::string &utf8) {
 }
 
 bool MemoryDisplay::ReadClipboardText(std::string *utf8) {
+  return ReadKept(fClipboard, utf8);
+}
+
+void MemoryDisplay::SetPrimaryText(const std::string &utf8) {
   std::lock_guard<std::mutex> lock(fMutex);
-  const bool whole = fClipboard.size() <= kMaxClipboardBytes;
-  *utf8 = whole ? fClipboard : std::string();
+  fPrimary = utf8;
+}
+
+bool MemoryDisplay::ReadPrimaryText(std::string *utf8) {
+  return ReadKept(fPrimary, utf8);
+}
+
+bool MemoryDisplay::ReadKept(const std::string &kept, std::string *utf8) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  const bool whole = kept.size() <= kMaxClipboardBytes;
+  *utf8 = whole ? kept : std::string();
   return whole;
 }
 

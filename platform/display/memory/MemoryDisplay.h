@@ -73,6 +73,9 @@ class MemoryDisplay : public Display {
   void SetClipboardText(const std::string &utf8) override;
   // Fails, as a real clipboard does, for a text over kMaxClipboardBytes.
   bool ReadClipboardText(std::string *utf8) override;
+  // A primary selection of its own, beside the clipboard.
+  void SetPrimaryText(const std::string &utf8) override;
+  bool ReadPrimaryText(std::string *utf8) override;
   // Counts the beeps (see BeepCount()).
   void Beep() override;
   void ScreenSize(int32_t *width, int32_t *height) override;
@@ -143,6 +146,9 @@ class MemoryDisplay : public Display {
   bool Inject(const Event &event);
 
  private:
+  // The clipboard's or the primary selection's text, kept in `kept` (one of the
+  // fields below), as a read of the clipboard gives it.
+  bool ReadKept(const std::string &kept, std::string *utf8);
   struct WindowState {
     MemoryWindowInfo info;
     WindowSpec limits;
@@ -167,6 +173,7 @@ class MemoryDisplay : public Display {
   WindowId fActive = 0;
   std::string fApplicationName;
   std::string fClipboard;
+  std::string fPrimary;
   int64_t fBeeps = 0;
   int32_t fScreenWidth, fScreenHeight;  // guarded by fMutex
   ScreenArea fUsable;                   // guarded by fMutex

@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/display/sdl/SdlDisplay.h"
+#include "platform/display/sdl/X11TextScale.h"
 
 status_t BApplication::OpenScreen(std::string *why) {
   if (display::Display::Current() != nullptr) return B_OK;
@@ -15,6 +16,8 @@ status_t BApplication::OpenScreen(std::string *why) {
     if (why != nullptr) *why = reason;
     return B_ERROR;
   }
+  // Text as large as the desktop wants it, before any window measures it.
+  screen->SetTextScale(display::DesktopTextScale());
   display::Display::Install(std::move(screen));
   return B_OK;
 }

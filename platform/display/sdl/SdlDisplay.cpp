@@ -646,6 +646,18 @@ void SdlDisplay::SetClipboardText(const std::string &utf8) {
 }
 
 bool SdlDisplay::ReadClipboardText(std::string *utf8) {
+  return ReadSelectionText(X11Connection::Selection::kClipboard, utf8);
+}
+
+void SdlDisplay::SetPrimaryText(const std::string &utf8) {
+  Post([utf8] { SDL_SetPrimarySelectionText(utf8.c_str()); });
+}
+
+bool SdlDisplay::ReadPrimaryText(std::string *utf8) {
+  return ReadSelectionText(X11Connection::Selection::kPrimary, utf8);
+}
+
+bool SdlDisplay::ReadSelectionText(X11Connection::Selection which, std::string *utf8) {
   utf8->clear();
   // A round trip first: a text this program put on the clipboard before
   // is SDL's to give, and SDL's requests go out to the server with it.
@@ -657,10 +669,12 @@ bool SdlDisplay::ReadClipboardText(std::string *utf8) {
   // When this program owns the clipboard, the display thread answers the
   // request: it must not be the thread that waits for the answer.
   if (throughX11 && !OnDisplayThread()) {
-    return fX11.ReadClipboard(kMaxClipboardBytes, utf8) != X11Connection::ClipboardRead::kFailed;
+    return fX11.ReadClipboard(kMaxClipboardBytes, utf8, which) !=
+           X11Connection::ClipboardRead::kFailed;
   }
-  *utf8 = Call<std::string>([] {
-    char *text = SDL_GetClipboardText();
+  *utf8 = Call<std::string>([which] {
+    char *text = which == X11Connection::Selection::kPrimary ? SDL_GetPrimarySelectionText()
+                                                             : SDL_GetClipboardText();
     std::string result = text != nullptr ? text : "";
     SDL_free(text);
     return result;

@@ -32,6 +32,7 @@
 // Clipboard: on X11 the clipboard is read through a connection of the
 // backend's own (X11Connection.h), which takes texts of any size up to
 // kMaxClipboardBytes, sent in one piece or in many; elsewhere through SDL.
+// The primary selection likewise.
 // Beep() rings the X bell on that connection.
 //
 // Only one SdlDisplay exists at a time in a process (SDL is process-wide).
@@ -87,11 +88,15 @@ class SdlDisplay : public Display {
   void SetWindowIcon(WindowId window, const uint32_t *argb32x32) override;
   void SetClipboardText(const std::string &utf8) override;
   bool ReadClipboardText(std::string *utf8) override;
+  void SetPrimaryText(const std::string &utf8) override;
+  bool ReadPrimaryText(std::string *utf8) override;
   void Beep() override;
   void ScreenSize(int32_t *width, int32_t *height) override;
   ScreenArea UsableScreenArea() override;
 
  private:
+  // The clipboard's or the primary selection's text (ReadClipboardText()).
+  bool ReadSelectionText(X11Connection::Selection which, std::string *utf8);
   // A frame waiting for the display thread. Guarded by fFrameMutex.
   struct PendingFrame {
     std::vector<uint32_t> pixels;  // width * height, rows packed

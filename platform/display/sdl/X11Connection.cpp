@@ -165,13 +165,16 @@ bool X11Connection::IsOpen() {
   return fConnection != nullptr;
 }
 
-X11Connection::ClipboardRead X11Connection::ReadClipboard(size_t maxBytes, std::string *utf8) {
+X11Connection::ClipboardRead X11Connection::ReadClipboard(size_t maxBytes, std::string *utf8,
+                                                          Selection which) {
   utf8->clear();
   std::lock_guard<std::mutex> lock(fMutex);
   if (fConnection == nullptr) return ClipboardRead::kFailed;
   ::Display *connection = fConnection;
   const Atoms atoms(connection);
-  if (XGetSelectionOwner(connection, atoms.clipboard) == None) return ClipboardRead::kNoText;
+  const Atom selection =
+      which == Selection::kPrimary ? static_cast<Atom>(XA_PRIMARY) : atoms.clipboard;
+  if (XGetSelectionOwner(connection, selection) == None) return ClipboardRead::kNoText;
 
   XSetWindowAttributes attributes = {};
   attributes.event_mask = PropertyChangeMask;
@@ -180,7 +183,7 @@ X11Connection::ClipboardRead X11Connection::ReadClipboard(size_t maxBytes, std::
                     InputOnly, CopyFromParent, CWEventMask, &attributes);
   ClipboardRead result = ClipboardRead::kNoText;
   for (Atom target : {atoms.utf8, static_cast<Atom>(XA_STRING)}) {
-    XConvertSelection(connection, atoms.clipboard, target, atoms.property, window, CurrentTime);
+    XConvertSelection(connection, selection, target, atoms.property, window, CurrentTime);
     XEvent answer;
     if (!WaitFor(connection, {window, SelectionNotify, None}, &answer)) {
       result = ClipboardRead::kFailed;

@@ -38,10 +38,14 @@ class X11Connection {
     kNoText,  // no program owns the clipboard, or it holds no text
     kFailed,  // a text larger than maxBytes, or the owner stopped answering
   };
-  // Asks the clipboard's owner for its text as UTF-8 (else as Latin-1,
+  // Which selection to read: the clipboard (CLIPBOARD) or the text last
+  // selected (PRIMARY).
+  enum class Selection { kClipboard, kPrimary };
+  // Asks the selection's owner for its text as UTF-8 (else as Latin-1,
   // turned into UTF-8) and waits for all of it: two seconds at most for
   // the first answer and for each piece after it.
-  ClipboardRead ReadClipboard(size_t maxBytes, std::string *utf8);
+  ClipboardRead ReadClipboard(size_t maxBytes, std::string *utf8,
+                              Selection which = Selection::kClipboard);
 
   // Rings the bell of the X server, which the desktop plays as its alert
   // sound or shows as a flash, as it sees fit.
