@@ -4,7 +4,7 @@
 // node's fields through these declarations, and never writes any of them.
 //
 // The build fails if these ever stop matching the library's layout: both
-// sides assert their records against AVLDupTreeLayout.h.
+// sides check their records with AVLDupTreeLayout.h's checks.
 #ifndef APPLICATION_AVL_DUP_TREE_RECORDS_H
 #define APPLICATION_AVL_DUP_TREE_RECORDS_H
 
@@ -37,20 +37,7 @@ struct AVLDupTreeStruct {
   uint32 count;
 };
 
-static_assert(offsetof(AVLDupNodeStruct, key) == avldup_layout::kNodeKey);
-static_assert(offsetof(AVLDupNodeStruct, value) == avldup_layout::kNodeValue);
-static_assert(offsetof(AVLDupNodeStruct, smallerChildPntr) == avldup_layout::kNodeSmallerChild);
-static_assert(offsetof(AVLDupNodeStruct, largerChildPntr) == avldup_layout::kNodeLargerChild);
-static_assert(offsetof(AVLDupNodeStruct, height) == avldup_layout::kNodeHeight);
-static_assert(sizeof(AVLDupNodeStruct) == avldup_layout::kNodeSize);
-static_assert(offsetof(AVLDupTreeStruct, indexName) == avldup_layout::kTreeIndexName);
-static_assert(offsetof(AVLDupTreeStruct, keyType) == avldup_layout::kTreeKeyType);
-static_assert(offsetof(AVLDupTreeStruct, keyComparisonFunctionPntr) ==
-              avldup_layout::kTreeKeyComparison);
-static_assert(offsetof(AVLDupTreeStruct, valueType) == avldup_layout::kTreeValueType);
-static_assert(offsetof(AVLDupTreeStruct, valueComparisonFunctionPntr) ==
-              avldup_layout::kTreeValueComparison);
-static_assert(offsetof(AVLDupTreeStruct, rootPntr) == avldup_layout::kTreeRoot);
-static_assert(offsetof(AVLDupTreeStruct, count) == avldup_layout::kTreeCount);
+static_assert(avldup_layout::NodeRecordMatches<AVLDupNodeStruct>());
+static_assert(avldup_layout::TreeLeadingFieldsMatch<AVLDupTreeStruct>());
 
 #endif  // APPLICATION_AVL_DUP_TREE_RECORDS_H

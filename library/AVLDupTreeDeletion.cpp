@@ -2,7 +2,13 @@
 // removed node's successor record into its place and fixes up every level on
 // the way back.
 
-#include "library/AVLDupTreePrivate.h"
+#include "library/AVLDupTreeArguments.h"
+#include "library/AVLDupTreeBalance.h"
+#include "library/AVLDupTreeLock.h"
+#include "library/AVLDupTreePairOrder.h"
+#include "library/AVLDupTreePool.h"
+#include "library/AVLDupTreeRecords.h"
+#include "library/AVLDupTreeThings.h"
 
 // The height of the subtree a link holds after AVLDupRecursiveRipOutSuccessor()
 // took FirstPntr out of it; FormerTopPntr is what the link held before.  When

@@ -1,96 +1,21 @@
-// Insertion: node heights, the two rotations the fix-up
-// (AVLDupFixupSubtrees(), in AVLDupTreePrivate.h) is made of, and adding a
-// pair by a recursive descent that fixes up every level on the way back.
+// Insertion: adding a pair by a recursive descent that fixes up every level
+// on the way back (the fix-up and its rotations are in AVLDupTreeBalance.h).
 
-#include "library/AVLDupTreePrivate.h"
+#include "library/AVLDupTreeArguments.h"
+#include "library/AVLDupTreeBalance.h"
+#include "library/AVLDupTreeLock.h"
+#include "library/AVLDupTreeMemory.h"
+#include "library/AVLDupTreePairOrder.h"
+#include "library/AVLDupTreePool.h"
+#include "library/AVLDupTreeRecords.h"
+#include "library/AVLDupTreeThings.h"
 
-// ---------------------------------------------------------------------------
-// Heights and rotations.
-// ---------------------------------------------------------------------------
-
-// A node's height: the greater of its children's heights (as balancing reads
-// them, see SmallerChildHeight()) plus 1.
-static void AVLDupRecalculateNodeHeight(AVLDupNodePointer CurrentNode) {
-  uint32 SmallerHeight = SmallerChildHeight(CurrentNode);
-  uint32 LargerHeight = LargerChildHeight(CurrentNode);
-  CurrentNode->height = (SmallerHeight > LargerHeight ? SmallerHeight : LargerHeight) + 1;
-}
-
-/*
- * Raises the smaller child N1 of the node N2 held in the link (a right
- * rotation).  N1 sorts before N2; a, b, c are subtrees:
- *
- *            N2                 N1
- *           /  \               /  \
- *         N1    c     -->     a    N2
- *        /  \                     /  \
- *       a    b                   b    c
- *
- * Nothing happens when N2 or N1 is absent.  The two moved links get their
- * cached heights with them: N2's for b comes from N1's, N1's for N2 is N2's
- * new height.  The link's holder copies N1's new height itself.
- */
-void AVLDupRaiseLeftChild(AVLDupNodePointer *ParentNodePntrPntr) {
-  AVLDupNodePointer N2 = *ParentNodePntrPntr;
-  if (N2 == NULL) return;
-  AVLDupNodePointer N1 = N2->smallerChildPntr;
-  if (N1 == NULL) return;
-  *ParentNodePntrPntr = N1;
-  N2->smallerChildPntr = N1->largerChildPntr;
-  NoteSmallerChildHeight(N2, LargerChildHeight(N1));
-  N1->largerChildPntr = N2;
-  AVLDupRecalculateNodeHeight(N2);
-  NoteLargerChildHeight(N1, N2->height);
-  AVLDupRecalculateNodeHeight(N1);
-}
-
-/*
- * Raises the larger child N2 of the node N1 held in the link (a left
- * rotation), the mirror image:
- *
- *         N1                      N2
- *        /  \                    /  \
- *       a    N2       -->      N1    c
- *           /  \              /  \
- *          b    c            a    b
- *
- * Nothing happens when N1 or N2 is absent.  The cached heights move as in
- * the mirror image.
- */
-void AVLDupRaiseRightChild(AVLDupNodePointer *ParentNodePntrPntr) {
-  AVLDupNodePointer N1 = *ParentNodePntrPntr;
-  if (N1 == NULL) return;
-  AVLDupNodePointer N2 = N1->largerChildPntr;
-  if (N2 == NULL) return;
-  *ParentNodePntrPntr = N2;
-  N1->largerChildPntr = N2->smallerChildPntr;
-  NoteLargerChildHeight(N1, SmallerChildHeight(N2));
-  N2->smallerChildPntr = N1;
-  AVLDupRecalculateNodeHeight(N1);
-  NoteSmallerChildHeight(N2, N1->height);
-  AVLDupRecalculateNodeHeight(N2);
-}
-
-void AVLDupRotateIntoBalance(AVLDupNodePointer *ParentNodePntrPntr, AVLDupNodePointer NodePntr,
-                             bool LargerSideIsTaller) {
-  if (LargerSideIsTaller) {
-    AVLDupNodePointer ChildPntr = NodePntr->largerChildPntr;
-    if (SmallerChildHeight(ChildPntr) > LargerChildHeight(ChildPntr)) {
-      AVLDupRaiseLeftChild(&NodePntr->largerChildPntr);
-    }
-    AVLDupRaiseRightChild(ParentNodePntrPntr);
-  } else {
-    AVLDupNodePointer ChildPntr = NodePntr->smallerChildPntr;
-    if (LargerChildHeight(ChildPntr) > SmallerChildHeight(ChildPntr)) {
-      AVLDupRaiseRightChild(&NodePntr->smallerChildPntr);
-    }
-    AVLDupRaiseLeftChild(ParentNodePntrPntr);
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Insertion.
-// ---------------------------------------------------------------------------
+// What the recursive insertion reports.
+enum RecursiveAddNodeReturnCodesEnum {
+  RAN_OUT_OF_MEMORY = -1,   // a node or long-string copy failed; tree unchanged
+  RAN_ALREADY_IN_TREE = 0,  // an equal pair is stored; tree unchanged
+  RAN_ADDED_A_NODE = 1      // a new node was linked in
+};
 
 // Copies a caller's thing into a node: numeric things own nothing, so their
 // bytes are the copy; strings get their own heap block when long.

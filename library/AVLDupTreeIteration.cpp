@@ -1,7 +1,10 @@
 // Iteration: ordered walks of the whole tree or of a range, and the exact
 // lookup of one pair, all as readers of the tree's lock.
 
-#include "library/AVLDupTreePrivate.h"
+#include "library/AVLDupTreeArguments.h"
+#include "library/AVLDupTreeLock.h"
+#include "library/AVLDupTreePairOrder.h"
+#include "library/AVLDupTreeRecords.h"
 
 // In-order walk of a whole (non-empty) subtree with no comparisons; false as
 // soon as the callback says stop.

@@ -1,6 +1,6 @@
 // Things and their text: copying and releasing arrays of things, converting
 // text to things and back, and the lookup of each type's comparison (the
-// comparisons themselves are inline in AVLDupTreePrivate.h).  Nothing here
+// comparisons themselves are inline in AVLDupTreeComparisons.h).  Nothing here
 // touches a tree or takes a lock.
 
 #include <cinttypes>
@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "library/AVLDupTreePrivate.h"
+#include "library/AVLDupTree.h"
+#include "library/AVLDupTreeComparisons.h"
+#include "library/AVLDupTreeMemory.h"
+#include "library/AVLDupTreeThings.h"
 
 // Makes *DestThingPntr an independent string thing holding TextPntr (NULL
 // gives the empty string).  On failure (out of memory) the destination is all

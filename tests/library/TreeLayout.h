@@ -35,21 +35,11 @@ struct Tree {
   uint32 maxSimultaneousReaders;
 };
 
-constexpr size_t kPointer = sizeof(void *);
-static_assert(sizeof(AVLDupThingUnion) == 2 * kPointer);
-static_assert(offsetof(Node, value) == sizeof(AVLDupThingUnion));
-static_assert(offsetof(Node, smallerChildPntr) == 2 * sizeof(AVLDupThingUnion));
-static_assert(offsetof(Node, largerChildPntr) == 2 * sizeof(AVLDupThingUnion) + kPointer);
-static_assert(offsetof(Node, height) == 2 * sizeof(AVLDupThingUnion) + 2 * kPointer);
-static_assert(sizeof(Node) == 2 * sizeof(AVLDupThingUnion) + 3 * kPointer);
-static_assert(offsetof(Tree, keyType) == 1 * kPointer);
-static_assert(offsetof(Tree, keyComparisonFunctionPntr) == 2 * kPointer);
-static_assert(offsetof(Tree, valueType) == 3 * kPointer);
-static_assert(offsetof(Tree, valueComparisonFunctionPntr) == 4 * kPointer);
-static_assert(offsetof(Tree, rootPntr) == 5 * kPointer);
-static_assert(offsetof(Tree, count) == 6 * kPointer);
-static_assert(offsetof(Tree, accessSemaphoreID) == 6 * kPointer + 4);
-static_assert(offsetof(Tree, maxSimultaneousReaders) == 6 * kPointer + 8);
+static_assert(sizeof(AVLDupThingUnion) == 2 * sizeof(void *));
+// Checked against the same layout as the library's own records.
+static_assert(avldup_layout::NodeRecordMatches<Node>());
+static_assert(avldup_layout::TreeLeadingFieldsMatch<Tree>());
+static_assert(avldup_layout::TreeLockFieldsMatch<Tree>());
 
 inline const Tree *View(AVLDupTreePointer TreePntr) {
   return reinterpret_cast<const Tree *>(TreePntr);
