@@ -72,8 +72,7 @@ class LibraryContender {
     Result.int32Thing = Number;
     return Result;
   }
-  static bool CountAndSum(AVLDupThingConstPointer, AVLDupThingConstPointer ValuePntr,
-                          void *Data) {
+  static bool CountAndSum(AVLDupThingConstPointer, AVLDupThingConstPointer ValuePntr, void *Data) {
     WalkState *State = static_cast<WalkState *>(Data);
     State->pairs++;
     State->sum += ValuePntr->int32Thing;
@@ -125,7 +124,9 @@ class BoostContender {
  public:
   static constexpr const char *kName = "Boost avl";
   BoostContender() = default;
-  ~BoostContender() { set_.clear_and_dispose([](Node *N) { delete N; }); }
+  ~BoostContender() {
+    set_.clear_and_dispose([](Node *N) { delete N; });
+  }
   BoostContender(const BoostContender &) = delete;
   BoostContender &operator=(const BoostContender &) = delete;
 

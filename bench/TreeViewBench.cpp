@@ -59,8 +59,8 @@ class BenchWindow : public BWindow {
     BRect viewFrame(0, 100, Bounds().Width() - 2 * border - B_V_SCROLL_BAR_WIDTH,
                     Bounds().Height() - 2 * border - B_H_SCROLL_BAR_HEIGHT);
     view = new AVLTreeView(viewFrame);
-    AddChild(new BScrollView("BScrollView containing an AVLTreeView", view, B_FOLLOW_ALL_SIDES,
-                             0, true, true, B_FANCY_BORDER));
+    AddChild(new BScrollView("BScrollView containing an AVLTreeView", view, B_FOLLOW_ALL_SIDES, 0,
+                             true, true, B_FANCY_BORDER));
   }
   ~BenchWindow() override { delete_sem(fSynced); }
 
@@ -220,7 +220,8 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) trees.push_back({static_cast<int32>(std::atol(argv[i])), 5});
   }
   bool ok = true;
-  for (const Tree &tree : trees) ok = ok && tree.pairs > 0 && Measure(screen, tree.pairs, tree.runs);
+  for (const Tree &tree : trees)
+    ok = ok && tree.pairs > 0 && Measure(screen, tree.pairs, tree.runs);
   display::Display::Reset();
   return ok ? 0 : 1;
 }

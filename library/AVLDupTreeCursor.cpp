@@ -59,6 +59,14 @@ inline AVLDupNodePointer PathNode(const AVLDupCursorStruct *CursorPntr, uint32 I
   return static_cast<AVLDupNodePointer>(CursorPntr->privatePointers[Index]);
 }
 
+// The node whose pair the cursor shows (key is its first field), read from
+// keyPntr rather than from the path: its address need not wait for the
+// depth.
+inline const AVLDupNodeStruct *NodeShown(const AVLDupCursorStruct *CursorPntr) {
+  static_assert(offsetof(AVLDupNodeStruct, key) == 0);
+  return reinterpret_cast<const AVLDupNodeStruct *>(CursorPntr->keyPntr);
+}
+
 // Sets the path's length to Depth and shows the pair of its last node;
 // true when there is one.
 inline bool EndPathAt(AVLDupCursorPointer CursorPntr, uint32 Depth) {
@@ -95,7 +103,7 @@ inline bool Step(AVLDupCursorPointer CursorPntr) {
   if (Depth == 0) {
     return EndPathAt(CursorPntr, PushEdgeOf<!Forward>(CursorPntr, TreeOf(CursorPntr)->rootPntr, 0));
   }
-  const AVLDupNodeStruct *NodePntr = PathNode(CursorPntr, Depth - 1);
+  const AVLDupNodeStruct *NodePntr = NodeShown(CursorPntr);
   AVLDupNodePointer ChildPntr = Forward ? NodePntr->largerChildPntr : NodePntr->smallerChildPntr;
   if (ChildPntr != NULL) {
     return EndPathAt(CursorPntr, PushEdgeOf<!Forward>(CursorPntr, ChildPntr, Depth));
@@ -125,6 +133,8 @@ uint32 DescendTowardBound(AVLDupCursorPointer CursorPntr,
   uint32 Depth = 0, Accepted = 0;
   while (NodePntr != NULL) {
     CursorPntr->privatePointers[Depth++] = NodePntr;
+    __builtin_prefetch(NodePntr->smallerChildPntr);
+    __builtin_prefetch(NodePntr->largerChildPntr);
     const int Order = BoundIsStart ? CompareStartWithNode<PairOrder>(ArgsPntr, NodePntr)
                                    : CompareEndWithNode<PairOrder>(ArgsPntr, NodePntr);
     const bool Accepts = (Forward ? Order < 0 : Order > 0) || (Order == 0 && Inclusive);
