@@ -362,8 +362,14 @@ AVLDupTreePointer AVLDupAllocTree(type_code KeyType, type_code ValueType, const 
  * node pointer read from the tree are invalid afterwards. */
 void AVLDupFreeTree(AVLDupTreePointer TreePntr);
 
-/* The number of pairs in the tree; 0 for a NULL tree.  No lock: exact only
- * while no other thread changes the tree. */
+/* The number of pairs in the tree; 0 for a NULL tree.  No lock, and safe
+ * to call while another thread adds or deletes: the count is stored whole
+ * once per change, so the result is always a count the tree has had (before
+ * or after a change under way, never a mixture), and one thread's calls see
+ * the changes in the order they were made.  It may be out of date as soon
+ * as it is returned, and it orders nothing else: having read a count does
+ * not make the tree's nodes safe to read without the lock.  Exact while no
+ * other thread changes the tree. */
 uint32 AVLDupGetTreeCount(AVLDupTreePointer TreePntr);
 
 /* The tree's own copy of its name, valid until the tree is released; NULL

@@ -11,8 +11,9 @@
 //   Its members in the library's own words: Add, Delete and Contains take
 //   typed pairs; ForEach walks the whole tree or a range in ascending
 //   order, calling any callable with (key, value) that returns whether to
-//   go on.  The same in a standard container's words: size, empty, insert,
-//   erase, contains and count.
+//   go on: a lambda, a function object, or a plain function by name, by
+//   reference or by address.  The same in a standard container's words:
+//   size, empty, insert, erase, contains and count.
 //
 //   Everything that hands out iterators lives on a read view,
 //   tree.read(): it holds one reader unit of the tree's lock for its life
@@ -462,8 +463,11 @@ class Tree {
   bool ForEach(const Bound &Lower, const Bound &Upper, F &&Callback) const {
     const EncodedRange Range(Lower, Upper);
     if (!Range.IsValid()) return false;
-    using Callable = std::remove_reference_t<F>;
-    void *CallablePntr = const_cast<void *>(static_cast<const void *>(std::addressof(Callback)));
+    // The library's void pointer points at an object: the callable itself,
+    // or for a function a pointer to it that lives as long as the walk.
+    auto &&Object = AsObject(Callback);
+    using Callable = std::remove_reference_t<decltype(Object)>;
+    void *CallablePntr = const_cast<void *>(static_cast<const void *>(std::addressof(Object)));
     const bool RanToEnd =
         AVLDupIterate(treePntr, Range.lowKey, Range.lowValue, Lower.inclusive, Range.highKey,
                       Range.highValue, Upper.inclusive, CallCallback<Callable>, CallablePntr);
@@ -762,6 +766,17 @@ class Tree {
       throw std::logic_error(std::string("avldup::Tree::") + Operation +
                              ": this thread holds a read view of the tree; the write would "
                              "wait for it forever");
+    }
+  }
+
+  // A walk's callable as an object: a function object as it is, a function
+  // (passed by name or by reference) as a pointer to it.
+  template <typename F>
+  static decltype(auto) AsObject(F &Callback) noexcept {
+    if constexpr (std::is_function_v<F>) {
+      return &Callback;
+    } else {
+      return (Callback);
     }
   }
 

@@ -123,8 +123,8 @@ extern "C" bool AVLDupDelete(AVLDupTreePointer TreePntr, AVLDupThingConstPointer
   bool Found = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
     return AVLDupRecursiveDeleteNodeFindIt<PairOrder>(&Arguments, &TreePntr->rootPntr);
   });
-  if (Found) TreePntr->count--;
-  if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
+  if (Found) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) - 1);
+  if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);
   return Found;
 }

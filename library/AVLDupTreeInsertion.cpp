@@ -89,9 +89,9 @@ static inline bool AddPairAsWriter(AVLDupTreePointer TreePntr, AVLDupThingConstP
   *ResultPntr = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
     return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);
   });
-  if (*ResultPntr == RAN_ADDED_A_NODE) TreePntr->count++;
+  if (*ResultPntr == RAN_ADDED_A_NODE) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) + 1);
   // A failed first add may have left a slab behind: an empty tree holds none.
-  if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
+  if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);
   return true;
 }

@@ -78,7 +78,7 @@ extern "C" void AVLDupFreeTree(AVLDupTreePointer TreePntr) {
 }
 
 extern "C" uint32 AVLDupGetTreeCount(AVLDupTreePointer TreePntr) {
-  return TreePntr == NULL ? 0 : TreePntr->count;
+  return TreePntr == NULL ? 0 : TreeCountOf(TreePntr);
 }
 
 extern "C" const char *AVLDupGetTreeName(AVLDupTreePointer TreePntr) {

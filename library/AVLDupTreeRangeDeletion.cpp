@@ -181,8 +181,8 @@ extern "C" bool AVLDupDeleteRange(AVLDupTreePointer TreePntr, AVLDupThingConstPo
     return RemoveRangeBelowLink<PairOrder>(TreePntr, &Arguments, &TreePntr->rootPntr,
                                            StartKeyPntr != NULL, EndKeyPntr != NULL);
   });
-  TreePntr->count -= Removed;
-  if (TreePntr->count == 0) ReleaseNodePool(&TreePntr->nodePool);
+  StoreTreeCount(TreePntr, TreeCountOf(TreePntr) - Removed);
+  if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
   ReleaseTreeLock(&Lock);
   if (RemovedCountPntr != NULL) *RemovedCountPntr = Removed;
   return true;

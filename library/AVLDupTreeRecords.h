@@ -1,8 +1,9 @@
 // The tree library's records: the node record, the node pool's slabs and
-// bookkeeping, and the tree record that holds them all.  Records only; the
-// functions that work on them live with their jobs (AVLDupTreePool.h,
-// AVLDupTreeLock.h, AVLDupTreeBalance.h, AVLDupTreeLifecycle.cpp).  Not
-// installed; only the library's own sources include it.
+// bookkeeping, and the tree record that holds them all, with the two
+// accessors of its count.  Otherwise records only; the functions that work
+// on them live with their jobs (AVLDupTreePool.h, AVLDupTreeLock.h,
+// AVLDupTreeBalance.h, AVLDupTreeLifecycle.cpp).  Not installed; only the
+// library's own sources include it.
 //
 // Other modules read the node record and some of the tree record's fields
 // through their own copies; AVLDupTreeLayout.h fixes where those fields lie,
@@ -99,6 +100,23 @@ struct AVLDupTreeStruct {
   uint32 maxSimultaneousReaders;
   AVLDupNodePoolStruct nodePool;
 };
+
+// count is read without the lock (AVLDupGetTreeCount()) while a writer may
+// change it, so the library stores and reads it only whole, atomically.
+// Relaxed: the count orders nothing else, and only the writer holding the
+// lock ever stores it, so a change is a load and a store, not a locked
+// read-modify-write.  The field stays a plain uint32 at its place.
+#pragma GCC visibility push(hidden)
+
+inline uint32 TreeCountOf(const AVLDupTreeStruct *TreePntr) {
+  return __atomic_load_n(&TreePntr->count, __ATOMIC_RELAXED);
+}
+
+inline void StoreTreeCount(AVLDupTreeStruct *TreePntr, uint32 Count) {
+  __atomic_store_n(&TreePntr->count, Count, __ATOMIC_RELAXED);
+}
+
+#pragma GCC visibility pop
 
 // The fields other modules read lie where AVLDupTreeLayout.h says.
 static_assert(avldup_layout::NodeRecordMatches<AVLDupNodeStruct>());

@@ -181,6 +181,52 @@ TEST(WrapperWalk, TakesACallableObjectWithItsOwnState) {
   EXPECT_EQ(Sum.sum, 2 * (1 + 2 + 3 + 4 + 5));
 }
 
+// Plain functions as callbacks keep what they saw here.
+Pairs<std::int32_t, std::int32_t> g_SeenByFunction;
+
+bool NoteEveryPair(std::int32_t K, std::int32_t V) {
+  g_SeenByFunction.emplace_back(K, V);
+  return true;
+}
+
+bool NoteThreePairs(std::int32_t K, std::int32_t V) noexcept {
+  g_SeenByFunction.emplace_back(K, V);
+  return g_SeenByFunction.size() < 3;
+}
+
+bool ThrowAtTheSecondPair(std::int32_t K, std::int32_t V) {
+  g_SeenByFunction.emplace_back(K, V);
+  if (g_SeenByFunction.size() == 2) throw std::runtime_error("from a plain function");
+  return true;
+}
+
+// A function named as it is, not only its address, is a callable: the
+// walk calls it through a pointer it keeps itself.  This file is also
+// compiled by clang where there is one (LibraryWrapperCompilesWithClang).
+TEST(WrapperWalk, TakesAPlainFunctionByNameOrThroughAReference) {
+  const IntTree Tree = FiveKeysTwoValuesEach();
+  const Pairs<std::int32_t, std::int32_t> All = Walk(Tree);
+  using Bound = IntTree::Bound;
+
+  g_SeenByFunction.clear();
+  EXPECT_TRUE(Tree.ForEach(NoteEveryPair));
+  EXPECT_EQ(g_SeenByFunction, All);
+
+  g_SeenByFunction.clear();
+  bool (&Reference)(std::int32_t, std::int32_t) = NoteEveryPair;
+  EXPECT_TRUE(Tree.ForEach(Bound::AtKey(2), Bound::AtKey(3), Reference));
+  EXPECT_EQ(g_SeenByFunction,
+            (Pairs<std::int32_t, std::int32_t>{{2, 10}, {2, 20}, {3, 10}, {3, 20}}));
+
+  g_SeenByFunction.clear();
+  EXPECT_FALSE(Tree.ForEach(NoteThreePairs));
+  EXPECT_EQ(g_SeenByFunction, (Pairs<std::int32_t, std::int32_t>(All.begin(), All.begin() + 3)));
+
+  g_SeenByFunction.clear();
+  EXPECT_THROW(Tree.ForEach(ThrowAtTheSecondPair), std::runtime_error);
+  EXPECT_EQ(g_SeenByFunction.size(), 2u);
+}
+
 // The exception must leave through ForEach, after the library has given
 // back the reader unit: with one unit, a later writer would wait forever.
 TEST(WrapperWalk, AnExceptionFromTheCallbackStopsTheWalkAndGivesTheLockBack) {
