@@ -315,38 +315,6 @@ using pair_model::ModelPair;
 using pair_model::RangeBound;
 using pair_model::SamePair;
 
-// The model's pairs in order; the placement's expected index, or -1.  The
-// placements in the words of range bounds: at or after B is the first pair
-// inside a start at B, after B the first pair outside an end at B, at or
-// before B the last pair inside an end at B, before B the last pair outside
-// a start at B (B included in each, a key alone taking in all its pairs).
-long ExpectedIndex(const std::vector<ModelPair> &Pairs, const RangeBound &At,
-                   AVLDupCursorPlacementEnum Placement) {
-  const long Count = static_cast<long>(Pairs.size());
-  switch (Placement) {
-    case AVLDUP_AT_OR_AFTER:
-      for (long i = 0; i < Count; i++) {
-        if (InsideStart(At, Pairs[i])) return i;
-      }
-      return -1;
-    case AVLDUP_AFTER:
-      for (long i = 0; i < Count; i++) {
-        if (!InsideEnd(At, Pairs[i])) return i;
-      }
-      return -1;
-    case AVLDUP_AT_OR_BEFORE:
-      for (long i = Count - 1; i >= 0; i--) {
-        if (InsideEnd(At, Pairs[i])) return i;
-      }
-      return -1;
-    default:
-      for (long i = Count - 1; i >= 0; i--) {
-        if (!InsideStart(At, Pairs[i])) return i;
-      }
-      return -1;
-  }
-}
-
 TEST(CursorRandomised, PlacementsAndMixedStepsMatchAModelOfEveryTypeCombination) {
   const unsigned Seed = random_pairs::SeedFromEnvironment();
   std::printf("AVL_TEST_SEED=%u\n", Seed);
@@ -385,7 +353,7 @@ TEST(CursorRandomised, PlacementsAndMixedStepsMatchAModelOfEveryTypeCombination)
         const AVLDupCursorPlacementEnum Placement = Placements[Generator() % 4];
         AVLDupThingUnion K = random_pairs::OwnedThing(At.pair.first);
         AVLDupThingUnion V = random_pairs::OwnedThing(At.pair.second);
-        long Index = ExpectedIndex(Pairs, At, Placement);
+        long Index = pair_model::PlacementIndex(Pairs, At, Placement);
         ASSERT_EQ(AVLDupMoveCursorToBound(&Cursor, &K, At.withValue ? &V : nullptr, Placement),
                   Index >= 0)
             << "round " << Round;
