@@ -1,7 +1,6 @@
 #include "bench/CursorWorkloads.h"
 
 #include <algorithm>
-#include <boost/intrusive/avl_set.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include <AVLDupTree.hpp>
+#include "bench/BoostAvlNode.h"
 #include "bench/KeyOrders.h"
 
 namespace bench {
@@ -204,9 +204,7 @@ class StdMultisetContender {
 
 class BoostContender {
  public:
-  ~BoostContender() {
-    set_.clear_and_dispose([](Node *N) { delete N; });
-  }
+  ~BoostContender() { set_.clear_and_dispose(Node::Dispose); }
   void Add(const Pair &P) { set_.insert(*new Node(P)); }
   int64_t Walk() {
     int64_t Sum = 0;
@@ -225,21 +223,14 @@ class BoostContender {
   int64_t Erase(int32_t Low, int32_t High) {
     const auto First = set_.lower_bound(Low, KeyLess()), Last = set_.upper_bound(High, KeyLess());
     const int64_t Removed = std::distance(First, Last);
-    set_.erase_and_dispose(First, Last, [](Node *N) { delete N; });
+    set_.erase_and_dispose(First, Last, Node::Dispose);
     return Removed;
   }
 
  private:
-  struct Node : boost::intrusive::avl_set_base_hook<> {
-    explicit Node(Pair P) : pair(P) {}
-    Pair pair;
-    bool operator<(const Node &Other) const { return pair < Other.pair; }
-  };
-  struct KeyLess {
-    bool operator()(int32_t A, const Node &B) const { return A < B.pair.first; }
-    bool operator()(const Node &A, int32_t B) const { return A.pair.first < B; }
-  };
-  boost::intrusive::avl_multiset<Node> set_;
+  using Node = BoostAvlNode;
+  using KeyLess = BoostAvlNode::Less;
+  BoostAvlSet set_;
 };
 
 // ---- the timed runs ----

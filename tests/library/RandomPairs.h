@@ -71,6 +71,18 @@ class ValueSource {
     return Result;
   }
 
+  // One end of a range: absent, a key alone or a key and a value, either
+  // flag; its pair drawn as the values are.
+  pair_model::RangeBound DrawBound(type_code KeyType, type_code ValueType) {
+    pair_model::RangeBound Bound;
+    const unsigned Kind = (*generator_)() % 4;
+    Bound.present = Kind != 0;
+    Bound.withValue = Kind >= 2;
+    Bound.include = (*generator_)() % 2 == 0;
+    Bound.pair = {Draw(KeyType), Draw(ValueType)};
+    return Bound;
+  }
+
  private:
   std::mt19937 *generator_;
 };

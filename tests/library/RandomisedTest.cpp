@@ -96,18 +96,9 @@ class RandomisedTree {
     }
   }
 
-  RangeBound DrawBound() {
-    RangeBound Bound;
-    unsigned Kind = (*generator_)() % 4;
-    Bound.present = Kind != 0;
-    Bound.withValue = Kind >= 2;
-    Bound.include = (*generator_)() % 2 == 0;
-    Bound.pair = DrawPair();
-    return Bound;
-  }
-
   void CheckRandomRange() {
-    RangeBound Start = DrawBound(), End = DrawBound();
+    RangeBound Start = source_.DrawBound(keyType_, valueType_),
+               End = source_.DrawBound(keyType_, valueType_);
     AVLDupThingUnion StartKey = OwnedThing(Start.pair.first),
                      StartValue = OwnedThing(Start.pair.second);
     AVLDupThingUnion EndKey = OwnedThing(End.pair.first), EndValue = OwnedThing(End.pair.second);

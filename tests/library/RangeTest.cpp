@@ -351,21 +351,11 @@ class RandomRanges {
     const AVLDupThingUnion *EndValue() const { return end.withValue ? &things[3] : nullptr; }
   };
 
-  RangeBound DrawBound() {
-    RangeBound Bound;
-    const unsigned Kind = (*generator_)() % 4;
-    Bound.present = Kind != 0;
-    Bound.withValue = Kind >= 2;
-    Bound.include = (*generator_)() % 2 == 0;
-    Bound.pair = {source_.Draw(keyType_), source_.Draw(valueType_)};
-    return Bound;
-  }
-
   void DrawRange(Range *R) {
     R->keyType = keyType_;
     R->valueType = valueType_;
-    R->start = DrawBound();
-    R->end = DrawBound();
+    R->start = source_.DrawBound(keyType_, valueType_);
+    R->end = source_.DrawBound(keyType_, valueType_);
     R->things[0] = random_pairs::OwnedThing(R->start.pair.first);
     R->things[1] = random_pairs::OwnedThing(R->start.pair.second);
     R->things[2] = random_pairs::OwnedThing(R->end.pair.first);
