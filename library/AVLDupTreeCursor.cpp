@@ -15,6 +15,8 @@
 //   privateNumbers[kStateSlot]              kOpen while open, else anything
 // keyPntr and valuePntr show the last node's pair (NULL, NULL without one).
 
+#include <cstring>
+
 #include "library/AVLDupTreeArguments.h"
 #include "library/AVLDupTreeLock.h"
 #include "library/AVLDupTreePairOrder.h"
@@ -184,11 +186,17 @@ extern "C" bool AVLDupMoveCursorToLast(AVLDupCursorPointer CursorPntr) {
 extern "C" bool AVLDupMoveCursorToBound(AVLDupCursorPointer CursorPntr,
                                         AVLDupThingConstPointer KeyPntr,
                                         AVLDupThingConstPointer ValuePntr,
-                                        AVLDupCursorPlacementEnum Placement) {
+                                        AVLDupCursorPlacementEnum GivenPlacement) {
   if (!IsOpen(CursorPntr) || KeyPntr == NULL) return false;
+  // A C caller may pass any int: read it as one, since in C++ a value that
+  // is none of the four may not be read as the enum.
+  static_assert(sizeof(AVLDupCursorPlacementEnum) == sizeof(int));
+  int Code;
+  memcpy(&Code, &GivenPlacement, sizeof(Code));
+  if (Code < AVLDUP_AT_OR_AFTER || Code > AVLDUP_BEFORE) return false;
+  const AVLDupCursorPlacementEnum Placement = static_cast<AVLDupCursorPlacementEnum>(Code);
   const bool BoundIsStart = Placement == AVLDUP_AT_OR_AFTER || Placement == AVLDUP_BEFORE;
-  const bool BoundIsEnd = Placement == AVLDUP_AFTER || Placement == AVLDUP_AT_OR_BEFORE;
-  if (!BoundIsStart && !BoundIsEnd) return false;
+  const bool BoundIsEnd = !BoundIsStart;
   NonRecursiveArgumentsStruct Arguments;
   FillRangeArguments(&Arguments, TreeOf(CursorPntr), BoundIsStart ? KeyPntr : NULL, ValuePntr,
                      false, BoundIsEnd ? KeyPntr : NULL, ValuePntr, false);

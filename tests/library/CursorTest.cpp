@@ -214,16 +214,15 @@ TEST_F(CursorOnIntTree, ACopyIsASecondPositionSharingTheUnit) {
   EXPECT_EQ(AVLDupAddWithResult(tree_, &K, &V), AVLDUP_ADDED_A_PAIR);
 }
 
-TEST_F(CursorOnIntTree, ABoundThatIsNoneOfTheFourOrHasNoKeyLeavesTheCursorWhereItWas) {
+// (A placement that is none of the four, which only C can pass without
+// undefined behaviour, is tried by the C program HeaderFromC.c.)
+TEST_F(CursorOnIntTree, ABoundWithoutAKeyLeavesTheCursorWhereItWas) {
   AVLDupCursorRecord Cursor;
   ASSERT_TRUE(AVLDupOpenCursor(tree_, &Cursor));
   ASSERT_TRUE(AVLDupMoveCursorToLast(&Cursor));
   const AVLDupThingUnion K = Int32Thing(3);
   EXPECT_FALSE(AVLDupMoveCursorToBound(&Cursor, nullptr, &K, AVLDUP_AT_OR_AFTER));
-  EXPECT_FALSE(
-      AVLDupMoveCursorToBound(&Cursor, &K, nullptr, static_cast<AVLDupCursorPlacementEnum>(4)));
-  EXPECT_FALSE(
-      AVLDupMoveCursorToBound(&Cursor, &K, nullptr, static_cast<AVLDupCursorPlacementEnum>(-1)));
+  EXPECT_FALSE(AVLDupMoveCursorToBound(&Cursor, nullptr, nullptr, AVLDUP_BEFORE));
   EXPECT_EQ(PairAt(Cursor), *model_.rbegin());
   AVLDupCloseCursor(&Cursor);
 }

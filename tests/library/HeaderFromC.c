@@ -53,6 +53,10 @@ static int UseTheCallsOfVersion11(void) {
   }
   CHECK(Seen == 3);
   CHECK(AVLDupMoveCursorToLast(&Cursor) && Cursor.keyPntr->int32Thing == 10);
+  /* A placement that is none of the four leaves the cursor where it was. */
+  CHECK(!AVLDupMoveCursorToBound(&Cursor, &Key, NULL, (AVLDupCursorPlacementEnum)4));
+  CHECK(!AVLDupMoveCursorToBound(&Cursor, &Key, NULL, (AVLDupCursorPlacementEnum)-1));
+  CHECK(Cursor.keyPntr->int32Thing == 10);
   CHECK(!AVLDupMoveCursorToNext(&Cursor) && Cursor.keyPntr == NULL);
   AVLDupCloseCursor(&Cursor);
 
