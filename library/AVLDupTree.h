@@ -117,10 +117,12 @@
  *   AVLDupDelete(), AVLDupDeleteRange() or AVLDupFreeTree() on the same
  *   tree waits for itself forever.  Opening a second cursor, or starting an
  *   iteration or a count, on the same tree from that thread is a nested
- *   reader and deadlocks as nested iterations do (see above).  Safe:
+ *   reader and can deadlock as nested iterations do (see above).  Safe:
  *   - close the cursor before the change; to go on afterwards, open it
  *     again and place it AVLDUP_AFTER the last pair handled (a placement
- *     needs nothing of the old path);
+ *     needs nothing of the old path; keep a copy of that pair's key and
+ *     value, AVLDupCopyThingArray() for strings: the cursor's pointers go
+ *     with the close);
  *   - collect the pairs to add or delete while the cursor is open, close
  *     it, then change the tree; to remove a range, AVLDupDeleteRange();
  *   - for a second position in the same tree, copy the open cursor (plain
@@ -132,8 +134,9 @@
  *
  * RESULTS
  *
- *   Nothing prints, logs or throws.  Every failure is a false or NULL
- *   result, and a failed operation leaves the tree exactly as it was.
+ *   Nothing prints, logs or throws.  Every failure is a false, NULL or
+ *   AVLDUP_ADD_FAILED result, and a failed operation leaves the tree
+ *   exactly as it was.
  *   The library keeps no global state.
  */
 #ifndef LIBRARY_AVL_DUP_TREE_H

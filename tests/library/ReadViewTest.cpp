@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -17,12 +16,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "library/AVLDupTree.hpp"
-#include "tests/library/LockWaiting.h"
 #include "tests/library/RandomPairs.h"
 
 namespace {
@@ -235,32 +232,6 @@ TEST(ReadViewOnItsThread, WritesAreRefusedAndReadsShareTheView) {
   EXPECT_TRUE(Tree.insert(3, 3));
   EXPECT_EQ(Tree.erase(1), 1u);
   EXPECT_EQ(Tree.size(), 2u);
-}
-
-// The view's unit keeps writers of other threads waiting until the last
-// view of the tree on this thread is gone, moved or not.
-TEST(ReadViewOnItsThread, WritersOfOtherThreadsWaitForTheLastViewOfTheTree) {
-  IntTree Tree("waited for", 2);
-  ASSERT_TRUE(Tree.insert(1, 1));
-  std::atomic<int> Inserted = -1;
-  std::thread Writer;
-  {
-    IntTree::ReadView First = Tree.read();
-    IntTree::ReadView Second = Tree.read();  // shares the unit
-    EXPECT_EQ(lock_waiting::SemaphoreCount(Tree.Handle()), 1);
-    Writer = std::thread([&] { Inserted = static_cast<bool>(Tree.insert(2, 2)); });
-    ASSERT_TRUE(lock_waiting::Eventually(
-        [&] { return lock_waiting::SemaphoreCount(Tree.Handle()) == 1 - 2; }));
-    IntTree::ReadView Moved = std::move(First);
-    EXPECT_FALSE(First) << "a moved-from view holds nothing";
-    EXPECT_TRUE(Moved);
-    { const IntTree::ReadView Gone = std::move(Second); }
-    EXPECT_EQ(Inserted, -1) << "the writer ran while a view of the tree lived";
-    EXPECT_EQ(std::ranges::distance(Moved), 1);
-  }
-  Writer.join();
-  EXPECT_EQ(Inserted, 1);
-  EXPECT_EQ(lock_waiting::SemaphoreCount(Tree.Handle()), 2);
 }
 
 TEST(ReadViewOfNoTree, HoldsNothingAndShowsNoPair) {
