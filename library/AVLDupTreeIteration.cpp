@@ -21,8 +21,6 @@ static bool AVLDupRecursiveSimpleIterate(NonRecursiveArgumentsPointer ArgsPntr,
                                          AVLDupNodePointer CurrentNode) {
   AVLDupNodePointer FirstPntr =
       Descending ? CurrentNode->largerChildPntr : CurrentNode->smallerChildPntr;
-  AVLDupNodePointer SecondPntr =
-      Descending ? CurrentNode->smallerChildPntr : CurrentNode->largerChildPntr;
   if (FirstPntr != NULL && !AVLDupRecursiveSimpleIterate<Descending>(ArgsPntr, FirstPntr)) {
     return false;
   }
@@ -30,6 +28,10 @@ static bool AVLDupRecursiveSimpleIterate(NonRecursiveArgumentsPointer ArgsPntr,
                                    ArgsPntr->extraUserData)) {
     return false;
   }
+  // The second side is read only now, so that it need not be kept across
+  // the first side's walk and the callback.
+  AVLDupNodePointer SecondPntr =
+      Descending ? CurrentNode->smallerChildPntr : CurrentNode->largerChildPntr;
   if (SecondPntr != NULL && !AVLDupRecursiveSimpleIterate<Descending>(ArgsPntr, SecondPntr)) {
     return false;
   }
