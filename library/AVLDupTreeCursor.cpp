@@ -118,6 +118,16 @@ inline bool Step(AVLDupCursorPointer CursorPntr) {
   return EndPathAt(CursorPntr, Depth);
 }
 
+// Starts loading what a descent reads of a node: its key and value, and its
+// child links, which often lie on the next cache line.  A prefetch never
+// faults, so a NULL node needs no test.
+inline void PrefetchDescentFieldsOf(const AVLDupNodeStruct *NodePntr) {
+  const uintptr_t Address = reinterpret_cast<uintptr_t>(NodePntr);
+  __builtin_prefetch(reinterpret_cast<const void *>(Address));
+  __builtin_prefetch(
+      reinterpret_cast<const void *>(Address + offsetof(AVLDupNodeStruct, largerChildPntr)));
+}
+
 // Descends from the root toward the bound in the block (the start's fields
 // for a bound that lies before the pairs of its key alone, the end's for one
 // that lies after them), pushing every node met; returns the depth of the
@@ -135,8 +145,8 @@ uint32 DescendTowardBound(AVLDupCursorPointer CursorPntr,
   uint32 Depth = 0, Accepted = 0;
   while (NodePntr != NULL) {
     CursorPntr->privatePointers[Depth++] = NodePntr;
-    __builtin_prefetch(NodePntr->smallerChildPntr);
-    __builtin_prefetch(NodePntr->largerChildPntr);
+    PrefetchDescentFieldsOf(NodePntr->smallerChildPntr);
+    PrefetchDescentFieldsOf(NodePntr->largerChildPntr);
     const int Order = BoundIsStart ? CompareStartWithNode<PairOrder>(ArgsPntr, NodePntr)
                                    : CompareEndWithNode<PairOrder>(ArgsPntr, NodePntr);
     const bool Accepts = (Forward ? Order < 0 : Order > 0) || (Order == 0 && Inclusive);
