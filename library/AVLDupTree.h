@@ -462,8 +462,8 @@ AVLDupAddResultEnum AVLDupAddWithResult(AVLDupTreePointer TreePntr, AVLDupThingC
  * from the last one in the range down to the first.  Reader (one unit). */
 bool AVLDupIterateBackward(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
                            AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
-                           AVLDupThingConstPointer EndKeyPntr,
-                           AVLDupThingConstPointer EndValuePntr, bool IncludeThingEqualToEnd,
+                           AVLDupThingConstPointer EndKeyPntr, AVLDupThingConstPointer EndValuePntr,
+                           bool IncludeThingEqualToEnd,
                            AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
                            void *ExtraUserData);
 
