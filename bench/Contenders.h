@@ -19,11 +19,11 @@
 
 #include <absl/container/btree_set.h>
 
-#include <boost/intrusive/avl_set.hpp>
 #include <cstdint>
 #include <set>
 #include <utility>
 
+#include "bench/BoostAvlNode.h"
 #include "library/AVLDupTree.h"
 
 namespace bench {
@@ -72,8 +72,7 @@ class LibraryContender {
     Result.int32Thing = Number;
     return Result;
   }
-  static bool CountAndSum(AVLDupThingConstPointer, AVLDupThingConstPointer ValuePntr,
-                          void *Data) {
+  static bool CountAndSum(AVLDupThingConstPointer, AVLDupThingConstPointer ValuePntr, void *Data) {
     WalkState *State = static_cast<WalkState *>(Data);
     State->pairs++;
     State->sum += ValuePntr->int32Thing;
@@ -125,7 +124,7 @@ class BoostContender {
  public:
   static constexpr const char *kName = "Boost avl";
   BoostContender() = default;
-  ~BoostContender() { set_.clear_and_dispose([](Node *N) { delete N; }); }
+  ~BoostContender() { set_.clear_and_dispose(Node::Dispose); }
   BoostContender(const BoostContender &) = delete;
   BoostContender &operator=(const BoostContender &) = delete;
 
@@ -146,21 +145,14 @@ class BoostContender {
   bool Remove(int32_t Key) {
     auto It = set_.find(Pair(Key, kValue), KeyLess());
     if (It == set_.end()) return false;
-    set_.erase_and_dispose(It, [](Node *N) { delete N; });
+    set_.erase_and_dispose(It, Node::Dispose);
     return true;
   }
 
  private:
-  struct Node : boost::intrusive::avl_set_base_hook<> {
-    explicit Node(Pair P) : pair(P) {}
-    Pair pair;
-    bool operator<(const Node &Other) const { return pair < Other.pair; }
-  };
-  struct KeyLess {
-    bool operator()(const Pair &A, const Node &B) const { return A < B.pair; }
-    bool operator()(const Node &A, const Pair &B) const { return A.pair < B; }
-  };
-  boost::intrusive::avl_multiset<Node> set_;
+  using Node = BoostAvlNode;
+  using KeyLess = BoostAvlNode::Less;
+  BoostAvlSet set_;
 };
 
 }  // namespace bench

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
-#include <random>
 
 #include "bench/Contenders.h"
 
@@ -18,7 +16,6 @@ const int kContenderCount = sizeof(kContenderNames) / sizeof(kContenderNames[0])
 
 namespace {
 
-constexpr unsigned kShuffleSeed = 20260101;
 using Clock = std::chrono::steady_clock;
 
 size_t HeapInUse() {
@@ -57,24 +54,13 @@ void Run(const std::vector<int32_t> &Keys, RunFigures *Figures) {
 
   Figures->counts[kSearch] = TimeEachKey(
       Keys, [C](int32_t Key) { return C->Find(Key); }, &Figures->nanosecondsPerOperation[kSearch]);
-  Figures->counts[kDelete] =
-      TimeEachKey(Keys, [C](int32_t Key) { return C->Remove(Key); },
-                  &Figures->nanosecondsPerOperation[kDelete]);
+  Figures->counts[kDelete] = TimeEachKey(
+      Keys, [C](int32_t Key) { return C->Remove(Key); },
+      &Figures->nanosecondsPerOperation[kDelete]);
   delete C;
 }
 
 }  // namespace
-
-std::vector<int32_t> KeysInOrder(const std::string &Order, int32_t PairCount) {
-  std::vector<int32_t> Keys(static_cast<size_t>(PairCount));
-  std::iota(Keys.rbegin(), Keys.rend(), 1);  // PairCount down to 1
-  if (Order == "descending") return Keys;
-  if (Order == "shuffled") {
-    std::shuffle(Keys.begin(), Keys.end(), std::mt19937(kShuffleSeed));
-    return Keys;
-  }
-  return {};
-}
 
 bool RunContender(const std::string &ContenderName, const std::vector<int32_t> &Keys,
                   RunFigures *FiguresPntr) {

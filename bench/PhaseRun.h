@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/KeyOrders.h"
+
 namespace bench {
 
 enum Phase { kAdd, kWalk, kSearch, kDelete, kPhaseCount };
@@ -27,11 +29,6 @@ struct RunFigures {
 // The contenders by name, in the order the table shows them.
 extern const char *const kContenderNames[];
 extern const int kContenderCount;
-
-// The keys of one order: "descending" (N down to 1, as the program's speed
-// test adds them) or "shuffled" (1 to N in one fixed pseudo-random order).
-// Empty for an unknown order.
-std::vector<int32_t> KeysInOrder(const std::string &Order, int32_t PairCount);
 
 // Runs the workload on the named contender; false for an unknown name.
 bool RunContender(const std::string &ContenderName, const std::vector<int32_t> &Keys,

@@ -101,8 +101,7 @@ struct WalkState {
 
 bool CountPair(AVLDupThingConstPointer, AVLDupThingConstPointer, void *Data) {
   WalkState *State = static_cast<WalkState *>(Data);
-  return ++*State->pairs % kStopCheckInterval != 0 ||
-         !State->stop->load(std::memory_order_relaxed);
+  return ++*State->pairs % kStopCheckInterval != 0 || !State->stop->load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -114,8 +113,8 @@ std::vector<ReaderScalingFigures> MeasureReaderScaling(const std::vector<int32_t
     ReaderScalingFigures Figures;
     Figures.threads = Threads;
 
-    AVLDupTreePointer Tree = AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "readers",
-                                             static_cast<uint32>(Threads));
+    AVLDupTreePointer Tree =
+        AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "readers", static_cast<uint32>(Threads));
     AVLDupThingUnion Value = {};
     Value.int32Thing = 1;
     for (int32_t K : Keys) {

@@ -22,8 +22,6 @@
 //              [--baseline-worker PATH]                the tables
 //   tree_bench --phases CONTENDER ORDER [--pairs N]    one worker run
 //   tree_bench --readers [--pairs N]                   one reader-scaling run
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,14 +32,18 @@
 
 #include "bench/PhaseRun.h"
 #include "bench/ReaderScaling.h"
+#include "bench/WorkerRuns.h"
 
 namespace {
 
+using bench::InterquartilePercent;
 using bench::kContenderCount;
 using bench::kContenderNames;
 using bench::kPhaseCount;
 using bench::kPhaseNames;
+using bench::Median;
 using bench::RunFigures;
+using bench::RunWorker;
 
 const char *const kOrders[] = {"descending", "shuffled"};
 constexpr int kOrderCount = 2;
@@ -109,53 +111,6 @@ int ReadersWorker(const Options &O) {
 }
 
 // ---- the driver ----
-
-std::string OwnPath() {
-  char Path[4096];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof(Path) - 1);
-  if (Length <= 0) return "tree_bench";
-  Path[Length] = '\0';
-  return Path;
-}
-
-// Runs the program (this one when empty) with the worker arguments; returns
-// its output lines.
-std::vector<std::string> RunWorker(const std::string &Arguments,
-                                   const std::string &Program = std::string()) {
-  std::string Command = "'";
-  Command += Program.empty() ? OwnPath() : Program;
-  Command += "' ";
-  Command += Arguments;
-  std::vector<std::string> Lines;
-  FILE *Pipe = popen(Command.c_str(), "r");
-  if (Pipe == nullptr) return Lines;
-  char Line[1024];
-  while (std::fgets(Line, sizeof(Line), Pipe) != nullptr) Lines.emplace_back(Line);
-  if (pclose(Pipe) != 0) Lines.clear();
-  return Lines;
-}
-
-double Median(std::vector<double> Values) {
-  if (Values.empty()) return 0;
-  std::sort(Values.begin(), Values.end());
-  const size_t Middle = Values.size() / 2;
-  return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
-}
-
-// The spread of the runs: the interquartile range (the middle half of the
-// runs, by linear interpolation) in percent of the median.
-double InterquartilePercent(std::vector<double> Values) {
-  if (Values.size() < 2) return 0;
-  std::sort(Values.begin(), Values.end());
-  const auto Quantile = [&Values](double Q) {
-    const double Place = Q * static_cast<double>(Values.size() - 1);
-    const size_t Below = static_cast<size_t>(Place);
-    const size_t Above = std::min(Below + 1, Values.size() - 1);
-    return Values[Below] + (Values[Above] - Values[Below]) * (Place - static_cast<double>(Below));
-  };
-  const double MedianValue = Median(Values);
-  return MedianValue > 0 ? 100 * (Quantile(0.75) - Quantile(0.25)) / MedianValue : 0;
-}
 
 // One column of the phase table: a contender of the in-process runs, run by
 // a worker program (this one, or the installed-library build).

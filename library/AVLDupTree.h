@@ -64,9 +64,12 @@
  * LOCKING
  *
  *   A tree made with MaxSimultaneousReaders N > 0 carries a counting
- *   semaphore of N units.  AVLDupIterate() is a reader and takes one unit;
- *   AVLDupAdd() and AVLDupDelete() are writers and take all N units, so at
- *   any moment up to N iterations or exactly one change run.
+ *   semaphore of N units.  AVLDupIterate(), AVLDupIterateBackward() and
+ *   AVLDupCountRange() are readers and take one unit for the call; an open
+ *   cursor is a reader that holds its unit from AVLDupOpenCursor() to
+ *   AVLDupCloseCursor().  AVLDupAdd(), AVLDupAddWithResult(), AVLDupDelete()
+ *   and AVLDupDeleteRange() are writers and take all N units, so at any
+ *   moment up to N readers or exactly one change run.
  *   AVLDupFreeTree() waits as a writer for every holder to leave, then
  *   deletes the semaphore: every thread still waiting on it gets false from
  *   its operation.  With N = 0 there is no semaphore and no semaphore call
@@ -80,7 +83,8 @@
  *   or free a tree from
  *   inside an iteration callback on that same tree (with a semaphore the
  *   thread would wait for itself; without one the walk would run over nodes
- *   being changed).
+ *   being changed).  The same holds for a thread with an open cursor on the
+ *   tree: see CURSORS below for the forms that are safe.
  *
  *   Nested iterations.  An AVLDupIterate() on a locked tree from inside an
  *   iteration callback on that same tree can deadlock whatever N is.  The
@@ -96,10 +100,43 @@
  *     (the caller's own lock keeps every writer out for the whole outer
  *     walk), on a tree of N >= 2 units or one without a lock (N = 0).
  *
+ * CURSORS
+ *
+ *   A cursor (AVLDupCursorRecord) lets a caller move through the pairs at
+ *   its own pace instead of inside one call: placed on the first or last
+ *   pair, or on the nearest pair at, after or before a bound, it steps to
+ *   the next and previous pair and shows its pair's key and value.  The
+ *   caller owns the record (usually a local variable); the library keeps in
+ *   it the path from the root to the pair (the nodes carry no parent
+ *   pointers), so a step costs amortised O(1) and a placement O(log n).
+ *
+ *   An open cursor holds one reader unit of the tree's lock until it is
+ *   closed, so no writer changes the tree under it; a writer waits for it,
+ *   and so does AVLDupFreeTree().  Hence, on a tree with a lock, a thread
+ *   that holds an open cursor and calls AVLDupAdd(), AVLDupAddWithResult(),
+ *   AVLDupDelete(), AVLDupDeleteRange() or AVLDupFreeTree() on the same
+ *   tree waits for itself forever.  Opening a second cursor, or starting an
+ *   iteration or a count, on the same tree from that thread is a nested
+ *   reader and can deadlock as nested iterations do (see above).  Safe:
+ *   - close the cursor before the change; to go on afterwards, open it
+ *     again and place it AVLDUP_AFTER the last pair handled (a placement
+ *     needs nothing of the old path; keep a copy of that pair's key and
+ *     value, AVLDupCopyThingArray() for strings: the cursor's pointers go
+ *     with the close);
+ *   - collect the pairs to add or delete while the cursor is open, close
+ *     it, then change the tree; to remove a range, AVLDupDeleteRange();
+ *   - for a second position in the same tree, copy the open cursor (plain
+ *     assignment) instead of opening another: the copy shares its unit.
+ *   On a tree without a lock (N = 0) nothing waits and the caller
+ *   serialises: a change of the tree invalidates the path of every cursor
+ *   on it, and only a placement (which starts again from the root) makes a
+ *   cursor usable again.
+ *
  * RESULTS
  *
- *   Nothing prints, logs or throws.  Every failure is a false or NULL
- *   result, and a failed operation leaves the tree exactly as it was.
+ *   Nothing prints, logs or throws.  Every failure is a false, NULL or
+ *   AVLDUP_ADD_FAILED result, and a failed operation leaves the tree
+ *   exactly as it was.
  *   The library keeps no global state.
  */
 #ifndef LIBRARY_AVL_DUP_TREE_H
@@ -186,6 +223,61 @@ typedef int (*AVLDupComparisonFunctionPointer)(AVLDupThingConstPointer A,
 typedef bool (*AVLDupIterationCallbackFunctionPointer)(AVLDupThingConstPointer KeyPntr,
                                                        AVLDupThingConstPointer ValuePntr,
                                                        void *ExtraData);
+
+/* The most nodes a cursor's path holds: a tree of up to 2^32 - 1 pairs is
+ * at most 45 levels high (an AVL tree of height h holds at least
+ * F(h + 2) - 1 nodes, F the Fibonacci numbers), and one entry is spare. */
+#define AVLDUP_CURSOR_PATH_LENGTH 46
+
+/* A cursor: a position among a tree's pairs (see CURSORS above).  The
+ * caller owns the record; AVLDupOpenCursor() fills it.
+ *
+ * keyPntr and valuePntr point at the stored node's own key and value of
+ * the pair the cursor is on, or are both NULL while it is on no pair (off
+ * either end, or not open).  They are read-only and valid until the
+ * cursor moves or closes.  Every other field is the library's own: never
+ * read or write it.
+ *
+ * The record holds no pointer into itself, so it may be copied.  A copy of
+ * an open cursor (plain assignment, memcpy) is a second position sharing
+ * the first one's reader unit: both move independently; close exactly one
+ * of them, once, and use none of them after that, as with a long-form
+ * thing shared by assignment. */
+typedef struct AVLDupCursorStruct {
+  AVLDupThingConstPointer keyPntr;
+  AVLDupThingConstPointer valuePntr;
+  void *privatePointers[AVLDUP_CURSOR_PATH_LENGTH + 1];
+  int32 privateNumbers[4];
+} AVLDupCursorRecord;
+typedef struct AVLDupCursorStruct *AVLDupCursorPointer;
+
+/* Where AVLDupMoveCursorToBound() places a cursor, against a bound that is
+ * a key alone or a key and a value:
+ *
+ *   AVLDUP_AT_OR_AFTER   the first pair at or after the bound: with a key
+ *                        alone the first pair whose key is not below it
+ *                        (a lower bound);
+ *   AVLDUP_AFTER         the first pair after the bound: with a key alone
+ *                        the first pair whose key is above it (an upper
+ *                        bound);
+ *   AVLDUP_AT_OR_BEFORE  the last pair at or before the bound: with a key
+ *                        alone the last pair whose key is not above it;
+ *   AVLDUP_BEFORE        the last pair before the bound: with a key alone
+ *                        the last pair whose key is below it. */
+typedef enum AVLDupCursorPlacementEnum {
+  AVLDUP_AT_OR_AFTER = 0,
+  AVLDUP_AFTER = 1,
+  AVLDUP_AT_OR_BEFORE = 2,
+  AVLDUP_BEFORE = 3
+} AVLDupCursorPlacementEnum;
+
+/* The result of AVLDupAddWithResult(): greater than zero exactly when the
+ * pair was added, not below zero exactly when the pair is stored now. */
+typedef enum AVLDupAddResultEnum {
+  AVLDUP_ADD_FAILED = -1,
+  AVLDUP_ALREADY_IN_TREE = 0,
+  AVLDUP_ADDED_A_PAIR = 1
+} AVLDupAddResultEnum;
 
 /* ---------------------------------------------------------------------
  * Things.  None of these touches a tree or takes a lock.
@@ -341,6 +433,122 @@ bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyP
                    bool IncludeThingEqualToEnd,
                    AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
                    void *ExtraUserData);
+
+/* ---------------------------------------------------------------------
+ * Since version node AVLDUPTREE_1.1: adds that tell, backward walks,
+ * counts and deletes of ranges, cursors.
+ *
+ * The ranges of AVLDupIterateBackward(), AVLDupCountRange() and
+ * AVLDupDeleteRange() are given exactly as AVLDupIterate()'s: a start and
+ * an end, each absent (NULL key), a key alone (every pair with that key
+ * inside), or a key and a value with its flag saying whether a pair equal
+ * to it is inside.
+ * --------------------------------------------------------------------- */
+
+/* AVLDupAdd() that tells what it did, from the one descent that looks for
+ * the pair and links it in.  Writer.
+ *
+ * Result: AVLDUP_ADDED_A_PAIR when the pair was added (count one more);
+ * AVLDUP_ALREADY_IN_TREE when an equal pair was stored (nothing changes);
+ * AVLDUP_ADD_FAILED, with the tree exactly as it was, when TreePntr, Key or
+ * Value is NULL (no lock is touched), the lock cannot be taken, or memory
+ * for the node or a long string copy runs out.  A NULL string is added as
+ * the empty string, as by AVLDupAdd(). */
+AVLDupAddResultEnum AVLDupAddWithResult(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
+                                        AVLDupThingConstPointer Value);
+
+/* AVLDupIterate() in descending order: the same range, the same callback
+ * and ExtraUserData, the same early stop, the same results; the pairs come
+ * from the last one in the range down to the first.  Reader (one unit). */
+bool AVLDupIterateBackward(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                           AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                           AVLDupThingConstPointer EndKeyPntr, AVLDupThingConstPointer EndValuePntr,
+                           bool IncludeThingEqualToEnd,
+                           AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+                           void *ExtraUserData);
+
+/* Counts the pairs inside the range into *CountPntr, in O(log n + k) for k
+ * pairs counted: the subtrees wholly inside the range are counted without
+ * a comparison.  Reader (one unit).
+ *
+ * Result: true with the count; false, with *CountPntr 0, when TreePntr is
+ * NULL (no lock is touched) or the lock cannot be taken.  CountPntr NULL:
+ * false, and nothing is touched. */
+bool AVLDupCountRange(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                      AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                      AVLDupThingConstPointer EndKeyPntr, AVLDupThingConstPointer EndValuePntr,
+                      bool IncludeThingEqualToEnd, uint32 *CountPntr);
+
+/* Removes every pair inside the range in one writer operation, releasing
+ * their nodes and things, and stores how many it removed in
+ * *RemovedCountPntr (CountPntr may be NULL).  Writer.
+ *
+ * The range's nodes are cut out and the rest joined again around the cut
+ * (O(log n) relinks besides releasing the k removed nodes): the tree is
+ * balanced afterwards, and every other pair stays in the node record it was
+ * stored in, so only the removed pairs' node pointers become invalid.  It
+ * allocates nothing, so once it holds the lock it cannot fail: no failure
+ * ever leaves the tree partly changed, and the count is exact.
+ *
+ * Result: true when the range was removed (possibly no pair: count 0);
+ * false, with the tree unchanged and the count 0, when TreePntr is NULL
+ * (no lock is touched) or the lock cannot be taken. */
+bool AVLDupDeleteRange(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                       AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                       AVLDupThingConstPointer EndKeyPntr, AVLDupThingConstPointer EndValuePntr,
+                       bool IncludeThingEqualToEnd, uint32 *RemovedCountPntr);
+
+/* Opens a cursor on the tree: takes one reader unit, waiting as
+ * AVLDupIterate() waits, and holds it until AVLDupCloseCursor().  The new
+ * cursor is on no pair; place or step it with the moves below.  Reader.
+ *
+ * Result: true when the cursor is open.  False when TreePntr or CursorPntr
+ * is NULL (no lock is touched), or the lock cannot be taken: also when
+ * AVLDupFreeTree() deletes the lock while the opening waits (the tree is
+ * then not touched), exactly as an iteration fails.  A cursor whose opening
+ * failed holds nothing: every move on it returns false, and closing it does
+ * nothing. */
+bool AVLDupOpenCursor(AVLDupTreePointer TreePntr, AVLDupCursorPointer CursorPntr);
+
+/* Closes the cursor: gives its reader unit back (none for a tree without a
+ * lock) and leaves it on no pair; every move on it returns false until it
+ * is opened again.  A NULL cursor, or one that is not open, does nothing. */
+void AVLDupCloseCursor(AVLDupCursorPointer CursorPntr);
+
+/* The moves of an open cursor.  Each returns true when the cursor is on a
+ * pair afterwards (keyPntr and valuePntr show it), and false when it is on
+ * none; always false for a NULL or closed cursor.
+ *
+ * On no pair, a cursor stands at the one place between the last pair and
+ * the first, as on a ring: from there AVLDupMoveCursorToNext() goes to the
+ * first pair and AVLDupMoveCursorToPrevious() to the last.  A newly opened
+ * cursor stands there, so steps from the opening walk every pair, in
+ * ascending order with AVLDupMoveCursorToNext() and descending with
+ * AVLDupMoveCursorToPrevious(), until the step that returns false.
+ * Placements take O(log n); a step takes amortised O(1) (a walk over all
+ * pairs passes each node at most twice).  None of the moves takes a lock or
+ * allocates. */
+
+/* To the first pair (false when the tree is empty). */
+bool AVLDupMoveCursorToFirst(AVLDupCursorPointer CursorPntr);
+
+/* To the last pair (false when the tree is empty). */
+bool AVLDupMoveCursorToLast(AVLDupCursorPointer CursorPntr);
+
+/* To the pair Placement names against the bound (*KeyPntr) when ValuePntr
+ * is NULL, else (*KeyPntr, *ValuePntr); see AVLDupCursorPlacementEnum.
+ * When there is no such pair the cursor is on none, and false.  The
+ * bound's things are only compared.  False, with the cursor where it was,
+ * when KeyPntr is NULL or Placement is none of the four. */
+bool AVLDupMoveCursorToBound(AVLDupCursorPointer CursorPntr, AVLDupThingConstPointer KeyPntr,
+                             AVLDupThingConstPointer ValuePntr,
+                             AVLDupCursorPlacementEnum Placement);
+
+/* To the next pair in ascending order. */
+bool AVLDupMoveCursorToNext(AVLDupCursorPointer CursorPntr);
+
+/* To the previous pair. */
+bool AVLDupMoveCursorToPrevious(AVLDupCursorPointer CursorPntr);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 // removed node's successor record into its place and fixes up every level on
 // the way back.
 
+#include "library/AVLDupTreeDeletion.h"
 #include "library/AVLDupTreeArguments.h"
 #include "library/AVLDupTreeBalance.h"
 #include "library/AVLDupTreeLock.h"
@@ -27,11 +28,7 @@ static inline uint32 HeightLeftAfterRipOut(const AVLDupNodeStruct *NewTopPntr,
   return HeightOf(NewTopPntr);
 }
 
-// Unlinks and returns the first node (in order) of the non-empty subtree in
-// the link, fixing up every link on the way back.  The returned node's
-// children are both NULL and its height and cache are stale; the caller
-// relinks it and fixes it up.
-static AVLDupNodePointer AVLDupRecursiveRipOutSuccessor(AVLDupNodePointer *ParentsChildPntrPntr) {
+AVLDupNodePointer AVLDupRecursiveRipOutSuccessor(AVLDupNodePointer *ParentsChildPntrPntr) {
   AVLDupNodePointer NodePntr = *ParentsChildPntrPntr;
   AVLDupNodePointer SmallerPntr = NodePntr->smallerChildPntr;
   if (SmallerPntr != NULL) {

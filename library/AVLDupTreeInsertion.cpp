@@ -81,22 +81,48 @@ static RecursiveAddNodeResult AVLDupRecursiveAddNode(NonRecursiveArgumentsPointe
       ParentsChildPntrPntr, NodePntr, ChildLinkPntr, static_cast<uint32>(Result)));
 }
 
+// Adds the pair as a writer: the descent's result in *ResultPntr (a new
+// pair's path height, at least RAN_ADDED_A_LEAF); false when the lock cannot
+// be taken.
+static inline bool AddPairAsWriter(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
+                                   AVLDupThingConstPointer Value,
+                                   RecursiveAddNodeResult *ResultPntr) {
+  TreeLockRecord Lock;
+  if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
+  NonRecursiveArgumentsStruct Arguments;
+  FillPairChangeArguments(&Arguments, TreePntr, Key, Value);
+  *ResultPntr = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
+    return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);
+  });
+  if (*ResultPntr >= RAN_ADDED_A_LEAF) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) + 1);
+  // A failed first add may have left a slab behind: an empty tree holds none.
+  if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
+  ReleaseTreeLock(&Lock);
+  return true;
+}
+
 extern "C" bool AVLDupAdd(AVLDupTreePointer TreePntr, AVLDupThingConstPointer Key,
                           AVLDupThingConstPointer Value) {
   if (TreePntr == NULL || Key == NULL || Value == NULL) return false;
 #ifdef AVL_FAULT_INJECTION
   if (AVLDupAddShouldBeLost()) return true;
 #endif
-  TreeLockRecord Lock;
-  if (!AcquireTreeLock(TreePntr, true, &Lock)) return false;
-  NonRecursiveArgumentsStruct Arguments;
-  FillPairChangeArguments(&Arguments, TreePntr, Key, Value);
-  const RecursiveAddNodeResult Result = DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
-    return AVLDupRecursiveAddNode<PairOrder>(&Arguments, &TreePntr->rootPntr);
-  });
-  if (Result >= RAN_ADDED_A_LEAF) StoreTreeCount(TreePntr, TreeCountOf(TreePntr) + 1);
-  // A failed first add may have left a slab behind: an empty tree holds none.
-  if (TreeCountOf(TreePntr) == 0) ReleaseNodePool(&TreePntr->nodePool);
-  ReleaseTreeLock(&Lock);
-  return Result != RAN_OUT_OF_MEMORY;
+  RecursiveAddNodeResult Result;
+  return AddPairAsWriter(TreePntr, Key, Value, &Result) && Result != RAN_OUT_OF_MEMORY;
+}
+
+// The public codes are the descent's own, but that an added pair's result
+// is the height of its path, 1 or more.
+static_assert(AVLDUP_ADD_FAILED == (int)RAN_OUT_OF_MEMORY);
+static_assert(AVLDUP_ALREADY_IN_TREE == (int)RAN_ALREADY_IN_TREE);
+static_assert(AVLDUP_ADDED_A_PAIR == (int)RAN_ADDED_A_LEAF);
+
+extern "C" AVLDupAddResultEnum AVLDupAddWithResult(AVLDupTreePointer TreePntr,
+                                                   AVLDupThingConstPointer Key,
+                                                   AVLDupThingConstPointer Value) {
+  if (TreePntr == NULL || Key == NULL || Value == NULL) return AVLDUP_ADD_FAILED;
+  RecursiveAddNodeResult Result;
+  if (!AddPairAsWriter(TreePntr, Key, Value, &Result)) return AVLDUP_ADD_FAILED;
+  return Result >= RAN_ADDED_A_LEAF ? AVLDUP_ADDED_A_PAIR
+                                    : static_cast<AVLDupAddResultEnum>(Result);
 }

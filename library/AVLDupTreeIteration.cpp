@@ -1,103 +1,123 @@
-// Iteration: ordered walks of the whole tree or of a range, and the exact
-// lookup of one pair, all as readers of the tree's lock.
+// Iteration: ordered walks of the whole tree or of a range, ascending and
+// descending, the exact lookup of one pair, and the count of a range, all as
+// readers of the tree's lock.
+//
+// One range walk serves all of them; what it does at a pair inside the
+// range, and with a subtree wholly inside it, is a visit policy:
+//   static constexpr bool kDescending;  larger side first
+//   static bool Pair(ArgsPntr, NodePntr);   a pair inside; false: stop
+//   static bool Whole(ArgsPntr, NodePntr);  a non-empty subtree wholly inside
 
 #include "library/AVLDupTreeArguments.h"
 #include "library/AVLDupTreeLock.h"
 #include "library/AVLDupTreePairOrder.h"
+#include "library/AVLDupTreeRange.h"
 #include "library/AVLDupTreeRecords.h"
 
-// In-order walk of a whole (non-empty) subtree with no comparisons; false as
-// soon as the callback says stop.
+// In-order walk of a whole (non-empty) subtree with no comparisons, in
+// descending order when Descending; false as soon as the callback says stop.
+template <bool Descending>
 static bool AVLDupRecursiveSimpleIterate(NonRecursiveArgumentsPointer ArgsPntr,
                                          AVLDupNodePointer CurrentNode) {
-  if (CurrentNode->smallerChildPntr != NULL &&
-      !AVLDupRecursiveSimpleIterate(ArgsPntr, CurrentNode->smallerChildPntr)) {
+  AVLDupNodePointer FirstPntr =
+      Descending ? CurrentNode->largerChildPntr : CurrentNode->smallerChildPntr;
+  if (FirstPntr != NULL && !AVLDupRecursiveSimpleIterate<Descending>(ArgsPntr, FirstPntr)) {
     return false;
   }
   if (!ArgsPntr->iterationCallback(&CurrentNode->key, &CurrentNode->value,
                                    ArgsPntr->extraUserData)) {
     return false;
   }
-  if (CurrentNode->largerChildPntr != NULL &&
-      !AVLDupRecursiveSimpleIterate(ArgsPntr, CurrentNode->largerChildPntr)) {
+  // The second side is read only now, so that it need not be kept across
+  // the first side's walk and the callback.
+  AVLDupNodePointer SecondPntr =
+      Descending ? CurrentNode->smallerChildPntr : CurrentNode->largerChildPntr;
+  if (SecondPntr != NULL && !AVLDupRecursiveSimpleIterate<Descending>(ArgsPntr, SecondPntr)) {
     return false;
   }
   return true;
 }
 
-// Where the range's start lies against the node: negative before it, zero at
-// it, positive after it.  A start given as a key alone lies before every pair
-// with that key.
-template <typename PairOrder>
-static inline int CompareStartWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
-                                       const AVLDupNodeStruct *NodePntr) {
-  int Result = PairOrder::CompareKeys(ArgsPntr, &ArgsPntr->userKey1, &NodePntr->key);
-  if (Result != 0) return Result;
-  if (ArgsPntr->userValue1WasNULL) return -1;
-  return PairOrder::CompareValues(ArgsPntr, &ArgsPntr->userValue1, &NodePntr->value);
+// The number of nodes of a subtree.
+static uint32 CountNodesOfSubtree(const AVLDupNodeStruct *NodePntr) {
+  uint32 Count = 0;
+  while (NodePntr != NULL) {
+    Count += 1 + CountNodesOfSubtree(NodePntr->smallerChildPntr);
+    NodePntr = NodePntr->largerChildPntr;
+  }
+  return Count;
 }
 
-// Where the range's end lies against the node; an end given as a key alone
-// lies after every pair with that key.
-template <typename PairOrder>
-static inline int CompareEndWithNode(const NonRecursiveArgumentsStruct *ArgsPntr,
-                                     const AVLDupNodeStruct *NodePntr) {
-  int Result = PairOrder::CompareKeys(ArgsPntr, &ArgsPntr->userKey2, &NodePntr->key);
-  if (Result != 0) return Result;
-  if (ArgsPntr->userValue2WasNULL) return +1;
-  return PairOrder::CompareValues(ArgsPntr, &ArgsPntr->userValue2, &NodePntr->value);
-}
+// The visit of a walk: every pair goes to the block's callback.
+template <bool Descending>
+struct CallbackVisit {
+  static constexpr bool kDescending = Descending;
+  static bool Pair(NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer NodePntr) {
+    return ArgsPntr->iterationCallback(&NodePntr->key, &NodePntr->value, ArgsPntr->extraUserData);
+  }
+  static bool Whole(NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer NodePntr) {
+    return AVLDupRecursiveSimpleIterate<Descending>(ArgsPntr, NodePntr);
+  }
+};
 
-// In-order walk of the part of the subtree inside the range.  A bound is
-// tested only while it can still cut something off: once a subtree lies
-// wholly on the inner side of a bound, that bound is no longer compared, and
-// a subtree inside both bounds is walked with no comparison at all.
-template <typename PairOrder>
+// The visit of a count: the block's extraUserData is the uint32 counter.
+struct CountingVisit {
+  static constexpr bool kDescending = false;
+  static bool Pair(NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer) {
+    ++*static_cast<uint32 *>(ArgsPntr->extraUserData);
+    return true;
+  }
+  static bool Whole(NonRecursiveArgumentsPointer ArgsPntr, AVLDupNodePointer NodePntr) {
+    *static_cast<uint32 *>(ArgsPntr->extraUserData) += CountNodesOfSubtree(NodePntr);
+    return true;
+  }
+};
+
+// Visit of the part of the subtree inside the range, in the visit's order.
+// A bound is tested only while it can still cut something off: once a
+// subtree lies wholly on the inner side of a bound, that bound is no longer
+// compared, and a subtree inside both bounds is visited whole with no
+// comparison at all.
+template <typename PairOrder, typename Visit>
 static bool AVLDupRecursiveRangeIterate(NonRecursiveArgumentsPointer ArgsPntr,
                                         AVLDupNodePointer CurrentNode, bool TestLowerBound,
                                         bool TestUpperBound) {
   if (CurrentNode == NULL) return true;
-  if (!TestLowerBound && !TestUpperBound)
-    return AVLDupRecursiveSimpleIterate(ArgsPntr, CurrentNode);
-  int Lower = TestLowerBound ? CompareStartWithNode<PairOrder>(ArgsPntr, CurrentNode) : -1;
-  int Upper = TestUpperBound ? CompareEndWithNode<PairOrder>(ArgsPntr, CurrentNode) : +1;
+  if (!TestLowerBound && !TestUpperBound) return Visit::Whole(ArgsPntr, CurrentNode);
+  const int Lower = TestLowerBound ? CompareStartWithNode<PairOrder>(ArgsPntr, CurrentNode) : -1;
+  const int Upper = TestUpperBound ? CompareEndWithNode<PairOrder>(ArgsPntr, CurrentNode) : +1;
 
   // The smaller subtree lies before this node: it matters only when the
   // start lies before the node, and it needs the end tested only when the
-  // end lies before the node too.
-  if (Lower < 0 &&
-      !AVLDupRecursiveRangeIterate<PairOrder>(ArgsPntr, CurrentNode->smallerChildPntr,
-                                              TestLowerBound, TestUpperBound && Upper < 0)) {
-    return false;
-  }
-  bool AfterStart = Lower < 0 || (Lower == 0 && ArgsPntr->includeThingEqualToStart);
-  bool BeforeEnd = Upper > 0 || (Upper == 0 && ArgsPntr->includeThingEqualToEnd);
-  if (AfterStart && BeforeEnd &&
-      !ArgsPntr->iterationCallback(&CurrentNode->key, &CurrentNode->value,
-                                   ArgsPntr->extraUserData)) {
-    return false;
-  }
-  // The mirror image for the larger subtree.
-  if (Upper > 0 &&
-      !AVLDupRecursiveRangeIterate<PairOrder>(ArgsPntr, CurrentNode->largerChildPntr,
-                                              TestLowerBound && Lower > 0, TestUpperBound)) {
-    return false;
-  }
-  return true;
+  // end lies before the node too.  The larger subtree is the mirror image.
+  const auto VisitSmallerSide = [&] {
+    return Lower >= 0 || AVLDupRecursiveRangeIterate<PairOrder, Visit>(
+                             ArgsPntr, CurrentNode->smallerChildPntr, TestLowerBound,
+                             TestUpperBound && Upper < 0);
+  };
+  const auto VisitLargerSide = [&] {
+    return Upper <= 0 ||
+           AVLDupRecursiveRangeIterate<PairOrder, Visit>(
+               ArgsPntr, CurrentNode->largerChildPntr, TestLowerBound && Lower > 0, TestUpperBound);
+  };
+  const auto VisitNode = [&] {
+    return !NodeIsInsideRange(ArgsPntr, Lower, Upper) || Visit::Pair(ArgsPntr, CurrentNode);
+  };
+  if (Visit::kDescending) return VisitLargerSide() && VisitNode() && VisitSmallerSide();
+  return VisitSmallerSide() && VisitNode() && VisitLargerSide();
 }
 
 // The exact lookup: an inclusive range whose two ends are the same pair
 // holds at most that one pair.  The range walk would descend along the one
-// path toward it (both ends lie on the same side of every node) and report
+// path toward it (both ends lie on the same side of every node) and visit
 // only a node equal to it; this loop does the same with one comparison of
-// the pair per level, and calls back at most once.  OrderPntr is read only
-// for the comparison pointers (PointerPairOrder).
+// the pair per level.  OrderPntr is read only for the comparison pointers
+// (PointerPairOrder).  The node holding the pair, or NULL.
 template <typename PairOrder>
-static bool AVLDupFindExactPair(const NonRecursiveArgumentsStruct *OrderPntr,
-                                AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr,
-                                AVLDupNodePointer CurrentNode,
-                                AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
-                                void *ExtraUserData) {
+static AVLDupNodePointer AVLDupFindExactPair(const NonRecursiveArgumentsStruct *OrderPntr,
+                                             AVLDupThingConstPointer KeyPntr,
+                                             AVLDupThingConstPointer ValuePntr,
+                                             AVLDupNodePointer CurrentNode) {
   while (CurrentNode != NULL) {
     // Both children start loading while the comparison decides between
     // them: the next level's node is then on its way whichever it is.
@@ -107,71 +127,94 @@ static bool AVLDupFindExactPair(const NonRecursiveArgumentsStruct *OrderPntr,
     if (LargerPntr != NULL) __builtin_prefetch(LargerPntr);
     int Comparison = ComparePairWithNode<PairOrder>(OrderPntr, KeyPntr, ValuePntr, CurrentNode);
     // Equal once per lookup, on its last level.
-    if (__builtin_expect(Comparison == 0, 0)) {
-      return CallbackFunctionPntr(&CurrentNode->key, &CurrentNode->value, ExtraUserData);
-    }
+    if (__builtin_expect(Comparison == 0, 0)) return CurrentNode;
     CurrentNode = Comparison < 0 ? SmallerPntr : LargerPntr;
   }
-  return true;
+  return NULL;
 }
 
-// The walk of any range: the argument block filled from the call, then the
-// range walk (the whole tree when neither end is given).
-static bool IterateOverRange(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
-                             AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
-                             AVLDupThingConstPointer EndKeyPntr,
-                             AVLDupThingConstPointer EndValuePntr, bool IncludeThingEqualToEnd,
-                             AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
-                             void *ExtraUserData) {
+// The exact lookup of the block's start pair, visited at most once.
+template <typename PairOrder, typename Visit>
+static bool AVLDupVisitExactPair(NonRecursiveArgumentsPointer ArgsPntr,
+                                 AVLDupNodePointer RootPntr) {
+  AVLDupNodePointer FoundPntr = AVLDupFindExactPair<PairOrder>(ArgsPntr, &ArgsPntr->userKey1,
+                                                               &ArgsPntr->userValue1, RootPntr);
+  return FoundPntr == NULL || Visit::Pair(ArgsPntr, FoundPntr);
+}
+
+// Takes the lock as a reader and visits the range (the block filled, but for
+// the visit's own fields); false when the lock cannot be taken or the visit
+// stopped.
+template <typename Visit>
+static bool VisitRangeAsReader(AVLDupTreePointer TreePntr, NonRecursiveArgumentsPointer ArgsPntr,
+                               bool TestLowerBound, bool TestUpperBound) {
+  TreeLockRecord Lock;
+  if (!AcquireTreeLock(TreePntr, false, &Lock)) return false;
+  const bool Result = DispatchOnPairOrder(ArgsPntr, [&]<typename PairOrder>() {
+    if (RangeIsOneExactPair<PairOrder>(ArgsPntr, TestLowerBound, TestUpperBound)) {
+      return AVLDupVisitExactPair<PairOrder, Visit>(ArgsPntr, TreePntr->rootPntr);
+    }
+    return AVLDupRecursiveRangeIterate<PairOrder, Visit>(ArgsPntr, TreePntr->rootPntr,
+                                                         TestLowerBound, TestUpperBound);
+  });
+  ReleaseTreeLock(&Lock);
+  return Result;
+}
+
+// AVLDupIterate() and AVLDupIterateBackward().
+template <bool Descending>
+static bool IterateRange(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                         AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                         AVLDupThingConstPointer EndKeyPntr, AVLDupThingConstPointer EndValuePntr,
+                         bool IncludeThingEqualToEnd,
+                         AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+                         void *ExtraUserData) {
   NonRecursiveArgumentsStruct Arguments;
-  FillTreeArguments(&Arguments, TreePntr);
-  Arguments.includeThingEqualToStart = IncludeThingEqualToStart;
-  Arguments.includeThingEqualToEnd = IncludeThingEqualToEnd;
+  FillRangeArguments(&Arguments, TreePntr, StartKeyPntr, StartValuePntr, IncludeThingEqualToStart,
+                     EndKeyPntr, EndValuePntr, IncludeThingEqualToEnd);
   Arguments.iterationCallback = CallbackFunctionPntr;
   Arguments.extraUserData = ExtraUserData;
-  if (StartKeyPntr != NULL) {
-    Arguments.userKey1 = *StartKeyPntr;
-    Arguments.userValue1WasNULL = StartValuePntr == NULL;
-    if (StartValuePntr != NULL) Arguments.userValue1 = *StartValuePntr;
+  return VisitRangeAsReader<CallbackVisit<Descending>>(TreePntr, &Arguments, StartKeyPntr != NULL,
+                                                       EndKeyPntr != NULL);
+}
+
+// True when a range's two ends are the same full pair, both included: it
+// holds at most that one pair.  Only the comparison pointers are read of
+// the tree, so no lock is needed.
+static bool EndsAreOnePair(const AVLDupTreeStruct *TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                           AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+                           AVLDupThingConstPointer EndKeyPntr, AVLDupThingConstPointer EndValuePntr,
+                           bool IncludeThingEqualToEnd, NonRecursiveArgumentsStruct *OrderPntr) {
+  if (StartKeyPntr == NULL || StartValuePntr == NULL || !IncludeThingEqualToStart ||
+      EndKeyPntr == NULL || EndValuePntr == NULL || !IncludeThingEqualToEnd) {
+    return false;
   }
-  if (EndKeyPntr != NULL) {
-    Arguments.userKey2 = *EndKeyPntr;
-    Arguments.userValue2WasNULL = EndValuePntr == NULL;
-    if (EndValuePntr != NULL) Arguments.userValue2 = *EndValuePntr;
-  }
-  const bool TestLowerBound = StartKeyPntr != NULL, TestUpperBound = EndKeyPntr != NULL;
-  return DispatchOnPairOrder(&Arguments, [&]<typename PairOrder>() {
-    return AVLDupRecursiveRangeIterate<PairOrder>(&Arguments, TreePntr->rootPntr, TestLowerBound,
-                                                  TestUpperBound);
+  OrderPntr->keyComparisonFunctionPntr = TreePntr->keyComparisonFunctionPntr;
+  OrderPntr->valueComparisonFunctionPntr = TreePntr->valueComparisonFunctionPntr;
+  return DispatchOnPairOrder(OrderPntr, [&]<typename PairOrder>() {
+    return PairOrder::CompareKeys(OrderPntr, StartKeyPntr, EndKeyPntr) == 0 &&
+           PairOrder::CompareValues(OrderPntr, StartValuePntr, EndValuePntr) == 0;
   });
 }
 
-// What LookUpExactPair() found: the range was no single pair, or the
-// callback's result (true also when the pair is absent).
-enum ExactLookupResultEnum { ELR_NOT_ONE_PAIR = -1, ELR_STOPPED = 0, ELR_GO_ON = 1 };
-
-// The lean entry for a range whose two ends are full pairs, both included
-// (the exact search the program makes): when the two are the same pair it
-// is looked up straight from the caller's things, with no argument block to
-// fill; the block holds only the comparison pointers the dispatch reads.
-static ExactLookupResultEnum LookUpExactPair(
-    const AVLDupTreeStruct *TreePntr, AVLDupThingConstPointer StartKeyPntr,
-    AVLDupThingConstPointer StartValuePntr, AVLDupThingConstPointer EndKeyPntr,
-    AVLDupThingConstPointer EndValuePntr,
-    AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr, void *ExtraUserData) {
-  NonRecursiveArgumentsStruct Order;
-  Order.keyComparisonFunctionPntr = TreePntr->keyComparisonFunctionPntr;
-  Order.valueComparisonFunctionPntr = TreePntr->valueComparisonFunctionPntr;
-  return DispatchOnPairOrder(&Order, [&]<typename PairOrder>() {
-    if (PairOrder::CompareKeys(&Order, StartKeyPntr, EndKeyPntr) != 0 ||
-        PairOrder::CompareValues(&Order, StartValuePntr, EndValuePntr) != 0) {
-      return ELR_NOT_ONE_PAIR;
-    }
-    return AVLDupFindExactPair<PairOrder>(&Order, StartKeyPntr, StartValuePntr, TreePntr->rootPntr,
-                                          CallbackFunctionPntr, ExtraUserData)
-               ? ELR_GO_ON
-               : ELR_STOPPED;
+// The lean entry for the exact search the program makes: the pair looked up
+// straight from the caller's things, with no argument block to fill; the
+// block holds only the comparison pointers the dispatch reads.
+static bool LookUpExactPairAsReader(AVLDupTreePointer TreePntr,
+                                    const NonRecursiveArgumentsStruct *OrderPntr,
+                                    AVLDupThingConstPointer KeyPntr,
+                                    AVLDupThingConstPointer ValuePntr,
+                                    AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+                                    void *ExtraUserData) {
+  TreeLockRecord Lock;
+  if (!AcquireTreeLock(TreePntr, false, &Lock)) return false;
+  AVLDupNodePointer FoundPntr = DispatchOnPairOrder(OrderPntr, [&]<typename PairOrder>() {
+    return AVLDupFindExactPair<PairOrder>(OrderPntr, KeyPntr, ValuePntr, TreePntr->rootPntr);
   });
+  const bool Result =
+      FoundPntr == NULL || CallbackFunctionPntr(&FoundPntr->key, &FoundPntr->value, ExtraUserData);
+  ReleaseTreeLock(&Lock);
+  return Result;
 }
 
 extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
@@ -181,20 +224,46 @@ extern "C" bool AVLDupIterate(AVLDupTreePointer TreePntr, AVLDupThingConstPointe
                               AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
                               void *ExtraUserData) {
   if (TreePntr == NULL || CallbackFunctionPntr == NULL) return false;
-  TreeLockRecord Lock;
-  if (!AcquireTreeLock(TreePntr, false, &Lock)) return false;
-  ExactLookupResultEnum Exact = ELR_NOT_ONE_PAIR;
-  if (StartKeyPntr != NULL && StartValuePntr != NULL && IncludeThingEqualToStart &&
-      EndKeyPntr != NULL && EndValuePntr != NULL && IncludeThingEqualToEnd) {
-    Exact = LookUpExactPair(TreePntr, StartKeyPntr, StartValuePntr, EndKeyPntr, EndValuePntr,
-                            CallbackFunctionPntr, ExtraUserData);
+  NonRecursiveArgumentsStruct Order;
+  if (EndsAreOnePair(TreePntr, StartKeyPntr, StartValuePntr, IncludeThingEqualToStart, EndKeyPntr,
+                     EndValuePntr, IncludeThingEqualToEnd, &Order)) {
+    return LookUpExactPairAsReader(TreePntr, &Order, StartKeyPntr, StartValuePntr,
+                                   CallbackFunctionPntr, ExtraUserData);
   }
-  const bool Result =
-      Exact != ELR_NOT_ONE_PAIR
-          ? Exact == ELR_GO_ON
-          : IterateOverRange(TreePntr, StartKeyPntr, StartValuePntr, IncludeThingEqualToStart,
+  return IterateRange<false>(TreePntr, StartKeyPntr, StartValuePntr, IncludeThingEqualToStart,
                              EndKeyPntr, EndValuePntr, IncludeThingEqualToEnd, CallbackFunctionPntr,
                              ExtraUserData);
-  ReleaseTreeLock(&Lock);
-  return Result;
+}
+
+extern "C" bool AVLDupIterateBackward(
+    AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+    AVLDupThingConstPointer StartValuePntr, bool IncludeThingEqualToStart,
+    AVLDupThingConstPointer EndKeyPntr, AVLDupThingConstPointer EndValuePntr,
+    bool IncludeThingEqualToEnd, AVLDupIterationCallbackFunctionPointer CallbackFunctionPntr,
+    void *ExtraUserData) {
+  if (TreePntr == NULL || CallbackFunctionPntr == NULL) return false;
+  return IterateRange<true>(TreePntr, StartKeyPntr, StartValuePntr, IncludeThingEqualToStart,
+                            EndKeyPntr, EndValuePntr, IncludeThingEqualToEnd, CallbackFunctionPntr,
+                            ExtraUserData);
+}
+
+extern "C" bool AVLDupCountRange(AVLDupTreePointer TreePntr, AVLDupThingConstPointer StartKeyPntr,
+                                 AVLDupThingConstPointer StartValuePntr,
+                                 bool IncludeThingEqualToStart, AVLDupThingConstPointer EndKeyPntr,
+                                 AVLDupThingConstPointer EndValuePntr, bool IncludeThingEqualToEnd,
+                                 uint32 *CountPntr) {
+  if (CountPntr == NULL) return false;
+  *CountPntr = 0;
+  if (TreePntr == NULL) return false;
+  uint32 Count = 0;
+  NonRecursiveArgumentsStruct Arguments;
+  FillRangeArguments(&Arguments, TreePntr, StartKeyPntr, StartValuePntr, IncludeThingEqualToStart,
+                     EndKeyPntr, EndValuePntr, IncludeThingEqualToEnd);
+  Arguments.extraUserData = &Count;
+  if (!VisitRangeAsReader<CountingVisit>(TreePntr, &Arguments, StartKeyPntr != NULL,
+                                         EndKeyPntr != NULL)) {
+    return false;
+  }
+  *CountPntr = Count;
+  return true;
 }

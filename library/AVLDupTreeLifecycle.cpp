@@ -5,22 +5,20 @@
 #include <cstring>
 
 #include "library/AVLDupTreeComparisons.h"
+#include "library/AVLDupTreeLifecycle.h"
 #include "library/AVLDupTreeMemory.h"
 #include "library/AVLDupTreePool.h"
 #include "library/AVLDupTreeRecords.h"
 #include "library/AVLDupTreeThings.h"
 
-// Releases a subtree in post-order: both subtrees, then the node's things,
-// then the node record (cleared, back to the pool, which the caller then
-// releases as a whole).
-static void AVLDupRecursiveDeallocateNodes(AVLDupTreePointer TreePntr,
-                                           AVLDupNodePointer CurrentNode) {
-  if (CurrentNode == NULL) return;
-  AVLDupRecursiveDeallocateNodes(TreePntr, CurrentNode->smallerChildPntr);
-  AVLDupRecursiveDeallocateNodes(TreePntr, CurrentNode->largerChildPntr);
+uint32 AVLDupRecursiveDeallocateNodes(AVLDupTreePointer TreePntr, AVLDupNodePointer CurrentNode) {
+  if (CurrentNode == NULL) return 0;
+  const uint32 Released = AVLDupRecursiveDeallocateNodes(TreePntr, CurrentNode->smallerChildPntr) +
+                          AVLDupRecursiveDeallocateNodes(TreePntr, CurrentNode->largerChildPntr);
   FreeThingArray(&CurrentNode->key, TreePntr->keyType, 1);
   FreeThingArray(&CurrentNode->value, TreePntr->valueType, 1);
   GiveBackNodeSlot(&TreePntr->nodePool, CurrentNode);
+  return Released + 1;
 }
 
 extern "C" AVLDupTreePointer AVLDupAllocTree(type_code KeyType, type_code ValueType,

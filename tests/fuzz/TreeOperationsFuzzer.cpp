@@ -1,12 +1,12 @@
-// A sequence of tree operations decoded from the input bytes: adds, deletes
-// (of stored pairs and of pairs that may be absent), range walks (some
-// stopped by the callback), freeing and re-making the tree with other types
-// and lock sizes, calls with missing arguments, and allocation failures
-// armed at byte-chosen points through the library's test hook. Keys and
-// values are of all five types, numbers drawn mostly from a small domain so
-// that keys repeat, with the limits, NaNs, signed zeros and raw bit
-// patterns; strings on both sides of the inline limit, long ones, raw bytes,
-// and the "no string" thing.
+// A sequence of tree operations decoded from the input bytes: adds (some
+// telling what they did), deletes (of stored pairs and of pairs that may be
+// absent), range walks both ways (some stopped by the callback), range
+// counts and range deletes, cursors moved by placements and steps, freeing and re-making the tree
+// with other types and lock sizes, calls with missing arguments, and allocation failures armed at
+// byte-chosen points through the library's test hook. Keys and values are of all five types,
+// numbers drawn mostly from a small domain so that keys repeat, with the limits, NaNs, signed zeros
+// and raw bit patterns; strings on both sides of the inline limit, long ones, raw bytes, and the
+// "no string" thing.
 //
 // After every step the tree is checked against a std::set of pairs: its
 // count, every node in order (contents, order, the form of string things),
@@ -15,6 +15,7 @@
 // was. Leaks are AddressSanitizer's to find.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -110,7 +111,7 @@ class TreeSession {
 
  private:
   void Step() {
-    switch (input_->ConsumeIntegralInRange<int>(0, 9)) {
+    switch (input_->ConsumeIntegralInRange<int>(0, 14)) {
       case 0:
       case 1:
       case 2:
@@ -134,8 +135,23 @@ class TreeSession {
       case 8:
         MissingArguments();
         break;
-      default:
+      case 9:
         AddStoredAgain();
+        break;
+      case 10:
+        AddTelling(DecodePair());
+        break;
+      case 11:
+        DeleteRange();
+        break;
+      case 12:
+        CountRange();
+        break;
+      case 13:
+        WalkBackward();
+        break;
+      default:
+        MoveACursor();
     }
   }
 
@@ -307,6 +323,157 @@ class TreeSession {
     const bool Added = AVLDupAdd(tree_, &Key, &Value);
     FUZZ_CHECK(Added != FailureStruck(Before));
     FUZZ_CHECK(AVLDupGetTreeCount(tree_) == model_.size());
+  }
+
+  // The add that tells: what it did, or a failure exactly when memory ran
+  // out (the tree then as it was).
+  void AddTelling(const std::pair<CallerThing, CallerThing> &Pair) {
+    const AVLDupThingUnion Key = Pair.first.Thing(), Value = Pair.second.Thing();
+    const long Before = AVLDupTestGetAllocationCount();
+    const AVLDupAddResultEnum Result = AVLDupAddWithResult(tree_, &Key, &Value);
+    if (tree_ == nullptr) {
+      FUZZ_CHECK(Result == AVLDUP_ADD_FAILED);
+      return;
+    }
+    if (FailureStruck(Before)) {
+      FUZZ_CHECK(Result == AVLDUP_ADD_FAILED);
+      return;
+    }
+    const bool New = model_.count(ModelOf(Pair)) == 0;
+    FUZZ_CHECK(Result == (New ? AVLDUP_ADDED_A_PAIR : AVLDUP_ALREADY_IN_TREE));
+    model_.insert(ModelOf(Pair));
+  }
+
+  // A range's two ends decoded, with the things the library reads.
+  struct DecodedRange {
+    CallerThing startKey, startValue, endKey, endValue;
+    RangeBound start, end;
+    AVLDupThingUnion sk, sv, ek, ev;
+    const AVLDupThingUnion *StartKey() const { return start.present ? &sk : nullptr; }
+    const AVLDupThingUnion *StartValue() const { return start.withValue ? &sv : nullptr; }
+    const AVLDupThingUnion *EndKey() const { return end.present ? &ek : nullptr; }
+    const AVLDupThingUnion *EndValue() const { return end.withValue ? &ev : nullptr; }
+  };
+
+  DecodedRange DecodeRange() {
+    DecodedRange R;
+    R.start = DecodeBound(&R.startKey, &R.startValue);
+    R.end = DecodeBound(&R.endKey, &R.endValue);
+    R.sk = R.startKey.Thing();
+    R.sv = R.startValue.Thing();
+    R.ek = R.endKey.Thing();
+    R.ev = R.endValue.Thing();
+    return R;
+  }
+
+  std::vector<ModelPair> Inside(const DecodedRange &R) const {
+    std::vector<ModelPair> Pairs;
+    for (const ModelPair &Pair : model_) {
+      if (InsideStart(R.start, Pair) && InsideEnd(R.end, Pair)) Pairs.push_back(Pair);
+    }
+    return Pairs;
+  }
+
+  // The range removal allocates nothing: an armed failure never stops it.
+  void DeleteRange() {
+    const DecodedRange R = DecodeRange();
+    const long Before = AVLDupTestGetAllocationCount();
+    uint32 Removed = 12345;
+    const bool Done = AVLDupDeleteRange(tree_, R.StartKey(), R.StartValue(), R.start.include,
+                                        R.EndKey(), R.EndValue(), R.end.include, &Removed);
+    FUZZ_CHECK(AVLDupTestGetAllocationCount() == Before);
+    if (tree_ == nullptr) {
+      FUZZ_CHECK(!Done && Removed == 0);
+      return;
+    }
+    const std::vector<ModelPair> Expected = Inside(R);
+    FUZZ_CHECK(Done && Removed == Expected.size());
+    for (const ModelPair &Pair : Expected) model_.erase(Pair);
+  }
+
+  void CountRange() {
+    const DecodedRange R = DecodeRange();
+    uint32 Count = 12345;
+    const bool Done = AVLDupCountRange(tree_, R.StartKey(), R.StartValue(), R.start.include,
+                                       R.EndKey(), R.EndValue(), R.end.include, &Count);
+    FUZZ_CHECK(Done == (tree_ != nullptr));
+    FUZZ_CHECK(Count == (tree_ == nullptr ? 0 : Inside(R).size()));
+  }
+
+  void WalkBackward() {
+    const DecodedRange R = DecodeRange();
+    ModelWalk Seen{keyType_, valueType_, {}, input_->ConsumeIntegralInRange<size_t>(0, 4)};
+    const bool Done =
+        AVLDupIterateBackward(tree_, R.StartKey(), R.StartValue(), R.start.include, R.EndKey(),
+                              R.EndValue(), R.end.include, ModelWalk::Collect, &Seen);
+    if (tree_ == nullptr) {
+      FUZZ_CHECK(!Done && Seen.pairs.empty());
+      return;
+    }
+    std::vector<ModelPair> Expected = Inside(R);
+    std::reverse(Expected.begin(), Expected.end());
+    const bool Stopped = Seen.stopAfter > 0 && Expected.size() >= Seen.stopAfter;
+    if (Stopped) Expected.resize(Seen.stopAfter);
+    FUZZ_CHECK(Done == !Stopped);
+    FUZZ_CHECK(Seen.pairs.size() == Expected.size());
+    for (size_t i = 0; i < Expected.size(); ++i) FUZZ_CHECK(SamePair(Seen.pairs[i], Expected[i]));
+  }
+
+  // A cursor opened, moved by byte-chosen placements and steps, each landing
+  // where the model says, and closed again.
+  void MoveACursor() {
+    AVLDupCursorRecord Cursor;
+    const bool Open = AVLDupOpenCursor(tree_, &Cursor);
+    FUZZ_CHECK(Open == (tree_ != nullptr));
+    if (!Open) return;
+    const std::vector<ModelPair> Pairs(model_.begin(), model_.end());
+    const long Count = static_cast<long>(Pairs.size());
+    long Index = -1;  // the place between the ends
+    const int Moves = input_->ConsumeIntegralInRange<int>(1, 8);
+    for (int Move = 0; Move < Moves && input_->remaining_bytes() > 0; Move++) {
+      bool On = false;
+      switch (input_->ConsumeIntegralInRange<int>(0, 4)) {
+        case 0:
+          On = AVLDupMoveCursorToNext(&Cursor);
+          Index = Index < 0 ? (Count > 0 ? 0 : -1) : (Index + 1 < Count ? Index + 1 : -1);
+          break;
+        case 1:
+          On = AVLDupMoveCursorToPrevious(&Cursor);
+          Index = Index < 0 ? Count - 1 : Index - 1;
+          break;
+        case 2:
+          On = AVLDupMoveCursorToFirst(&Cursor);
+          Index = Count > 0 ? 0 : -1;
+          break;
+        case 3:
+          On = AVLDupMoveCursorToLast(&Cursor);
+          Index = Count - 1;
+          break;
+        default: {
+          CallerThing Key, Value;
+          RangeBound At = DecodeBound(&Key, &Value);
+          const AVLDupCursorPlacementEnum Placement =
+              static_cast<AVLDupCursorPlacementEnum>(input_->ConsumeIntegralInRange<int>(0, 3));
+          const AVLDupThingUnion K = Key.Thing(), V = Value.Thing();
+          if (!At.present) {
+            // No key: refused, the cursor stays where it is.
+            FUZZ_CHECK(!AVLDupMoveCursorToBound(&Cursor, nullptr, &V, Placement));
+            On = Index >= 0;
+            break;
+          }
+          On = AVLDupMoveCursorToBound(&Cursor, &K, At.withValue ? &V : nullptr, Placement);
+          Index = pair_model::PlacementIndex(Pairs, At, Placement);
+        }
+      }
+      FUZZ_CHECK(On == (Index >= 0));
+      FUZZ_CHECK((Cursor.keyPntr != nullptr) == On && (Cursor.valuePntr != nullptr) == On);
+      if (On) {
+        const ModelPair Seen{Model::FromThing(keyType_, *Cursor.keyPntr),
+                             Model::FromThing(valueType_, *Cursor.valuePntr)};
+        FUZZ_CHECK(SamePair(Seen, Pairs[static_cast<size_t>(Index)]));
+      }
+    }
+    AVLDupCloseCursor(&Cursor);
   }
 
   void MissingArguments() {

@@ -3,6 +3,7 @@
 // checker of the sanitizer build catches anything left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,16 +83,28 @@ TEST_F(AllocationFailure, TreeCreationFailsCleanlyAtTheRecordAndTheName) {
   AVLDupFreeTree(Unnamed);
 }
 
+// The two adds: AVLDupAdd(), and AVLDupAddWithResult(), which must tell a
+// failure from an add.
+enum class AddForm { kPlain, kTelling };
+
+bool AddInForm(AddForm Form, AVLDupTreePointer Tree, const AVLDupThingUnion &Key,
+               const AVLDupThingUnion &Value) {
+  if (Form == AddForm::kPlain) return AVLDupAdd(Tree, &Key, &Value);
+  const AVLDupAddResultEnum Result = AVLDupAddWithResult(Tree, &Key, &Value);
+  EXPECT_NE(Result, AVLDUP_ALREADY_IN_TREE) << "a new pair was found stored";
+  return Result == AVLDUP_ADDED_A_PAIR;
+}
+
 // Adds (Key, Value) with the n-th allocation failing, for n = 1, 2, ...
 // until the add succeeds; every failure must leave the tree as it was.
 // Returns the number of failure points met.
 int FailEveryAllocationOfAnAdd(AVLDupTreePointer Tree, const AVLDupThingUnion &Key,
-                               const AVLDupThingUnion &Value) {
+                               const AVLDupThingUnion &Value, AddForm Form = AddForm::kPlain) {
   for (int N = 1; N < 10; N++) {
     const std::vector<unsigned char> Before = Snapshot(Tree);
     const long CountBefore = AVLDupTestGetAllocationCount();
     AVLDupTestSetAllocationCountdown(N);
-    const bool Added = AVLDupAdd(Tree, &Key, &Value);
+    const bool Added = AddInForm(Form, Tree, Key, Value);
     AVLDupTestSetAllocationCountdown(0);
     if (Added) {
       EXPECT_EQ(AVLDupTestGetAllocationCount() - CountBefore, N - 1)
@@ -117,8 +130,94 @@ void AddNumberedPairs(AVLDupTreePointer Tree, const std::string &Prefix, int Cou
 
 // Node records come from a pool of slabs: an add allocates a slab only when
 // the slabs it has are full, then one block per long-string copy.
+// Adds into a tree's first slab and into a second one, failing each
+// allocation of each add in turn.
+void FailEveryAllocationOfAddsIntoOneAndTwoSlabs(AddForm Form);
+
 TEST_F(AllocationFailure, AddFailsCleanlyAtThePoolSlabTheKeyCopyAndTheValueCopy) {
   SKIP_WITHOUT_HOOK();
+  for (const AddForm Form : {AddForm::kPlain, AddForm::kTelling}) {
+    SCOPED_TRACE(Form == AddForm::kPlain ? "AVLDupAdd" : "AVLDupAddWithResult");
+    FailEveryAllocationOfAddsIntoOneAndTwoSlabs(Form);
+  }
+}
+
+// An add that finds its pair stored allocates nothing and tells so, however
+// soon an allocation would fail.
+TEST_F(AllocationFailure, AnAddOfAStoredPairAllocatesNothing) {
+  SKIP_WITHOUT_HOOK();
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, nullptr, 1);
+  ASSERT_NE(Tree, nullptr);
+  AVLDupThingUnion K = StringThing(std::string(40, 'k')), V = StringThing(std::string(40, 'v'));
+  ASSERT_EQ(AVLDupAddWithResult(Tree, &K, &V), AVLDUP_ADDED_A_PAIR);
+  const std::vector<unsigned char> Before = Snapshot(Tree);
+  const long CountBefore = AVLDupTestGetAllocationCount();
+  AVLDupTestSetAllocationCountdown(1);
+  EXPECT_EQ(AVLDupAddWithResult(Tree, &K, &V), AVLDUP_ALREADY_IN_TREE);
+  EXPECT_EQ(AVLDupTestGetAllocationCount(), CountBefore);
+  EXPECT_EQ(Snapshot(Tree), Before);
+  AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
+  AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
+  AVLDupFreeTree(Tree);
+}
+
+// The range removal allocates nothing, so no failure can stop it partway:
+// with every allocation armed to fail it removes exactly the range, and so
+// it does for ranges of every size.  Counts, backward walks and cursors
+// allocate nothing either.
+TEST_F(AllocationFailure, RangeDeletesCountsBackwardWalksAndCursorsAllocateNothing) {
+  SKIP_WITHOUT_HOOK();
+  const std::string Long(40, 'r');
+  for (int Removed : {0, 1, 7, 200}) {
+    SCOPED_TRACE(Removed);
+    AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, nullptr, 2);
+    ASSERT_NE(Tree, nullptr);
+    AddNumberedPairs(Tree, Long, 300);  // keys Long + "0" to Long + "299"
+    AVLDupThingUnion From = StringThing(Long + "1"), To = StringThing(Long + "1");
+    AVLDupThingUnion Value = StringThing("v");
+    // Keys sort as text: Long + "1", Long + "10", Long + "100" ... are the
+    // first Removed of them from Long + "1" on.
+    std::vector<std::string> Keys;
+    for (int i = 0; i < 300; i++) Keys.push_back(Long + std::to_string(i));
+    std::sort(Keys.begin(), Keys.end());
+    const auto First = std::find(Keys.begin(), Keys.end(), Long + "1");
+    if (Removed > 0) {
+      AVLDupFreeThingArray(&To, B_STRING_TYPE, 1);
+      To = StringThing(*(First + Removed - 1));
+    }
+    const long CountBefore = AVLDupTestGetAllocationCount();
+    AVLDupTestSetAllocationCountdown(1);
+    uint32 Count = 0;
+    AVLDupCursorRecord Cursor;
+    ASSERT_TRUE(AVLDupOpenCursor(Tree, &Cursor));
+    EXPECT_TRUE(AVLDupMoveCursorToBound(&Cursor, &From, &Value, AVLDUP_AT_OR_AFTER));
+    EXPECT_TRUE(AVLDupMoveCursorToPrevious(&Cursor));
+    AVLDupCloseCursor(&Cursor);
+    EXPECT_TRUE(AVLDupCountRange(Tree, &From, nullptr, false, &To, nullptr, false, &Count));
+    EXPECT_EQ(Count, Removed == 0 ? 1u : static_cast<uint32>(Removed));
+    int Walked = 0;
+    EXPECT_TRUE(AVLDupIterateBackward(
+        Tree, &From, nullptr, false, &To, nullptr, false,
+        [](AVLDupThingConstPointer, AVLDupThingConstPointer, void *Data) {
+          return ++*static_cast<int *>(Data) > 0;
+        },
+        &Walked));
+    EXPECT_EQ(Walked, static_cast<int>(Count));
+    // With Removed 0 the range is the one pair after Long + "1" excluded:
+    // (Long + "1", "v") itself is the start, left out.
+    EXPECT_TRUE(AVLDupDeleteRange(Tree, &From, &Value, Removed != 0, &To, &Value, true, &Count));
+    EXPECT_EQ(Count, static_cast<uint32>(Removed));
+    EXPECT_EQ(AVLDupTestGetAllocationCount(), CountBefore) << "an allocation was attempted";
+    AVLDupTestSetAllocationCountdown(0);
+    EXPECT_EQ(AVLDupGetTreeCount(Tree), 300u - Removed);
+    inspection::CheckStructure(Tree);
+    for (AVLDupThingUnion *Thing : {&From, &To, &Value})
+      AVLDupFreeThingArray(Thing, B_STRING_TYPE, 1);
+    AVLDupFreeTree(Tree);
+  }
+}
+
+void FailEveryAllocationOfAddsIntoOneAndTwoSlabs(AddForm Form) {
   AVLDupTreePointer Tree = AVLDupAllocTree(B_STRING_TYPE, B_STRING_TYPE, "strings", 0);
   ASSERT_NE(Tree, nullptr);
   const std::string Long(3 * sizeof(AVLDupThingUnion), 'z');
@@ -143,7 +242,7 @@ TEST_F(AllocationFailure, AddFailsCleanlyAtThePoolSlabTheKeyCopyAndTheValueCopy)
     SCOPED_TRACE(Case.name);
     AVLDupThingUnion K = StringThing(Case.key), V = StringThing(Case.value);
     const uint32 CountBefore = AVLDupGetTreeCount(Tree);
-    EXPECT_EQ(FailEveryAllocationOfAnAdd(Tree, K, V), Case.failurePoints);
+    EXPECT_EQ(FailEveryAllocationOfAnAdd(Tree, K, V, Form), Case.failurePoints);
     EXPECT_EQ(AVLDupGetTreeCount(Tree), CountBefore + 1);
     AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
     AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);
@@ -157,7 +256,7 @@ TEST_F(AllocationFailure, AddFailsCleanlyAtThePoolSlabTheKeyCopyAndTheValueCopy)
   for (const auto &Case : {std::pair<std::string, int>{"s1", 1}, {"s2" + Long, 2}}) {
     SCOPED_TRACE(Case.first);
     AVLDupThingUnion K = StringThing(Case.first), V = StringThing(Case.second == 2 ? Long : "v");
-    EXPECT_EQ(FailEveryAllocationOfAnAdd(Tree, K, V), Case.second);
+    EXPECT_EQ(FailEveryAllocationOfAnAdd(Tree, K, V, Form), Case.second);
     EXPECT_EQ(AVLDupTestGetPoolSlabCount(Tree), 2);
     AVLDupFreeThingArray(&K, B_STRING_TYPE, 1);
     AVLDupFreeThingArray(&V, B_STRING_TYPE, 1);

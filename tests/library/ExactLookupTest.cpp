@@ -89,7 +89,7 @@ const TypeCase kTypeCases[] = {
 // value.  Numbers include -0, infinities and a NaN; texts the empty string,
 // an inline and a long one.
 const ThingSource kStored[] = {{-kInfinity, ""}, {-1.0, "a"},       {-0.0, "b"},
-                             {2.0, "abc"},     {kInfinity, "zz"}, {kNaN, kLongText}};
+                               {2.0, "abc"},     {kInfinity, "zz"}, {kNaN, kLongText}};
 // Looked up in addition: never stored, or equal to a stored thing in
 // another form (+0 for -0, the long text made again in its own block).
 const ThingSource kProbes[] = {{0.0, "aa"}, {1.0, kLongText}, {3.0, "abd"}, {-2.0, "\x7f"}};
@@ -129,8 +129,8 @@ TEST(ExactLookup, ReportsWhatTheRangeWalkReportsOnEveryType) {
         Reported Exact;
         EXPECT_TRUE(AVLDupIterate(Tree, &K, &V, true, &K, &V, true, Reported::Collect, &Exact));
         EXPECT_EQ(Exact.keys.size(), Stored ? 1u : 0u)
-            << "key " << KeySource.number << "/" << KeySource.text << " value " << ValueSource.number
-            << "/" << ValueSource.text;
+            << "key " << KeySource.number << "/" << KeySource.text << " value "
+            << ValueSource.number << "/" << ValueSource.text;
         if (Stored && Exact.keys.size() == 1) {
           EXPECT_EQ(Exact.keys[0], Included.keys[0]) << "not the stored key's own thing";
           EXPECT_EQ(Exact.values[0], Included.values[0]) << "not the stored value's own thing";

@@ -4,8 +4,10 @@
 // (printing which).
 #include <AVLDupTree.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,27 @@ int main() {
 
   CHECK(Tree.Delete("short", 1));
   CHECK(!Tree.Contains("short", 1));
+
+  // The standard vocabulary, and a read view as a range.
+  avldup::Tree<std::string, double> Prices("prices", 2);
+  CHECK(Prices.insert("pear", 2.5));
+  CHECK(Prices.insert("apple", 0.5));
+  CHECK(Prices.insert("apple", 0.75));
+  CHECK(Prices.insert("apple", 0.5).AlreadyThere());
+  CHECK(Prices.size() == 3 && Prices.count("apple") == 2 && Prices.contains("pear"));
+  {
+    const auto View = Prices.read();
+    std::string Names;
+    for (auto [Name, Price] : View | std::views::reverse) {
+      Names += std::string(Name) + "=" + std::to_string(static_cast<int>(Price * 100)) + ";";
+    }
+    CHECK(Names == "pear=250;apple=75;apple=50;");
+    CHECK(std::ranges::count_if(View, [](auto Pair) { return Pair.second < 1.0; }) == 2);
+    CHECK(View.lower_bound("b") != View.end() && View.lower_bound("b")->first == "pear");
+  }
+  using PriceBound = decltype(Prices)::Bound;
+  CHECK(Prices.erase(PriceBound::AtKey("apple"), PriceBound::Open()) == 3);
+  CHECK(Prices.empty());
   std::puts("The tree library works from C++.");
   return 0;
 }

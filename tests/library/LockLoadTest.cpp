@@ -45,6 +45,7 @@
 
 #include "library/AVLDupTree.h"
 #include "tests/library/PairModel.h"
+#include "tests/library/RandomPairs.h"
 #include "tests/library/TreeStructure.h"
 
 namespace {
@@ -88,13 +89,6 @@ bool DeletePair(AVLDupTreePointer Tree, const std::string &Key) {
   const pair_model::Model K = StringModel(Key), V = StringModel(ValueText(Key));
   const AVLDupThingUnion KT = K.Borrowed(), VT = V.Borrowed();
   return AVLDupDelete(Tree, &KT, &VT);
-}
-
-unsigned SeedFromEnvironment() {
-  const char *Text = std::getenv("AVL_TEST_SEED");
-  if (Text != nullptr && *Text != '\0')
-    return static_cast<unsigned>(std::strtoul(Text, nullptr, 10));
-  return std::random_device{}();
 }
 
 // The threads' shared state: changes finished so far, the writers still
@@ -331,7 +325,7 @@ class LockLoad : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LockLoad, ReadersAndWritersShareOneTreeWithoutLossTearOrStarvation) {
   const LoadCase Case = GetParam();
-  const unsigned Seed = SeedFromEnvironment();
+  const unsigned Seed = random_pairs::SeedFromEnvironment();
   std::printf("AVL_TEST_SEED=%u\n", Seed);
   RecordProperty("AVL_TEST_SEED", std::to_string(Seed));
 

@@ -79,47 +79,9 @@ using inspection::Int32Thing;
 using namespace std::chrono_literals;
 
 using lock_waiting::Eventually;
+using lock_waiting::HeldReaders;
 using lock_waiting::kPatience;
 using lock_waiting::SemaphoreCount;
-
-// Readers that stay inside their callback until told to leave.
-class HeldReaders {
- public:
-  // Blocks the calling reader inside the callback; counts who is inside.
-  static bool Callback(AVLDupThingConstPointer, AVLDupThingConstPointer, void *ExtraData) {
-    HeldReaders *Self = static_cast<HeldReaders *>(ExtraData);
-    std::unique_lock<std::mutex> Lock(Self->mutex_);
-    Self->inside_++;
-    Self->changed_.notify_all();
-    Self->changed_.wait_for(Lock, kPatience, [Self] { return Self->released_; });
-    return true;
-  }
-
-  bool WaitUntilInside(int Count) {
-    std::unique_lock<std::mutex> Lock(mutex_);
-    return changed_.wait_for(Lock, kPatience, [&] { return inside_ >= Count; });
-  }
-
-  void Release() {
-    std::lock_guard<std::mutex> Lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
-  // Starts a thread that iterates the whole tree through Callback.
-  std::thread Start(AVLDupTreePointer Tree, std::atomic<int> *ResultPntr) {
-    return std::thread([this, Tree, ResultPntr] {
-      *ResultPntr =
-          AVLDupIterate(Tree, nullptr, nullptr, false, nullptr, nullptr, false, Callback, this);
-    });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int inside_ = 0;
-  bool released_ = false;
-};
 
 AVLDupTreePointer LockedTreeWithOnePair(uint32 Readers) {
   AVLDupTreePointer Tree = AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "locked", Readers);
@@ -315,6 +277,68 @@ TEST(TreeLock, ATreeWithoutALockMakesNoSemaphoreCall) {
   EXPECT_FALSE(AVLDupDelete(Tree, &K, nullptr));
   EXPECT_FALSE(
       AVLDupIterate(Tree, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+  EXPECT_TRUE(TakeCalls().empty());
+  AVLDupFreeTree(Tree);
+}
+
+// The operations added beside the first ones, one of each, on a fresh
+// tree; the semaphore calls they made.
+std::vector<SemaphoreCall> CallsOfEveryAddedOperation(uint32 Readers) {
+  AVLDupTreePointer Tree = AVLDupAllocTree(B_INT32_TYPE, B_INT32_TYPE, "added", Readers);
+  EXPECT_NE(Tree, nullptr);
+  TakeCalls();
+  const AVLDupThingUnion K = Int32Thing(5);
+  EXPECT_EQ(AVLDupAddWithResult(Tree, &K, &K), AVLDUP_ADDED_A_PAIR);
+  int Calls = 0;
+  EXPECT_TRUE(AVLDupIterateBackward(
+      Tree, nullptr, nullptr, false, nullptr, nullptr, false,
+      [](AVLDupThingConstPointer, AVLDupThingConstPointer, void *Data) {
+        return ++*static_cast<int *>(Data) > 0;
+      },
+      &Calls));
+  EXPECT_EQ(Calls, 1);
+  uint32 Count = 0;
+  EXPECT_TRUE(AVLDupCountRange(Tree, &K, nullptr, false, &K, nullptr, false, &Count));
+  EXPECT_EQ(Count, 1u);
+  AVLDupCursorRecord Cursor;
+  EXPECT_TRUE(AVLDupOpenCursor(Tree, &Cursor));
+  EXPECT_TRUE(AVLDupMoveCursorToNext(&Cursor));
+  EXPECT_TRUE(AVLDupMoveCursorToBound(&Cursor, &K, &K, AVLDUP_AT_OR_BEFORE));
+  AVLDupCloseCursor(&Cursor);
+  EXPECT_TRUE(AVLDupDeleteRange(Tree, nullptr, nullptr, false, nullptr, nullptr, false, &Count));
+  EXPECT_EQ(Count, 1u);
+  const std::vector<SemaphoreCall> Made = TakeCalls();
+  AVLDupFreeTree(Tree);
+  return Made;
+}
+
+TEST(TreeLock, TheAddedOperationsTakeTheUnitsOfTheirRole) {
+  const std::vector<SemaphoreCall> Expected = {
+      {"acquire_sem_etc", 3, 0},  // add with result: writer
+      {"release_sem_etc", 3, B_DO_NOT_RESCHEDULE},
+      {"acquire_sem_etc", 1, 0},  // backward walk: reader
+      {"release_sem_etc", 1, B_DO_NOT_RESCHEDULE},
+      {"acquire_sem_etc", 1, 0},  // count: reader
+      {"release_sem_etc", 1, B_DO_NOT_RESCHEDULE},
+      {"acquire_sem_etc", 1, 0},  // cursor: a reader from opening to closing
+      {"release_sem_etc", 1, B_DO_NOT_RESCHEDULE},
+      {"acquire_sem_etc", 3, 0},  // range delete: writer
+      {"release_sem_etc", 3, B_DO_NOT_RESCHEDULE},
+  };
+  EXPECT_EQ(CallsOfEveryAddedOperation(3), Expected);
+  EXPECT_TRUE(CallsOfEveryAddedOperation(0).empty());
+  // The calls that refuse their arguments take no lock.
+  AVLDupTreePointer Tree = LockedTreeWithOnePair(2);
+  TakeCalls();
+  const AVLDupThingUnion K = Int32Thing(1);
+  uint32 Count = 0;
+  EXPECT_EQ(AVLDupAddWithResult(Tree, &K, nullptr), AVLDUP_ADD_FAILED);
+  EXPECT_FALSE(AVLDupIterateBackward(Tree, nullptr, nullptr, false, nullptr, nullptr, false,
+                                     nullptr, nullptr));
+  EXPECT_FALSE(AVLDupCountRange(Tree, nullptr, nullptr, false, nullptr, nullptr, false, nullptr));
+  EXPECT_FALSE(AVLDupOpenCursor(Tree, nullptr));
+  EXPECT_FALSE(
+      AVLDupDeleteRange(nullptr, nullptr, nullptr, false, nullptr, nullptr, false, &Count));
   EXPECT_TRUE(TakeCalls().empty());
   AVLDupFreeTree(Tree);
 }

@@ -129,6 +129,40 @@ inline bool InsideEnd(const RangeBound &End, const ModelPair &Pair) {
   return ValueOrder < 0 || (ValueOrder == 0 && End.include);
 }
 
+// Where a cursor placement lands among the model's pairs in order: the
+// index, or -1 for none.  The placements in the words of range bounds (At
+// taken with its pair included): at or after At is the first pair inside a
+// start at At, after At the first pair outside an end at At, at or before
+// At the last pair inside an end at At, before At the last pair outside a
+// start at At; a key alone takes in every pair with it.
+inline long PlacementIndex(const std::vector<ModelPair> &Pairs, RangeBound At,
+                           AVLDupCursorPlacementEnum Placement) {
+  At.include = true;
+  const long Count = static_cast<long>(Pairs.size());
+  switch (Placement) {
+    case AVLDUP_AT_OR_AFTER:
+      for (long i = 0; i < Count; i++) {
+        if (InsideStart(At, Pairs[i])) return i;
+      }
+      return -1;
+    case AVLDUP_AFTER:
+      for (long i = 0; i < Count; i++) {
+        if (!InsideEnd(At, Pairs[i])) return i;
+      }
+      return -1;
+    case AVLDUP_AT_OR_BEFORE:
+      for (long i = Count - 1; i >= 0; i--) {
+        if (InsideEnd(At, Pairs[i])) return i;
+      }
+      return -1;
+    default:
+      for (long i = Count - 1; i >= 0; i--) {
+        if (!InsideStart(At, Pairs[i])) return i;
+      }
+      return -1;
+  }
+}
+
 // An iteration callback's collector of reported pairs (ExtraData points at
 // it); with stopAfter above 0 it asks to stop once it holds that many.
 struct ModelWalk {
