@@ -15,6 +15,7 @@
 #include "application/MainWindowMinimumSize.h"
 #include "application/MainWindowShortcuts.h"
 #include "application/MessageCodes.h"
+#include "application/TreeFind.h"
 #include "platform/app/Application.h"
 
 namespace {
@@ -330,6 +331,14 @@ void AVLTestWindow::MessageReceived(BMessage *MessagePntr) {
       BWindow::MessageReceived(MessagePntr);
       break;
   }
+}
+
+void AVLTestWindow::DispatchMessage(BMessage *MessagePntr, BHandler *TargetPntr) {
+  if ((TargetPntr == NULL || TargetPntr == this) &&
+      tree_find::HandleWindowKey(this, MessagePntr)) {
+    return;
+  }
+  BWindow::DispatchMessage(MessagePntr, TargetPntr);
 }
 
 // A type menu's pick: the tree is emptied and made again with the chosen

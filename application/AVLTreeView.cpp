@@ -10,6 +10,7 @@
 #include "application/MessageCodes.h"
 #include "application/PairPicking.h"
 #include "application/TreeViewContextMenu.h"
+#include "application/TreeViewOverlays.h"
 #include "application/TreeViewZoom.h"
 
 AVLTreeView::AVLTreeView(BRect NewBounds)
@@ -35,6 +36,7 @@ AVLTreeView::~AVLTreeView() {
 
 void AVLTreeView::TreeHasChanged() {
   m_Marks.Forget();  // its node may be gone; an add marks its pair again
+  m_Find.Refresh(g_TheTree);  // its nodes may be gone; the same lookup again
   BuildLevelLists();
   ResizeScrollBars();
   Invalidate();
@@ -174,10 +176,11 @@ void AVLTreeView::Draw(BRect) {
       const AVLDupNodeStruct *NodePntr = ItemPntr->nodePntr;
 
       BRect BoxRect(X, Y, X + W, Y + H);
-      const bool Marked = m_Marks.IsMarked(NodePntr);
-      if (Marked) SetLowColor(TreeViewMarks::kMarkedBoxColour);
+      rgb_color Tint;
+      const bool Tinted = tree_view_overlays::BoxTint(*this, NodePntr, &Tint);
+      if (Tinted) SetLowColor(Tint);
       FillRect(BoxRect, B_SOLID_LOW);
-      if (Marked) SetLowColor(255, 255, 0, 255);
+      if (Tinted) SetLowColor(255, 255, 0, 255);
       StrokeRect(BoxRect, B_SOLID_HIGH);
 
       FillEllipse(BPoint(X + W / 2, Y), 2, 2, B_SOLID_HIGH);
@@ -208,8 +211,10 @@ void AVLTreeView::Draw(BRect) {
       std::snprintf(TempString, sizeof(TempString), "Height: %d",
                     static_cast<int>(NodePntr->height));
       DrawString(TempString);
+      tree_view_overlays::DrawBoxOverlay(*this, ItemPntr, true);
     }
   }
+  tree_view_overlays::DrawPictureOverlay(*this);
 }
 
 void AVLTreeView::FrameResized(float, float) {
@@ -268,6 +273,8 @@ void AVLTreeView::PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConst
 
 void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
   if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
+  if (tree_find::HandleMessage(*this, MessagePntr)) return;
+  if (tree_view_overlays::HandleMessage(*this, MessagePntr)) return;
   if (MessagePntr->what == MSG_FOLLOW_CHANGES) {
     SetFollowChanges(!FollowChanges());
     return;

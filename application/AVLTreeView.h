@@ -19,6 +19,7 @@
 #define APPLICATION_AVL_TREE_VIEW_H
 
 #include "application/AVLDupTreeRecords.h"
+#include "application/TreeFind.h"
 #include "application/TreeViewMarks.h"
 #include "platform/interface/InterfaceKit.h"
 
@@ -83,7 +84,12 @@ class AVLTreeView : public BView {
   // After a pair was added and TreeHasChanged() laid the tree out again:
   // with Follow Changes on, marks the pair's box and scrolls it into sight.
   void PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr);
-  // MSG_FOLLOW_CHANGES; the zoom commands and Control+wheel
+  // Find (TreeFind.h): its marks and caption, refreshed after every change.
+  TreeFind m_Find;
+  // Show Balance (TreeViewOverlays.h), off at start; MSG_SHOW_BALANCE
+  // toggles it.
+  bool m_ShowBalance = false;
+  // MSG_FOLLOW_CHANGES; Find's and Show Balance's commands; the zoom commands and Control+wheel
   // (TreeViewZoom.h); the rest goes to the base.
   void MessageReceived(BMessage *MessagePntr) override;
   // A click gives the view the focus; with the secondary button it opens

@@ -24,6 +24,12 @@ typedef enum TreeViewCommandCodesEnum : uint32 {
   MSG_ZOOM_OUT = PLATFORM_FOUR_CHAR('Z', 'm', 'O', 't'),        // Ctrl+minus
   MSG_ZOOM_ACTUAL = PLATFORM_FOUR_CHAR('Z', 'm', '1', 'x'),     // Ctrl+0: actual size
   MSG_ZOOM_FIT = PLATFORM_FOUR_CHAR('Z', 'F', 'i', 't'),        // the context menu's "Zoom to Fit"
+  MSG_FIND = PLATFORM_FOUR_CHAR('F', 'i', 'n', 'd'),            // Ctrl+F: the key field's key
+  MSG_FIND_PAIR = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'P'),       // Ctrl+Shift+F: key and value
+  MSG_FIND_NEXT = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'N'),       // F3
+  MSG_FIND_PREVIOUS = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'B'),   // Shift+F3
+  MSG_FIND_CLEAR = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'C'),      // Escape
+  MSG_SHOW_BALANCE = PLATFORM_FOUR_CHAR('B', 'a', 'l', 'n'),    // Ctrl+B: toggles Show Balance
 } TreeViewCommandCodes;
 
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.

@@ -18,14 +18,28 @@ struct Entry {
 };
 
 // Zoom to Fit has no key of its own: the window's shortcuts are Control
-// with plus (or =), minus, 0 and F.
+// with plus (or =), minus, 0, F, Shift+F, L and B; F3, Shift+F3 and Escape
+// work anywhere in the window too.
 constexpr Entry kEntries[] = {
     {"Zoom In", MSG_ZOOM_IN, "Ctrl++"},
     {"Zoom Out", MSG_ZOOM_OUT, "Ctrl+-"},
     {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0"},
     {"Zoom to Fit", MSG_ZOOM_FIT, ""},
-    {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F"},
+    {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+L"},
+    {"Show Balance", MSG_SHOW_BALANCE, "Ctrl+B"},
+    {"Find", MSG_FIND, "Ctrl+F"},
+    {"Find Pair", MSG_FIND_PAIR, "Ctrl+Shift+F"},
+    {"Find Next", MSG_FIND_NEXT, "F3"},
+    {"Find Previous", MSG_FIND_PREVIOUS, "Shift+F3"},
+    {"Clear Find", MSG_FIND_CLEAR, "Esc"},
 };
+
+// Whether the item of a command that switches something on and off is marked.
+bool Marked(const AVLTreeView &view, uint32 command, bool following) {
+  if (command == MSG_FOLLOW_CHANGES) return following;
+  if (command == MSG_SHOW_BALANCE) return view.m_ShowBalance;
+  return false;
+}
 
 }  // namespace
 
@@ -41,7 +55,7 @@ BPopUpMenu *Build(AVLTreeView &view, bool following) {
       return NULL;
     }
     item->SetShortcutLabel(entry.keys);
-    if (entry.command == MSG_FOLLOW_CHANGES) item->SetMarked(following);
+    item->SetMarked(Marked(view, entry.command, following));
     menu->AddItem(item);
   }
   menu->SetTargetForItems(&view);

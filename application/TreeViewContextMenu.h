@@ -3,11 +3,11 @@
 // The right button on the picture, or the Menu key or Shift+F10 while the
 // picture has the keyboard focus (a click on the picture gives it the
 // focus), opens a menu of "Zoom In", "Zoom Out", "Actual Size", "Zoom to
-// Fit" and "Follow Changes", each beside the keys that do the same
-// anywhere in the window; Zoom to Fit has none. Every item sends its
-// command to the tree view (MessageCodes.h), the one place that handles
-// them, so the menu and the keys cannot disagree. "Follow Changes" is
-// marked while the view follows changes.
+// Fit", "Follow Changes", "Show Balance" and Find's five commands, each
+// beside the keys that do the same anywhere in the window; Zoom to Fit has
+// none. Every item sends its command to the tree view (MessageCodes.h), the
+// one place that handles them, so the menu and the keys cannot disagree.
+// "Follow Changes" and "Show Balance" are marked while they are on.
 //
 // The menu is made anew each time it opens and deletes itself when it
 // closes. Everything runs on the window's thread with the window locked.
@@ -31,8 +31,8 @@ bool IsFollowingChanges(const View &view) {
   }
 }
 
-// A new menu of the five items, their messages aimed at `view`, with
-// "Follow Changes" marked when `following`. The caller owns it.
+// A new menu of the items, their messages aimed at `view`, with "Follow
+// Changes" marked when `following`. The caller owns it.
 BPopUpMenu *Build(AVLTreeView &view, bool following);
 // Opens the menu with its top-left at `where` (screen coordinates); false
 // when it could not be shown.

@@ -8,6 +8,7 @@
 #include "application/AVLTestGlobals.h"
 #include "application/AVLTreeView.h"
 #include "application/MessageCodes.h"
+#include "application/TreeViewOverlays.h"
 
 namespace tree_view_zoom {
 
@@ -136,15 +137,18 @@ void DrawPlainPicture(AVLTreeView &view) {
          ItemPntr = ItemPntr->next) {
       const BPoint Corner = ItemPntr->location;
       BRect BoxRect(Corner.x, Corner.y, Corner.x + W, Corner.y + H);
-      const bool Marked = view.m_Marks.IsMarked(ItemPntr->nodePntr);
-      if (Marked) view.SetLowColor(TreeViewMarks::kMarkedBoxColour);
+      rgb_color Tint;
+      const bool Tinted = tree_view_overlays::BoxTint(view, ItemPntr->nodePntr, &Tint);
+      if (Tinted) view.SetLowColor(Tint);
       view.FillRect(BoxRect, B_SOLID_LOW);
-      if (Marked) view.SetLowColor(255, 255, 0, 255);
+      if (Tinted) view.SetLowColor(255, 255, 0, 255);
       view.StrokeRect(BoxRect, B_SOLID_HIGH);
       view.StrokeLine(BPoint(Corner.x + W / 2, Corner.y), ItemPntr->parentAttachPoint,
                       B_SOLID_HIGH);
+      tree_view_overlays::DrawBoxOverlay(view, ItemPntr, false);
     }
   }
+  tree_view_overlays::DrawPictureOverlay(view);
 }
 
 }  // namespace tree_view_zoom

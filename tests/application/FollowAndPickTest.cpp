@@ -1,5 +1,5 @@
 // Follow Changes and picking a pair from the picture, on the memory
-// display: Ctrl+F toggles Follow Changes (off at start); with it on, the
+// display: Ctrl+L toggles Follow Changes (off at start); with it on, the
 // box of the pair just added is green and in sight, and a Delete takes the
 // mark away; with it off the picture is the plain one. A click on a box
 // fills the fields with texts that name exactly its pair.
@@ -30,9 +30,9 @@ class FollowAndPickTest : public ApplicationTest {
     ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value));
     ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
   }
-  void PressControlF() {
-    Display().InjectKeyDown(WindowId(), 'f', "f", B_CONTROL_KEY);
-    Display().InjectKeyUp(WindowId(), 'f', "f", B_CONTROL_KEY);
+  void PressControlL() {
+    Display().InjectKeyDown(WindowId(), 'l', "l", B_CONTROL_KEY);
+    Display().InjectKeyUp(WindowId(), 'l', "l", B_CONTROL_KEY);
     ASSERT_TRUE(Settle());
   }
   bool Following() {
@@ -82,11 +82,11 @@ class FollowAndPickTest : public ApplicationTest {
   int32_t fFrameWidth = 0;
 };
 
-TEST_F(FollowAndPickTest, ControlFTogglesFollowChangesWhichIsOffAtStart) {
+TEST_F(FollowAndPickTest, ControlLTogglesFollowChangesWhichIsOffAtStart) {
   EXPECT_FALSE(Following());
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   EXPECT_TRUE(Following());
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   EXPECT_FALSE(Following());
 }
 
@@ -97,11 +97,11 @@ TEST_F(FollowAndPickTest, TheAddedPairIsMarkedUntilADeleteAndNothingIsMarkedWhen
   EXPECT_EQ(CountInTreeView(plain, kMarked), 0);
 
   // Turned on and off again, the picture is the very same.
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   EXPECT_EQ(Frame(), plain);
 
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   ASSERT_NO_FATAL_FAILURE(AddPair("3", "3"));
   std::vector<uint32_t> marked = Frame();
   const int64_t markedPixels = CountInTreeView(marked, kMarked);
@@ -127,7 +127,7 @@ TEST_F(FollowAndPickTest, TheAddedPairIsMarkedUntilADeleteAndNothingIsMarkedWhen
 }
 
 TEST_F(FollowAndPickTest, AfterAGrowthStepTheMarkedBoxIsInsideTheView) {
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   BMessage addLots(MSG_ADD_LOTS);
   App()->MessageReceived(&addLots);
   for (int i = 0; i < 40; ++i) App()->Pulse();  // a picture far wider than the view
@@ -159,7 +159,7 @@ TEST_F(FollowAndPickTest, AfterAGrowthStepTheMarkedBoxIsInsideTheView) {
 }
 
 TEST_F(FollowAndPickTest, ZoomedOutToPlainBoxesTheAddedPairIsStillMarked) {
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   BMessage addLots(MSG_ADD_LOTS);
   App()->MessageReceived(&addLots);
   for (int i = 0; i < 40; ++i) App()->Pulse();

@@ -74,7 +74,7 @@ class TreeViewContextMenuTest : public TreeViewTest {
   std::unique_ptr<LibraryTree> fTree;
 };
 
-TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView) {
+TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) {
   ASSERT_TRUE(window->Lock());
   AVLTreeView &view = *window->view;
   struct Expected {
@@ -87,10 +87,17 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
       {"Zoom Out", MSG_ZOOM_OUT, "Ctrl+-"},
       {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0"},
       {"Zoom to Fit", MSG_ZOOM_FIT, ""},
-      {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F"},
+      {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+L"},
+      {"Show Balance", MSG_SHOW_BALANCE, "Ctrl+B"},
+      {"Find", MSG_FIND, "Ctrl+F"},
+      {"Find Pair", MSG_FIND_PAIR, "Ctrl+Shift+F"},
+      {"Find Next", MSG_FIND_NEXT, "F3"},
+      {"Find Previous", MSG_FIND_PREVIOUS, "Shift+F3"},
+      {"Clear Find", MSG_FIND_CLEAR, "Esc"},
   };
   for (bool following : {false, true}) {
-    SCOPED_TRACE(following ? "following" : "not following");
+    SCOPED_TRACE(following ? "following, showing balance" : "neither");
+    view.m_ShowBalance = following;
     std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(view, following));
     ASSERT_NE(menu, nullptr);  // (the window stays locked: a failure ends the test)
     ASSERT_EQ(menu->CountItems(), int32(std::size(expected)));
@@ -101,9 +108,11 @@ TEST_F(TreeViewContextMenuTest, FiveItemsWithTheirKeysAndCommandsAimedAtTheView)
       ASSERT_NE(item->Message(), nullptr);
       EXPECT_EQ(item->Message()->what, expected[i].command);
       EXPECT_EQ(item->Target(), &view);
-      EXPECT_EQ(item->IsMarked(), following && expected[i].command == MSG_FOLLOW_CHANGES);
+      EXPECT_EQ(item->IsMarked(), following && (expected[i].command == MSG_FOLLOW_CHANGES ||
+                                                 expected[i].command == MSG_SHOW_BALANCE));
     }
   }
+  view.m_ShowBalance = false;
   window->Unlock();
 }
 
