@@ -334,8 +334,7 @@ void AVLTestWindow::MessageReceived(BMessage *MessagePntr) {
 }
 
 void AVLTestWindow::DispatchMessage(BMessage *MessagePntr, BHandler *TargetPntr) {
-  if ((TargetPntr == NULL || TargetPntr == this) &&
-      tree_find::HandleWindowKey(this, MessagePntr)) {
+  if ((TargetPntr == NULL || TargetPntr == this) && tree_find::HandleWindowKey(this, MessagePntr)) {
     return;
   }
   BWindow::DispatchMessage(MessagePntr, TargetPntr);
@@ -358,6 +357,9 @@ void AVLTestWindow::SwitchTreeType(BMessage *MessagePntr) {
 
 void AVLTestWindow::AddNewKeyAndValue() {
   GetKeyAndValueFromUser();
+  if (m_AVLTreeViewPntr != NULL) {
+    m_AVLTreeViewPntr->m_Player.Before(g_TheTree, &g_KeyThing, &g_ValueThing, true);
+  }
   const bool Added = AVLDupAdd(g_TheTree, &g_KeyThing, &g_ValueThing);
   if (!Added) {
     // A refused add leaves the tree as it was, so the picture is still
@@ -366,13 +368,18 @@ void AVLTestWindow::AddNewKeyAndValue() {
   }
   TreeHasChanged();
   if (Added) PairWasAdded(&g_KeyThing, &g_ValueThing);
+  if (m_AVLTreeViewPntr != NULL) m_AVLTreeViewPntr->m_Player.After(g_TheTree);
   FreeKeyAndValue();
 }
 
 void AVLTestWindow::DeleteKeyAndValue() {
   GetKeyAndValueFromUser();
+  if (m_AVLTreeViewPntr != NULL) {
+    m_AVLTreeViewPntr->m_Player.Before(g_TheTree, &g_KeyThing, &g_ValueThing, false);
+  }
   AVLDupDelete(g_TheTree, &g_KeyThing, &g_ValueThing);  // an absent pair is no error
   TreeHasChanged();
+  if (m_AVLTreeViewPntr != NULL) m_AVLTreeViewPntr->m_Player.After(g_TheTree);
   FreeKeyAndValue();
 }
 

@@ -36,6 +36,7 @@ AVLTreeView::~AVLTreeView() {
 
 void AVLTreeView::TreeHasChanged() {
   m_Marks.Forget();  // its node may be gone; an add marks its pair again
+  m_Player.TreeChanged();
   m_Find.Refresh(g_TheTree);  // its nodes may be gone; the same lookup again
   BuildLevelLists();
   ResizeScrollBars();
@@ -67,8 +68,15 @@ void AVLTreeView::DeallocateLevelLists() {
 void AVLTreeView::BuildLevelLists() {
   DeallocateLevelLists();
   if (g_TheTree == NULL) return;  // the picture keeps its previous size
+  if (!LayOut(g_TheTree->rootPntr)) {
+    // The items placed so far stay, at their places in the full picture.
+    DisplayErrorMessage("Ran out of memory while preparing to display tree!", 0, NULL);
+  }
+}
 
-  RecursivelyCountNodesForLevelList(g_TheTree->rootPntr, 0);
+bool AVLTreeView::LayOut(AVLDupNodeStruct *RootPntr) {
+  DeallocateLevelLists();
+  RecursivelyCountNodesForLevelList(RootPntr, 0);
 
   int32 LargestCount = 0;
   for (int Level = 0; Level < m_NumberOfLevels; Level++) {
@@ -88,10 +96,7 @@ void AVLTreeView::BuildLevelLists() {
   }
 
   BPoint RootAttachPoint(m_TreePixelWidth / 2, 0);
-  if (!RecursivelyPositionLevelListItems(g_TheTree->rootPntr, 0, RootAttachPoint)) {
-    // The items placed so far stay, at their places in the full picture.
-    DisplayErrorMessage("Ran out of memory while preparing to display tree!", 0, NULL);
-  }
+  return RecursivelyPositionLevelListItems(RootPntr, 0, RootAttachPoint);
 }
 
 // In order (smaller, node, larger), stopping at level MAX_LEVELS: deeper
@@ -227,6 +232,7 @@ void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
 
 void AVLTreeView::KeyDown(const char *Bytes, int32 NumBytes) {
   if (tree_view_context_menu::HandleKeyDown(*this, Bytes, NumBytes)) return;
+  if (tree_change_player::HandleKeyDown(*this, Bytes, NumBytes)) return;
   BView::KeyDown(Bytes, NumBytes);
 }
 
@@ -275,6 +281,7 @@ void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
   if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
   if (tree_find::HandleMessage(*this, MessagePntr)) return;
   if (tree_view_overlays::HandleMessage(*this, MessagePntr)) return;
+  if (tree_change_player::HandleMessage(*this, MessagePntr)) return;
   if (MessagePntr->what == MSG_FOLLOW_CHANGES) {
     SetFollowChanges(!FollowChanges());
     return;

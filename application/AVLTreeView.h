@@ -19,6 +19,7 @@
 #define APPLICATION_AVL_TREE_VIEW_H
 
 #include "application/AVLDupTreeRecords.h"
+#include "application/TreeChangePlayer.h"
 #include "application/TreeFind.h"
 #include "application/TreeViewMarks.h"
 #include "platform/interface/InterfaceKit.h"
@@ -70,6 +71,10 @@ class AVLTreeView : public BView {
   // the layout, sets the scroll bars and invalidates the view.
   void TreeHasChanged();
   void BuildLevelLists();
+  // Lays out the tree under RootPntr (NULL: an empty tree) into the level
+  // lists and sets the picture's size; false when an item could not be
+  // made (the items placed stay). BuildLevelLists() lays out g_TheTree.
+  bool LayOut(AVLDupNodeStruct *RootPntr);
   void DeallocateLevelLists();
   void RecursivelyCountNodesForLevelList(AVLDupNodeStruct *CurrentNodePntr, int CurrentLevel);
   // False when allocating an item failed; nothing further is placed then.
@@ -89,6 +94,8 @@ class AVLTreeView : public BView {
   // Show Balance (TreeViewOverlays.h), off at start; MSG_SHOW_BALANCE
   // toggles it.
   bool m_ShowBalance = false;
+  // Show Steps (TreeChangePlayer.h), off at start; MSG_SHOW_STEPS toggles it.
+  TreeChangePlayer m_Player{this};
   // MSG_FOLLOW_CHANGES; Find's and Show Balance's commands; the zoom commands and Control+wheel
   // (TreeViewZoom.h); the rest goes to the base.
   void MessageReceived(BMessage *MessagePntr) override;

@@ -26,6 +26,7 @@ bool AddMainWindowShortcuts(AVLTestWindow *WindowPntr) {
       {'f', B_SHIFT_KEY, MSG_FIND_PAIR, ShortcutTarget::kTreeView},
       {'l', 0, MSG_FOLLOW_CHANGES, ShortcutTarget::kTreeView},
       {'b', 0, MSG_SHOW_BALANCE, ShortcutTarget::kTreeView},
+      {'t', 0, MSG_SHOW_STEPS, ShortcutTarget::kTreeView},
       {'+', 0, MSG_ZOOM_IN, ShortcutTarget::kTreeView},
       {'=', 0, MSG_ZOOM_IN, ShortcutTarget::kTreeView},
       {'-', 0, MSG_ZOOM_OUT, ShortcutTarget::kTreeView},

@@ -2,7 +2,7 @@
 // Ctrl+Q quits the application as its quit does, Ctrl+W closes the window
 // as its close box does, Ctrl+F finds the key field's key in the tree view
 // and Ctrl+Shift+F the key and value fields' pair, Ctrl+L toggles Follow
-// Changes and Ctrl+B Show Balance, and Ctrl+plus (or Ctrl+=), Ctrl+minus and
+// Changes, Ctrl+B Show Balance and Ctrl+T Show Steps, and Ctrl+plus (or Ctrl+=), Ctrl+minus and
 // Ctrl+0 zoom the tree view in, out and back to actual size.
 #ifndef APPLICATION_MAIN_WINDOW_SHORTCUTS_H
 #define APPLICATION_MAIN_WINDOW_SHORTCUTS_H

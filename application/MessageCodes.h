@@ -7,12 +7,12 @@
 
 // Four characters each, the first in the most significant byte.
 typedef enum MessageCodesEnum : uint32 {
-  MSG_KEY_TYPE = PLATFORM_FOUR_CHAR('K', 'e', 'y', 'T'),            // a key type menu item
-  MSG_VALUE_TYPE = PLATFORM_FOUR_CHAR('V', 'a', 'l', 'T'),          // a value type menu item
-  MSG_ADD = PLATFORM_FOUR_CHAR('A', 'd', 'd', ' '),                 // "Add"
-  MSG_DELETE = PLATFORM_FOUR_CHAR('D', 'e', 'l', 'e'),              // "Delete"
-  MSG_ADD_LOTS = PLATFORM_FOUR_CHAR('A', 'l', 'o', 't'),            // "Add Lots", to the application
-  MSG_TEST_SPEED = PLATFORM_FOUR_CHAR('S', 'p', 'e', 'd'),          // "Test Speed"
+  MSG_KEY_TYPE = PLATFORM_FOUR_CHAR('K', 'e', 'y', 'T'),    // a key type menu item
+  MSG_VALUE_TYPE = PLATFORM_FOUR_CHAR('V', 'a', 'l', 'T'),  // a value type menu item
+  MSG_ADD = PLATFORM_FOUR_CHAR('A', 'd', 'd', ' '),         // "Add"
+  MSG_DELETE = PLATFORM_FOUR_CHAR('D', 'e', 'l', 'e'),      // "Delete"
+  MSG_ADD_LOTS = PLATFORM_FOUR_CHAR('A', 'l', 'o', 't'),    // "Add Lots", to the application
+  MSG_TEST_SPEED = PLATFORM_FOUR_CHAR('S', 'p', 'e', 'd'),  // "Test Speed"
   MSG_TEST_FUNCTIONALITY = PLATFORM_FOUR_CHAR('T', 'e', 's', 't'),  // "Functionality"
 } MessageCodes;
 
@@ -30,6 +30,13 @@ typedef enum TreeViewCommandCodesEnum : uint32 {
   MSG_FIND_PREVIOUS = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'B'),   // Shift+F3
   MSG_FIND_CLEAR = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'C'),      // Escape
   MSG_SHOW_BALANCE = PLATFORM_FOUR_CHAR('B', 'a', 'l', 'n'),    // Ctrl+B: toggles Show Balance
+  MSG_SHOW_STEPS = PLATFORM_FOUR_CHAR('S', 't', 'p', 's'),      // Ctrl+T: toggles Show Steps
+  MSG_STEPS_PLAY = PLATFORM_FOUR_CHAR('S', 't', 'P', 'l'),      // Space: play or pause
+  MSG_STEPS_FORWARD = PLATFORM_FOUR_CHAR('S', 't', 'F', 'w'),   // period: a step forward
+  MSG_STEPS_BACK = PLATFORM_FOUR_CHAR('S', 't', 'B', 'k'),      // comma: a step back
+  MSG_STEPS_FASTER = PLATFORM_FOUR_CHAR('S', 't', 'F', 's'),    // ]: twice the speed
+  MSG_STEPS_SLOWER = PLATFORM_FOUR_CHAR('S', 't', 'S', 'l'),    // [: half the speed
+  MSG_STEPS_TICK = PLATFORM_FOUR_CHAR('S', 't', 'T', 'k'),      // the player's own clock
 } TreeViewCommandCodes;
 
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.

@@ -18,8 +18,9 @@ struct Entry {
 };
 
 // Zoom to Fit has no key of its own: the window's shortcuts are Control
-// with plus (or =), minus, 0, F, Shift+F, L and B; F3, Shift+F3 and Escape
-// work anywhere in the window too.
+// with plus (or =), minus, 0, F, Shift+F, L, B and T; F3, Shift+F3 and
+// Escape work anywhere in the window too; the steps' own keys (Space,
+// period, comma, brackets) with the picture focused and Show Steps on.
 constexpr Entry kEntries[] = {
     {"Zoom In", MSG_ZOOM_IN, "Ctrl++"},
     {"Zoom Out", MSG_ZOOM_OUT, "Ctrl+-"},
@@ -32,12 +33,19 @@ constexpr Entry kEntries[] = {
     {"Find Next", MSG_FIND_NEXT, "F3"},
     {"Find Previous", MSG_FIND_PREVIOUS, "Shift+F3"},
     {"Clear Find", MSG_FIND_CLEAR, "Esc"},
+    {"Show Steps", MSG_SHOW_STEPS, "Ctrl+T"},
+    {"Play or Pause Steps", MSG_STEPS_PLAY, "Space"},
+    {"Step Forward", MSG_STEPS_FORWARD, "."},
+    {"Step Back", MSG_STEPS_BACK, ","},
+    {"Faster Steps", MSG_STEPS_FASTER, "]"},
+    {"Slower Steps", MSG_STEPS_SLOWER, "["},
 };
 
 // Whether the item of a command that switches something on and off is marked.
 bool Marked(const AVLTreeView &view, uint32 command, bool following) {
   if (command == MSG_FOLLOW_CHANGES) return following;
   if (command == MSG_SHOW_BALANCE) return view.m_ShowBalance;
+  if (command == MSG_SHOW_STEPS) return view.m_Player.On();
   return false;
 }
 

@@ -84,6 +84,7 @@ BRect BalanceBadge(const AVLTreeView &View, BPoint Corner, bool WithText) {
 }
 
 bool BoxTint(const AVLTreeView &View, const AVLDupNodeStruct *NodePntr, rgb_color *TintPntr) {
+  if (View.m_Player.Tint(NodePntr, TintPntr)) return true;
   if (View.m_Find.Current() == NodePntr && NodePntr != NULL) {
     *TintPntr = TreeFind::kCurrentMatchColour;
   } else if (View.m_Find.IsMatch(NodePntr)) {
@@ -102,7 +103,11 @@ void DrawBoxOverlay(AVLTreeView &View, const LevelItemStruct *ItemPntr, bool Wit
 }
 
 void DrawPictureOverlay(AVLTreeView &View) {
-  if (View.m_Find.Active()) DrawCaption(View, View.m_Find.Caption());
+  if (View.m_Player.Showing()) {
+    DrawCaption(View, View.m_Player.Caption());
+  } else if (View.m_Find.Active()) {
+    DrawCaption(View, View.m_Find.Caption());
+  }
 }
 
 void DrawCaption(AVLTreeView &View, const std::string &Text) {
@@ -125,11 +130,13 @@ void DrawCaption(AVLTreeView &View, const std::string &Text) {
   const float LineHeight = Height.ascent + Height.descent + Height.leading;
   float Widest = 0;
   for (const std::string &Line : Lines) Widest = std::max(Widest, View.StringWidth(Line.c_str()));
-  const BPoint Corner =
-      View.Bounds().LeftTop() + BPoint(kCaptionMargin * Unit, kCaptionMargin * Unit);
+  // The bottom-left corner: a tree grows down from the top's middle, so
+  // that corner is the last it fills.
   const float Padding = kCaptionPadding * Unit;
-  const BRect Plate(Corner.x, Corner.y, Corner.x + Widest + 2 * Padding,
-                    Corner.y + Lines.size() * LineHeight + 2 * Padding);
+  const float PlateHeight = Lines.size() * LineHeight + 2 * Padding;
+  const BPoint Corner(View.Bounds().left + kCaptionMargin * Unit,
+                      View.Bounds().bottom - kCaptionMargin * Unit - PlateHeight);
+  const BRect Plate(Corner.x, Corner.y, Corner.x + Widest + 2 * Padding, Corner.y + PlateHeight);
   View.SetHighColor(255, 255, 255, 255);
   View.FillRect(Plate);
   View.SetHighColor(90, 90, 90, 255);

@@ -41,8 +41,8 @@ bool BoxTint(const AVLTreeView &View, const AVLDupNodeStruct *NodePntr, rgb_colo
 void DrawBoxOverlay(AVLTreeView &View, const LevelItemStruct *ItemPntr, bool WithText);
 // After every box: the caption, if there is one.
 void DrawPictureOverlay(AVLTreeView &View);
-// Draws the lines of Text (split at '\n') on a white plate in the top-left
-// corner of what the view shows, at the same size in window pixels
+// Draws the lines of Text (split at '\n') on a white plate in the
+// bottom-left corner of what the view shows, at the same size in window pixels
 // whatever the zoom.
 void DrawCaption(AVLTreeView &View, const std::string &Text);
 

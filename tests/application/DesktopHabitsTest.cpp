@@ -43,13 +43,13 @@ TEST_F(DesktopHabitsTest, ControlQQuitsTheProgramAndControlWClosesTheWindow) {
   }
 }
 
-// Ctrl+F, Ctrl+L, Ctrl+B, the zoom keys (whose messages the tree view
+// Ctrl+F, Ctrl+L, Ctrl+B, Ctrl+T, the zoom keys (whose messages the tree view
 // gets) and the two closing keys are the window's, and Ctrl+Shift+F; Alt
 // with them is not.
 TEST_F(DesktopHabitsTest, TheWindowHasItsControlShortcuts) {
   ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
   Locked([&] {
-    for (char key : {'q', 'w', 'f', 'l', 'b', '+', '=', '-', '0'}) {
+    for (char key : {'q', 'w', 'f', 'l', 'b', 't', '+', '=', '-', '0'}) {
       EXPECT_TRUE(Window()->HasShortcut(key, B_CONTROL_KEY)) << key;
       EXPECT_FALSE(Window()->HasShortcut(key, B_COMMAND_KEY)) << key;
     }

@@ -182,9 +182,9 @@ TEST_F(StartAndQuitTest, EachObjectOfTheContentsThatCannotBeMadeStopsTheBuildWit
   EXPECT_TRUE(built);
   // The background, two labels, two menu bars with their pop-up menus and
   // five messages and items each, the count field, five messages and
-  // buttons, two fields, the tree view and its scroll view, and the seven
+  // buttons, two fields, the tree view and its scroll view, and the eleven
   // messages of the window's keyboard shortcuts.
-  EXPECT_EQ(failures, 42 + 7);
+  EXPECT_EQ(failures, 42 + 11);
 }
 
 // The build lets go of the window before it shows its failure alert: while

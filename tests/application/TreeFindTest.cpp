@@ -250,9 +250,9 @@ TEST_F(TreeFindTest, MarksAndCaptionShowUntilEscapeGivesBackThePlainPicture) {
   EXPECT_GT(CountInTreeView(found, current), 100);
   EXPECT_GT(CountInTreeView(found, other), 100);
   EXPECT_GT(CountInTreeView(found, path), 20);
-  // The caption's white plate in the view's top-left corner.
+  // The caption's white plate in the view's bottom-left corner.
   const BRect area = FrameInWindow("AVLTreeView");
-  EXPECT_EQ(found[size_t(area.top + 8) * fWidth + size_t(area.left + 8)], Argb(255, 255, 255));
+  EXPECT_EQ(found[size_t(area.bottom - 8) * fWidth + size_t(area.left + 8)], Argb(255, 255, 255));
 
   // Escape with the focus in the key field clears it all; scrolled back to
   // where it was (the find brought the current match into sight), the

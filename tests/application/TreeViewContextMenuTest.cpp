@@ -94,10 +94,17 @@ TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) 
       {"Find Next", MSG_FIND_NEXT, "F3"},
       {"Find Previous", MSG_FIND_PREVIOUS, "Shift+F3"},
       {"Clear Find", MSG_FIND_CLEAR, "Esc"},
+      {"Show Steps", MSG_SHOW_STEPS, "Ctrl+T"},
+      {"Play or Pause Steps", MSG_STEPS_PLAY, "Space"},
+      {"Step Forward", MSG_STEPS_FORWARD, "."},
+      {"Step Back", MSG_STEPS_BACK, ","},
+      {"Faster Steps", MSG_STEPS_FASTER, "]"},
+      {"Slower Steps", MSG_STEPS_SLOWER, "["},
   };
   for (bool following : {false, true}) {
     SCOPED_TRACE(following ? "following, showing balance" : "neither");
     view.m_ShowBalance = following;
+    view.m_Player.SetOn(following);
     std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(view, following));
     ASSERT_NE(menu, nullptr);  // (the window stays locked: a failure ends the test)
     ASSERT_EQ(menu->CountItems(), int32(std::size(expected)));
@@ -109,10 +116,12 @@ TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) 
       EXPECT_EQ(item->Message()->what, expected[i].command);
       EXPECT_EQ(item->Target(), &view);
       EXPECT_EQ(item->IsMarked(), following && (expected[i].command == MSG_FOLLOW_CHANGES ||
-                                                 expected[i].command == MSG_SHOW_BALANCE));
+                                                expected[i].command == MSG_SHOW_BALANCE ||
+                                                expected[i].command == MSG_SHOW_STEPS));
     }
   }
   view.m_ShowBalance = false;
+  view.m_Player.SetOn(false);
   window->Unlock();
 }
 
