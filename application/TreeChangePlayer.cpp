@@ -297,9 +297,10 @@ void TreeChangePlayer::StepBy(int Steps) {
   if (m_Steps.steps.empty()) return;
   m_Playing = false;
   if (m_Ticker != nullptr) m_Ticker->SetRunning(false);
-  const int From = m_Showing ? m_Step : StepCount() - 1;
-  const int To = std::clamp(From + Steps, 0, StepCount() - 1);
-  if (To == StepCount() - 1) {
+  // Past the last step is the end: the tree as it is.
+  const int From = m_Showing ? m_Step : StepCount();
+  const int To = std::clamp(From + Steps, 0, StepCount());
+  if (To == StepCount()) {
     m_Showing = true;  // so that Finish() lays out the tree itself
     Finish();
     return;

@@ -172,7 +172,7 @@ TEST_F(ShowStepsTest, PauseStepBackAndForthWalkTheLastChange) {
   // And back into the change from its end.
   ASSERT_NO_FATAL_FAILURE(Command(MSG_STEPS_BACK));
   EXPECT_TRUE(Showing());
-  Locked([&] { EXPECT_EQ(Window()->m_AVLTreeViewPntr->m_Player.StepIndex(), count - 2); });
+  Locked([&] { EXPECT_EQ(Window()->m_AVLTreeViewPntr->m_Player.StepIndex(), count - 1); });
   EXPECT_NE(Frame(), end);
   // Play again runs on to the end by itself.
   ASSERT_NO_FATAL_FAILURE(Command(MSG_STEPS_FASTER));
