@@ -30,20 +30,6 @@ const Rgb kBoxYellow{255, 255, 0};
 class ContextMenuZoomEndToEndTest : public main_on_screen::MainOnXvfbTest {
  protected:
   ContextMenuZoomEndToEndTest() : MainOnXvfbTest("ContextMenuZoom-screen.png") {}
-  // The tree view's area: its colour from the window's left edge below the
-  // controls, down and right as far as it goes.
-  bool FindTreeView(const Area &window, Area *view) {
-    const int x = window.left + 5;
-    int top = -1;
-    for (int y = window.top; y <= window.bottom && top < 0; ++y)
-      if (shot_.Pixel(x, y) == kTreeViewColour) top = y;
-    if (top < 0) return false;
-    int bottom = top, right = x;
-    while (bottom + 1 <= window.bottom && shot_.Pixel(x, bottom + 1) == kTreeViewColour) ++bottom;
-    while (right + 1 <= window.right && shot_.Pixel(right + 1, top + 2) == kTreeViewColour) ++right;
-    *view = {window.left, top, right, bottom};
-    return view->Width() > 100 && view->Height() > 100;
-  }
   // Widths of the runs of box yellow on row y within the view.
   std::vector<int> YellowRuns(const Area &view, int y) {
     std::vector<int> runs;

@@ -40,24 +40,6 @@ class FollowAndPickTest : public ApplicationTest {
     Locked([&] { on = Window()->m_AVLTreeViewPntr->FollowChanges(); });
     return on;
   }
-  // The last frame, once every change so far is drawn.
-  std::vector<uint32_t> Frame() {
-    EXPECT_TRUE(Settle());
-    std::vector<uint32_t> pixels;
-    int32_t width = 0, height = 0;
-    EXPECT_TRUE(Display().CopyFrame(WindowId(), &pixels, &width, &height));
-    fFrameWidth = width;
-    return pixels;
-  }
-  // Pixels of a colour inside the tree view's part of the window.
-  int64_t CountInTreeView(const std::vector<uint32_t> &pixels, uint32_t colour) {
-    const BRect area = FrameInWindow("AVLTreeView");
-    int64_t count = 0;
-    for (int y = int(area.top); y <= int(area.bottom); ++y)
-      for (int x = int(area.left); x <= int(area.right); ++x)
-        if (pixels[size_t(y) * fFrameWidth + x] == colour) ++count;
-    return count;
-  }
   // The middle of a pair's box in window coordinates; false when the pair
   // is not laid out.
   bool BoxMiddle(double key, BPoint *where) {
@@ -79,7 +61,6 @@ class FollowAndPickTest : public ApplicationTest {
     });
     return found;
   }
-  int32_t fFrameWidth = 0;
 };
 
 TEST_F(FollowAndPickTest, ControlLTogglesFollowChangesWhichIsOffAtStart) {

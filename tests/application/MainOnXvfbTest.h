@@ -55,6 +55,21 @@ class MainOnXvfbTest : public ::testing::Test {
     return false;
   }
 
+  // The tree view's area in the last screenshot: its colour from the
+  // window's left edge below the controls, down and right as far as it goes.
+  bool FindTreeView(const Area &window, Area *view) {
+    const int x = window.left + 5;
+    int top = -1;
+    for (int y = window.top; y <= window.bottom && top < 0; ++y)
+      if (shot_.Pixel(x, y) == kTreeViewColour) top = y;
+    if (top < 0) return false;
+    int bottom = top, right = x;
+    while (bottom + 1 <= window.bottom && shot_.Pixel(x, bottom + 1) == kTreeViewColour) ++bottom;
+    while (right + 1 <= window.right && shot_.Pixel(right + 1, top + 2) == kTreeViewColour) ++right;
+    *view = {window.left, top, right, bottom};
+    return view->Width() > 100 && view->Height() > 100;
+  }
+
   display_test::XvfbServer server_;
   display_test::ChildProcess program_;
   std::string window_;  // the program's X window, once found

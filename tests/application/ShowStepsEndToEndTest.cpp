@@ -33,18 +33,6 @@ Rgb RgbOf(rgb_color colour) {
 class ShowStepsEndToEndTest : public main_on_screen::MainOnXvfbTest {
  protected:
   ShowStepsEndToEndTest() : MainOnXvfbTest("ShowSteps-screen.png") {}
-  bool FindTreeView(const Area &window, Area *view) {
-    const int x = window.left + 5;
-    int top = -1;
-    for (int y = window.top; y <= window.bottom && top < 0; ++y)
-      if (shot_.Pixel(x, y) == kTreeViewColour) top = y;
-    if (top < 0) return false;
-    int bottom = top, right = x;
-    while (bottom + 1 <= window.bottom && shot_.Pixel(x, bottom + 1) == kTreeViewColour) ++bottom;
-    while (right + 1 <= window.right && shot_.Pixel(right + 1, top + 2) == kTreeViewColour) ++right;
-    *view = {window.left, top, right, bottom};
-    return view->Width() > 100 && view->Height() > 100;
-  }
   int Count(const Area &view, Rgb colour) {
     int count = 0;
     for (int y = view.top; y <= view.bottom; ++y)

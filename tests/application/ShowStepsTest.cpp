@@ -44,13 +44,6 @@ class ShowStepsTest : public ApplicationTest {
     Locked([&] { count = Window()->m_AVLTreeViewPntr->m_Player.StepCount(); });
     return count;
   }
-  std::vector<uint32_t> Frame() {
-    EXPECT_TRUE(Settle());
-    std::vector<uint32_t> pixels;
-    int32_t width = 0, height = 0;
-    EXPECT_TRUE(Display().CopyFrame(WindowId(), &pixels, &width, &height));
-    return pixels;
-  }
   // The picture of the tree as the view lays it out with Show Steps off
   // (which drops the steps of the last change).
   std::vector<uint32_t> StaticFrame() {

@@ -63,22 +63,6 @@ class TreeFindTest : public ApplicationTest {
     AVLDupConvertThingToString(key, g_TypeForKeys, text, sizeof(text));
     return text;
   }
-  std::vector<uint32_t> Frame() {
-    EXPECT_TRUE(Settle());
-    std::vector<uint32_t> pixels;
-    int32_t width = 0, height = 0;
-    EXPECT_TRUE(Display().CopyFrame(WindowId(), &pixels, &width, &height));
-    fWidth = width;
-    return pixels;
-  }
-  int64_t CountInTreeView(const std::vector<uint32_t> &pixels, uint32_t colour) {
-    const BRect area = FrameInWindow("AVLTreeView");
-    int64_t count = 0;
-    for (int y = int(area.top); y <= int(area.bottom); ++y)
-      for (int x = int(area.left); x <= int(area.right); ++x)
-        if (pixels[size_t(y) * fWidth + x] == colour) ++count;
-    return count;
-  }
   // What the find marked, checked against the tree itself: the matches are
   // exactly the pairs whose key prints as `key`, in the tree's order; the
   // path starts at the root, each node a child of the one before, and ends
@@ -126,7 +110,6 @@ class TreeFindTest : public ApplicationTest {
         &pairs);
     return pairs;
   }
-  int32_t fWidth = 0;
 };
 
 // Each key type: a tree with one key stored three or two times among
@@ -252,7 +235,8 @@ TEST_F(TreeFindTest, MarksAndCaptionShowUntilEscapeGivesBackThePlainPicture) {
   EXPECT_GT(CountInTreeView(found, path), 20);
   // The caption's white plate in the view's bottom-left corner.
   const BRect area = FrameInWindow("AVLTreeView");
-  EXPECT_EQ(found[size_t(area.bottom - 8) * fWidth + size_t(area.left + 8)], Argb(255, 255, 255));
+  EXPECT_EQ(found[size_t(area.bottom - 8) * fFrameWidth + size_t(area.left + 8)],
+            Argb(255, 255, 255));
 
   // Escape with the focus in the key field clears it all; scrolled back to
   // where it was (the find brought the current match into sight), the
