@@ -87,6 +87,7 @@ void TreeChangePlayer::Release() {
   m_Playing = false;
   m_Showing = false;
   m_Pending = false;
+  m_Growth = false;
   if (m_Ticker != nullptr) m_Ticker->SetRunning(false);
   for (AVLDupNodeStruct &Copy : m_Copies) {
     AVLDupFreeThingArray(&Copy.key, m_KeyType, 1);
@@ -171,6 +172,44 @@ void TreeChangePlayer::After(AVLDupTreeStruct *Tree) {
   m_Playing = true;
   m_Ticker->SetRunning(true);
   if (!ShowFrame(m_Step, m_Progress)) Finish();
+}
+
+void TreeChangePlayer::BeforeGrowth(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
+                                    AVLDupThingConstPointer ValuePntr) {
+  if (!m_On || Tree == NULL || Tree->keyComparisonFunctionPntr == NULL) return;
+  if (m_Showing) Finish();
+  Release();
+  try {
+    m_Before = TreeShape::Of(Tree->rootPntr);
+    m_Path = SearchPath(
+        m_Before, KeyPntr, ValuePntr,
+        reinterpret_cast<AVLDupComparisonFunctionPointer>(Tree->keyComparisonFunctionPntr),
+        reinterpret_cast<AVLDupComparisonFunctionPointer>(Tree->valueComparisonFunctionPntr));
+  } catch (const std::bad_alloc &) {
+    Release();
+    return;
+  }
+  m_KeyType = Tree->keyType;
+  m_ValueType = Tree->valueType;
+  m_IsAdd = true;
+  m_Pending = true;
+}
+
+void TreeChangePlayer::AfterGrowth(AVLDupTreeStruct *Tree) {
+  if (!m_Pending) return;
+  m_Pending = false;
+  try {
+    m_Steps = DeriveChangeSteps(m_Before, m_Path, TreeShape::Of(Tree->rootPntr), true);
+  } catch (const std::bad_alloc &) {
+    Release();
+    return;
+  }
+  if (!m_Steps.matchesTree) {
+    Release();
+    return;
+  }
+  m_Growth = true;
+  m_ViewPntr->Invalidate();
 }
 
 void TreeChangePlayer::TreeChanged() {
@@ -274,7 +313,7 @@ void TreeChangePlayer::Finish() {
 }
 
 void TreeChangePlayer::PlayOrPause() {
-  if (m_Steps.steps.empty()) return;
+  if (!Replayable()) return;
   if (m_Playing) {
     m_Playing = false;
     if (m_Ticker != nullptr) m_Ticker->SetRunning(false);
@@ -294,7 +333,7 @@ void TreeChangePlayer::PlayOrPause() {
 }
 
 void TreeChangePlayer::StepBy(int Steps) {
-  if (m_Steps.steps.empty()) return;
+  if (!Replayable()) return;
   m_Playing = false;
   if (m_Ticker != nullptr) m_Ticker->SetRunning(false);
   // Past the last step is the end: the tree as it is.
@@ -317,6 +356,17 @@ void TreeChangePlayer::Faster(int Steps) {
 }
 
 bool TreeChangePlayer::Tint(const AVLDupNodeStruct *NodePntr, rgb_color *TintPntr) const {
+  if (m_Growth) {
+    for (const ChangeStep &Step : m_Steps.steps) {
+      const bool Rotation = Step.kind == ChangeStep::kRotation;
+      if (Step.kind != ChangeStep::kLinkedIn && !Rotation) continue;
+      if (NodeAt(Step.node) == NodePntr || (Rotation && NodeAt(Step.other) == NodePntr)) {
+        *TintPntr = Rotation ? kRotateColour : kChangeColour;
+        return true;
+      }
+    }
+    return false;
+  }
   if (!m_Showing || m_Copies.empty() || NodePntr < m_Copies.data() ||
       NodePntr >= m_Copies.data() + m_Copies.size()) {
     return false;
@@ -336,11 +386,20 @@ bool TreeChangePlayer::Tint(const AVLDupNodeStruct *NodePntr, rgb_color *TintPnt
   return true;
 }
 
+const AVLDupNodeStruct *TreeChangePlayer::NodeAt(int Index) const {
+  if (Index < 0) return NULL;
+  if (m_Growth) {
+    return Index < static_cast<int>(m_Steps.nodes.size()) ? m_Steps.nodes[Index] : NULL;
+  }
+  return Index < static_cast<int>(m_Copies.size()) ? &m_Copies[Index] : NULL;
+}
+
 std::string TreeChangePlayer::NameOf(int Index) const {
-  if (Index < 0 || Index >= static_cast<int>(m_Copies.size())) return "?";
+  const AVLDupNodeStruct *NodePntr = NodeAt(Index);
+  if (NodePntr == NULL) return "?";
   char Key[40], Value[40];
-  if (!AVLDupConvertThingToString(&m_Copies[Index].key, m_KeyType, Key, sizeof(Key))) Key[0] = 0;
-  if (!AVLDupConvertThingToString(&m_Copies[Index].value, m_ValueType, Value, sizeof(Value))) {
+  if (!AVLDupConvertThingToString(&NodePntr->key, m_KeyType, Key, sizeof(Key))) Key[0] = 0;
+  if (!AVLDupConvertThingToString(&NodePntr->value, m_ValueType, Value, sizeof(Value))) {
     Value[0] = 0;
   }
   return std::string(Key) + " / " + Value;
@@ -381,6 +440,14 @@ std::string TreeChangePlayer::Describe(const ChangeStep &Step) const {
 }
 
 std::string TreeChangePlayer::Caption() const {
+  if (m_Growth) {  // what the growth step did, in one line each
+    std::string Text;
+    for (const ChangeStep &Step : m_Steps.steps) {
+      if (Step.kind != ChangeStep::kLinkedIn && Step.kind != ChangeStep::kRotation) continue;
+      Text += (Text.empty() ? "Add Lots: " : "\n") + Describe(Step);
+    }
+    return Text;
+  }
   if (!m_Showing) return "";
   char Line[96];
   std::snprintf(Line, sizeof(Line), "\nStep %d of %d at %gx%s", m_Step + 1, StepCount(), Speed(),

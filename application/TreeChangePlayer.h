@@ -53,6 +53,13 @@ class TreeChangePlayer {
   void Before(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
               AVLDupThingConstPointer ValuePntr, bool IsAdd);
   void After(AVLDupTreeStruct *Tree);
+  // Around one growth step of "Add Lots", which is never slowed: nothing is
+  // played and no node copied; the new tree shows at once with the new
+  // pair's box and the boxes of any rotation tinted, and a caption naming
+  // them, until the tree next changes.
+  void BeforeGrowth(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
+                    AVLDupThingConstPointer ValuePntr);
+  void AfterGrowth(AVLDupTreeStruct *Tree);
   // The tree changed: a play shown ends (its copies go); one between
   // Before() and After() stays.
   void TreeChanged();
@@ -88,7 +95,11 @@ class TreeChangePlayer {
   bool ShowFrame(int Step, float Progress);
   void LinkCopies(const std::vector<TreeShape::Links> &Links);
   void Harvest(std::vector<BPoint> *PlacesPntr, std::vector<BPoint> *AttachesPntr);
+  // The node that stands for index i: its copy, or for a growth step the
+  // tree's own node (all alive until the tree next changes).
+  const AVLDupNodeStruct *NodeAt(int Index) const;
   std::string NameOf(int Index) const;
+  bool Replayable() const { return !m_Steps.steps.empty() && !m_Growth; }
   std::string Describe(const ChangeStep &Step) const;
 
   AVLTreeView *m_ViewPntr;  // owns this player
@@ -98,6 +109,7 @@ class TreeChangePlayer {
   // Between Before() and After().
   bool m_Pending = false;
   bool m_IsAdd = true;
+  bool m_Growth = false;  // the steps are a growth step's: marks, no play
   TreeShape m_Before;
   std::vector<SearchStep> m_Path;
   std::vector<AVLDupNodeStruct> m_Copies;  // owned deep copies, by index

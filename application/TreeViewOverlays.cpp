@@ -103,8 +103,9 @@ void DrawBoxOverlay(AVLTreeView &View, const LevelItemStruct *ItemPntr, bool Wit
 }
 
 void DrawPictureOverlay(AVLTreeView &View) {
-  if (View.m_Player.Showing()) {
-    DrawCaption(View, View.m_Player.Caption());
+  const std::string StepsCaption = View.m_Player.Caption();
+  if (!StepsCaption.empty()) {
+    DrawCaption(View, StepsCaption);
   } else if (View.m_Find.Active()) {
     DrawCaption(View, View.m_Find.Caption());
   }

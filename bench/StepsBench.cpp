@@ -10,9 +10,10 @@
 //                and how many took under 16 ms.
 //   growth       1023 growth steps as "Add Lots" makes them (an add, the
 //                view laid out again, the frame presented), with Show Steps
-//                off and on: growth steps are never played, so both should
-//                cost the same. Printed: milliseconds a step, steps a second
-//                the view could follow (the program's own pulse stays 500 ms).
+//                off and on: growth steps are never played, only marked
+//                (the tree's structure taken before and after, the steps
+//                derived, the new pair and any rotation tinted). Printed: milliseconds a step,
+//                steps a second the view could follow (the program's own pulse stays 500 ms).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,16 +49,25 @@ double Milliseconds(Clock::time_point start, Clock::time_point end) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// An add as the window's "Add" makes it (played) or as a growth step.
 bool AddPair(BenchWindow *window, double key, bool played) {
   if (!window->Lock()) return false;
   AVLDupThingRecord keyThing = {}, valueThing = {};
   keyThing.doubleThing = key;
   valueThing.doubleThing = key;
   AVLTreeView *view = window->view;
-  if (played) view->m_Player.Before(g_TheTree, &keyThing, &valueThing, true);
+  if (played) {
+    view->m_Player.Before(g_TheTree, &keyThing, &valueThing, true);
+  } else {
+    view->m_Player.BeforeGrowth(g_TheTree, &keyThing, &valueThing);
+  }
   const bool added = AVLDupAdd(g_TheTree, &keyThing, &valueThing);
   view->TreeHasChanged();
-  if (played) view->m_Player.After(g_TheTree);
+  if (played) {
+    view->m_Player.After(g_TheTree);
+  } else {
+    view->m_Player.AfterGrowth(g_TheTree);
+  }
   window->Unlock();
   return added;
 }
@@ -106,7 +116,6 @@ double TimeGrowth(display::MemoryDisplay &screen, display::WindowId id, BenchWin
   const Clock::time_point start = Clock::now();
   for (int i = 1023; i >= 1; --i) {
     const int64_t frames = screen.FrameCount(id);
-    // As the growth pulse does: never played.
     if (!AddPair(window, i, false)) return -1;
     if (!screen.WaitForFrameCount(id, frames, kTimeout)) return -1;
   }

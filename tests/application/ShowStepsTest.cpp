@@ -3,7 +3,7 @@
 // steps inside the picture; the play's last frame is the plain picture of
 // the new tree pixel for pixel; a command arriving mid-play ends the play
 // at once and then runs; the steps can be walked back and forth; growth
-// steps are never played.
+// steps are never played but marked.
 
 #include <string>
 #include <vector>
@@ -193,14 +193,45 @@ TEST_F(ShowStepsTest, SpeedRunsFromAQuarterToFourTimes) {
   }
 }
 
-TEST_F(ShowStepsTest, GrowthStepsAreNeverPlayed) {
+// A growth step is never played: its end shows at once, the new pair's
+// box and the boxes of a rotation tinted and named in the caption, until
+// the tree next changes.
+TEST_F(ShowStepsTest, GrowthStepsAreNeverPlayedButMarked) {
+  const uint32_t changed =
+      Argb(TreeChangePlayer::kChangeColour.red, TreeChangePlayer::kChangeColour.green,
+           TreeChangePlayer::kChangeColour.blue);
+  const uint32_t rotated =
+      Argb(TreeChangePlayer::kRotateColour.red, TreeChangePlayer::kRotateColour.green,
+           TreeChangePlayer::kRotateColour.blue);
+  auto caption = [&] {
+    std::string text;
+    Locked([&] { text = Window()->m_AVLTreeViewPntr->m_Player.Caption(); });
+    return text;
+  };
   ASSERT_NO_FATAL_FAILURE(ToggleShowSteps());
   BMessage addLots(MSG_ADD_LOTS);
   App()->MessageReceived(&addLots);
-  for (int i = 0; i < 5; ++i) {
-    App()->Pulse();
-    EXPECT_FALSE(Showing());
-  }
+  App()->Pulse();  // 1023
+  App()->Pulse();  // 1022, its smaller child
+  EXPECT_FALSE(Showing());
+  EXPECT_EQ(caption(), "Add Lots: The new box 1022 / 1022 is linked in below 1023 / 1023");
+  std::vector<uint32_t> frame = Frame();
+  EXPECT_GT(CountInTreeView(frame, changed), 1000);
+  EXPECT_EQ(CountInTreeView(frame, rotated), 0);
+  App()->Pulse();  // 1021: 1023 turns right, 1022 rises
+  EXPECT_FALSE(Showing());
+  EXPECT_EQ(caption(),
+            "Add Lots: The new box 1021 / 1021 is linked in below 1022 / 1022\n"
+            "On the way back: single right rotation about 1023 / 1023; 1022 / 1022 rises");
+  frame = Frame();
+  EXPECT_GT(CountInTreeView(frame, changed), 1000);
+  EXPECT_GT(CountInTreeView(frame, rotated), 2000);  // two boxes
+  // Nothing of it can be played or stepped.
+  ASSERT_NO_FATAL_FAILURE(Command(MSG_STEPS_PLAY));
+  ASSERT_NO_FATAL_FAILURE(Command(MSG_STEPS_BACK));
+  EXPECT_FALSE(Showing());
+  App()->Pulse();
+  App()->Pulse();
   EXPECT_EQ(TreeCount(), 5u);
   // A growth step during a play ends it and shows its own end at once.
   ASSERT_NO_FATAL_FAILURE(SetPair("1", "0"));
@@ -209,8 +240,11 @@ TEST_F(ShowStepsTest, GrowthStepsAreNeverPlayed) {
   App()->Pulse();
   EXPECT_FALSE(Showing());
   EXPECT_EQ(TreeCount(), 7u);
-  const std::vector<uint32_t> shown = Frame();
-  EXPECT_EQ(shown, StaticFrame());
+  EXPECT_GT(CountInTreeView(Frame(), changed), 1000);
+  // With Show Steps off, the plain picture.
+  ASSERT_NO_FATAL_FAILURE(ToggleShowSteps());
+  EXPECT_EQ(CountInTreeView(Frame(), changed), 0);
+  EXPECT_EQ(Frame(), StaticFrame());
 }
 
 }  // namespace
