@@ -86,7 +86,9 @@ TEST_F(ShowStepsTest, TheLastFrameOfEveryPlayIsThePlainPictureOfTheNewTree) {
     ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
   }
   ASSERT_NO_FATAL_FAILURE(ToggleShowSteps());
-  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Command(MSG_STEPS_FASTER));  // 4x
+  // Twice the speed: the shortest play (three steps) still lasts long
+  // enough to be seen under way in a slow sanitizer build.
+  ASSERT_NO_FATAL_FAILURE(Command(MSG_STEPS_FASTER));
   const struct {
     const char *button, *key, *value;
   } changes[] = {
