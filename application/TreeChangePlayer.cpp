@@ -121,9 +121,9 @@ bool TreeChangePlayer::MakeCopies(AVLDupTreeStruct *Tree,
   return true;
 }
 
-void TreeChangePlayer::Before(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
-                              AVLDupThingConstPointer ValuePntr, bool IsAdd) {
-  if (!m_On || Tree == NULL || Tree->keyComparisonFunctionPntr == NULL) return;
+bool TreeChangePlayer::TakeBefore(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
+                                  AVLDupThingConstPointer ValuePntr) {
+  if (!m_On || Tree == NULL || Tree->keyComparisonFunctionPntr == NULL) return false;
   if (m_Showing) Finish();  // the tree as it is, before the next change
   Release();
   try {
@@ -134,8 +134,16 @@ void TreeChangePlayer::Before(AVLDupTreeStruct *Tree, AVLDupThingConstPointer Ke
         reinterpret_cast<AVLDupComparisonFunctionPointer>(Tree->valueComparisonFunctionPntr));
   } catch (const std::bad_alloc &) {
     Release();
-    return;  // no steps: the change shows at once
+    return false;  // no steps: the change shows at once
   }
+  m_KeyType = Tree->keyType;
+  m_ValueType = Tree->valueType;
+  return true;
+}
+
+void TreeChangePlayer::Before(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
+                              AVLDupThingConstPointer ValuePntr, bool IsAdd) {
+  if (!TakeBefore(Tree, KeyPntr, ValuePntr)) return;
   if (!MakeCopies(Tree, m_Before.nodes)) {
     Release();
     return;
@@ -176,21 +184,7 @@ void TreeChangePlayer::After(AVLDupTreeStruct *Tree) {
 
 void TreeChangePlayer::BeforeGrowth(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
                                     AVLDupThingConstPointer ValuePntr) {
-  if (!m_On || Tree == NULL || Tree->keyComparisonFunctionPntr == NULL) return;
-  if (m_Showing) Finish();
-  Release();
-  try {
-    m_Before = TreeShape::Of(Tree->rootPntr);
-    m_Path = SearchPath(
-        m_Before, KeyPntr, ValuePntr,
-        reinterpret_cast<AVLDupComparisonFunctionPointer>(Tree->keyComparisonFunctionPntr),
-        reinterpret_cast<AVLDupComparisonFunctionPointer>(Tree->valueComparisonFunctionPntr));
-  } catch (const std::bad_alloc &) {
-    Release();
-    return;
-  }
-  m_KeyType = Tree->keyType;
-  m_ValueType = Tree->valueType;
+  if (!TakeBefore(Tree, KeyPntr, ValuePntr)) return;
   m_IsAdd = true;
   m_Pending = true;
 }

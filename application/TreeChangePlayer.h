@@ -89,6 +89,10 @@ class TreeChangePlayer {
   class Ticker;
 
   void Release();
+  // The structure before a change and the search for its pair; false (and
+  // nothing kept) when Show Steps is off or memory ran out.
+  bool TakeBefore(AVLDupTreeStruct *Tree, AVLDupThingConstPointer KeyPntr,
+                  AVLDupThingConstPointer ValuePntr);
   bool MakeCopies(AVLDupTreeStruct *Tree, const std::vector<const AVLDupNodeStruct *> &Nodes);
   // Lays the view out as step Step has the tree (-1: before the change),
   // each box Progress (0 to 1) of the way from where step Step - 1 had it.

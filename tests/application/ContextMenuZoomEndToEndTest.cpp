@@ -23,7 +23,6 @@ using display_test::RunCommand;
 using main_on_screen::Area;
 using main_on_screen::kTreeViewColour;
 
-constexpr const char *kWindowClass = "application/x-vnd.torvelin.AVLTest";
 constexpr int kWindowWidth = 700, kWindowHeight = 400;
 const Rgb kBoxYellow{255, 255, 0};
 
@@ -48,18 +47,8 @@ class ContextMenuZoomEndToEndTest : public main_on_screen::MainOnXvfbTest {
 
 TEST_F(ContextMenuZoomEndToEndTest, ZoomToFitFromTheContextMenuFillsTheViewWithTheTree) {
   const std::string log = Output("ContextMenuZoom.log");
-  ASSERT_TRUE(program_.Start(MAIN_PROGRAM, log));
-  ASSERT_TRUE(display_test::WaitUntil([&] {
-    window_ = display_test::FindVisibleWindowByClass(kWindowClass);
-    window_ = window_.substr(0, window_.find('\n'));
-    return !window_.empty();
-  })) << "Main shows no window";
-  ASSERT_TRUE(ResizeWindow(kWindowWidth, kWindowHeight));
   Area window, view;
-  ASSERT_TRUE(display_test::WaitUntil([&] {
-    return HasWidthAskingAgain(kWindowWidth, kWindowHeight, &window) && TakeScreenshot() &&
-           FindTreeView(window, &view);
-  })) << "no tree view on the screen";
+  ASSERT_NO_FATAL_FAILURE(StartWithTreeView(log, kWindowWidth, kWindowHeight, &window, &view));
 
   // Three pairs through the key field (just above the tree view) and Enter.
   const int fieldX = window.left + 150, fieldY = view.top - 8;

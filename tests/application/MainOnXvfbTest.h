@@ -70,6 +70,23 @@ class MainOnXvfbTest : public ::testing::Test {
     return view->Width() > 100 && view->Height() > 100;
   }
 
+  // Starts Main (its output to `log`), waits for its window, sizes it
+  // `width` x `height` and finds the tree view; the areas in *window and
+  // *view. Fatal failures when any of it does not come.
+  void StartWithTreeView(const std::string &log, int width, int height, Area *window, Area *view) {
+    ASSERT_TRUE(program_.Start(MAIN_PROGRAM, log));
+    ASSERT_TRUE(display_test::WaitUntil([&] {
+      window_ = display_test::FindVisibleWindowByClass("application/x-vnd.torvelin.AVLTest");
+      window_ = window_.substr(0, window_.find('\n'));
+      return !window_.empty();
+    })) << "Main shows no window";
+    ASSERT_TRUE(ResizeWindow(width, height));
+    ASSERT_TRUE(display_test::WaitUntil([&] {
+      return HasWidthAskingAgain(width, height, window) && TakeScreenshot() &&
+             FindTreeView(*window, view);
+    })) << "no tree view on the screen";
+  }
+
   display_test::XvfbServer server_;
   display_test::ChildProcess program_;
   std::string window_;  // the program's X window, once found

@@ -21,7 +21,6 @@ using display_test::RunCommand;
 using main_on_screen::Area;
 using main_on_screen::kTreeViewColour;
 
-constexpr const char *kWindowClass = "application/x-vnd.torvelin.AVLTest";
 constexpr int kWindowWidth = 800, kWindowHeight = 500;
 const Rgb kBoxYellow{255, 255, 0};
 const Rgb kWhite{255, 255, 255};
@@ -95,18 +94,8 @@ class ShowStepsEndToEndTest : public main_on_screen::MainOnXvfbTest {
 
 TEST_F(ShowStepsEndToEndTest, AddsAndADeletePlayTheirStepsAndEndInTheNewTree) {
   const std::string log = Output("ShowSteps.log");
-  ASSERT_TRUE(program_.Start(MAIN_PROGRAM, log));
-  ASSERT_TRUE(display_test::WaitUntil([&] {
-    window_ = display_test::FindVisibleWindowByClass(kWindowClass);
-    window_ = window_.substr(0, window_.find('\n'));
-    return !window_.empty();
-  })) << "Main shows no window";
-  ASSERT_TRUE(ResizeWindow(kWindowWidth, kWindowHeight));
   Area window, view;
-  ASSERT_TRUE(display_test::WaitUntil([&] {
-    return HasWidthAskingAgain(kWindowWidth, kWindowHeight, &window) && TakeScreenshot() &&
-           FindTreeView(window, &view);
-  })) << "no tree view on the screen";
+  ASSERT_NO_FATAL_FAILURE(StartWithTreeView(log, kWindowWidth, kWindowHeight, &window, &view));
 
   ASSERT_TRUE(Type(view, "1"));
   ASSERT_TRUE(Xdotool("key ctrl+t sleep 0.2 key Return"));
