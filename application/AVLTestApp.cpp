@@ -6,6 +6,7 @@
 
 #include "application/AVLTestGlobals.h"
 #include "application/AVLTestWindow.h"
+#include "application/AVLTreeView.h"
 #include "application/DisplayErrorMessage.h"
 #include "application/MessageCodes.h"
 #include "application/PairsCommands.h"
@@ -175,10 +176,14 @@ void AVLTestApp::Pulse() {
   if (AVLDupConvertStringToThing(TempString, &Key, g_TypeForKeys)) {
     std::snprintf(TempString, sizeof(TempString), "%d is the value.", m_AddLotsCounter);
     if (AVLDupConvertStringToThing(TempString, &Value, g_TypeForValues)) {
-      // A duplicate or a refusal goes unreported.
+      // A duplicate or a refusal goes unreported. With Show Steps on, the
+      // step is marked, never played.
+      AVLTreeView *ViewPntr = m_AVLTestWindowPntr->m_AVLTreeViewPntr;
+      if (ViewPntr != NULL) ViewPntr->m_Player.BeforeGrowth(g_TheTree, &Key, &Value);
       const bool Added = AVLDupAdd(g_TheTree, &Key, &Value);
       m_AVLTestWindowPntr->TreeHasChanged();
       if (Added) m_AVLTestWindowPntr->PairWasAdded(&Key, &Value);
+      if (ViewPntr != NULL) ViewPntr->m_Player.AfterGrowth(g_TheTree);
       AVLDupFreeThingArray(&Value, g_TypeForValues, 1);
     }
     AVLDupFreeThingArray(&Key, g_TypeForKeys, 1);

@@ -17,6 +17,7 @@
 #include "application/KeyTextControl.h"
 #include "application/MessageCodes.h"
 #include "application/PairsCommands.h"
+#include "application/TreeFind.h"
 #include "platform/app/Application.h"
 
 namespace {
@@ -335,6 +336,13 @@ void AVLTestWindow::MessageReceived(BMessage *MessagePntr) {
   }
 }
 
+void AVLTestWindow::DispatchMessage(BMessage *MessagePntr, BHandler *TargetPntr) {
+  if ((TargetPntr == NULL || TargetPntr == this) && tree_find::HandleWindowKey(this, MessagePntr)) {
+    return;
+  }
+  BWindow::DispatchMessage(MessagePntr, TargetPntr);
+}
+
 // A type menu's pick: the tree is emptied and made again with the chosen
 // key or value type, even when that type is the current one. A type the
 // library does not know leaves no tree; the count field then says so.
@@ -352,6 +360,9 @@ void AVLTestWindow::SwitchTreeType(BMessage *MessagePntr) {
 
 void AVLTestWindow::AddNewKeyAndValue() {
   GetKeyAndValueFromUser();
+  if (m_AVLTreeViewPntr != NULL) {
+    m_AVLTreeViewPntr->m_Player.Before(g_TheTree, &g_KeyThing, &g_ValueThing, true);
+  }
   const bool Added = AVLDupAdd(g_TheTree, &g_KeyThing, &g_ValueThing);
   if (!Added) {
     // A refused add leaves the tree as it was, so the picture is still
@@ -360,13 +371,18 @@ void AVLTestWindow::AddNewKeyAndValue() {
   }
   TreeHasChanged();
   if (Added) PairWasAdded(&g_KeyThing, &g_ValueThing);
+  if (m_AVLTreeViewPntr != NULL) m_AVLTreeViewPntr->m_Player.After(g_TheTree);
   FreeKeyAndValue();
 }
 
 void AVLTestWindow::DeleteKeyAndValue() {
   GetKeyAndValueFromUser();
+  if (m_AVLTreeViewPntr != NULL) {
+    m_AVLTreeViewPntr->m_Player.Before(g_TheTree, &g_KeyThing, &g_ValueThing, false);
+  }
   AVLDupDelete(g_TheTree, &g_KeyThing, &g_ValueThing);  // an absent pair is no error
   TreeHasChanged();
+  if (m_AVLTreeViewPntr != NULL) m_AVLTreeViewPntr->m_Player.After(g_TheTree);
   FreeKeyAndValue();
 }
 

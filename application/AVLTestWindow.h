@@ -37,6 +37,9 @@ class AVLTestWindow : public BWindow {
   ~AVLTestWindow() override;
 
   void MessageReceived(BMessage *MessagePntr) override;
+  // F3, Shift+F3 and Escape for Find (TreeFind.h) wherever the focus is;
+  // everything else as the toolkit dispatches it.
+  void DispatchMessage(BMessage *MessagePntr, BHandler *TargetPntr) override;
   // Asks the application to quit and lets the window close.
   bool QuitRequested() override;
 

@@ -11,6 +11,7 @@
 #include "application/PairPicking.h"
 #include "application/TidyLayout.h"
 #include "application/TreeViewContextMenu.h"
+#include "application/TreeViewOverlays.h"
 #include "application/TreeViewZoom.h"
 
 namespace {
@@ -42,6 +43,8 @@ AVLTreeView::~AVLTreeView() {
 
 void AVLTreeView::TreeHasChanged() {
   m_Marks.Forget();  // its node may be gone; an add marks its pair again
+  m_Player.TreeChanged();
+  m_Find.Refresh(g_TheTree);  // its nodes may be gone; the same lookup again
   BuildLevelLists();
   ResizeScrollBars();
   Invalidate();
@@ -74,8 +77,15 @@ void AVLTreeView::BuildLevelLists() {
   tree_view_overview::LayoutChanged(*this);
   fLayoutGeneration++;
   if (g_TheTree == NULL) return;  // the picture keeps its previous size
+  if (!LayOut(g_TheTree->rootPntr)) {
+    // The items placed so far stay, at their places in the full picture.
+    DisplayErrorMessage(kLayoutOutOfMemory, 0, NULL);
+  }
+}
 
-  RecursivelyCountNodesForLevelList(g_TheTree->rootPntr, 0);
+bool AVLTreeView::LayOut(AVLDupNodeStruct *RootPntr) {
+  DeallocateLevelLists();
+  RecursivelyCountNodesForLevelList(RootPntr, 0);
 
   int32 LargestCount = 0;
   for (int Level = 0; Level < m_NumberOfLevels; Level++) {
@@ -84,12 +94,8 @@ void AVLTreeView::BuildLevelLists() {
 
   m_TreePixelHeight = m_NumberOfLevels * (m_BoxPixelHeight + m_BoxVerticalGapPixelSize);
   if (m_TreePixelHeight < 1) m_TreePixelHeight = 1;
-  if (fTidyLayout) {  // the same rows; the places and the width its own
-    if (!tidy_layout::PlaceItems(*this, g_TheTree->rootPntr)) {
-      DisplayErrorMessage(kLayoutOutOfMemory, 0, NULL);
-    }
-    return;
-  }
+  // The tidy layout has the same rows; the places and the width its own.
+  if (fTidyLayout) return tidy_layout::PlaceItems(*this, RootPntr);
   m_TreePixelWidth = LargestCount * (m_BoxPixelWidth + 10);
   if (m_TreePixelWidth < 1) m_TreePixelWidth = 1;
 
@@ -101,10 +107,7 @@ void AVLTreeView::BuildLevelLists() {
   }
 
   BPoint RootAttachPoint(m_TreePixelWidth / 2, 0);
-  if (!RecursivelyPositionLevelListItems(g_TheTree->rootPntr, 0, RootAttachPoint)) {
-    // The items placed so far stay, at their places in the full picture.
-    DisplayErrorMessage(kLayoutOutOfMemory, 0, NULL);
-  }
+  return RecursivelyPositionLevelListItems(RootPntr, 0, RootAttachPoint);
 }
 
 // In order (smaller, node, larger), stopping at level MAX_LEVELS: deeper
@@ -190,10 +193,11 @@ void AVLTreeView::Draw(BRect) {
       const AVLDupNodeStruct *NodePntr = ItemPntr->nodePntr;
 
       BRect BoxRect(X, Y, X + W, Y + H);
-      const bool Marked = m_Marks.IsMarked(NodePntr);
-      if (Marked) SetLowColor(TreeViewMarks::kMarkedBoxColour);
+      rgb_color Tint;
+      const bool Tinted = tree_view_overlays::BoxTint(*this, NodePntr, &Tint);
+      if (Tinted) SetLowColor(Tint);
       FillRect(BoxRect, B_SOLID_LOW);
-      if (Marked) SetLowColor(255, 255, 0, 255);
+      if (Tinted) SetLowColor(255, 255, 0, 255);
       StrokeRect(BoxRect, B_SOLID_HIGH);
 
       FillEllipse(BPoint(X + W / 2, Y), 2, 2, B_SOLID_HIGH);
@@ -224,12 +228,14 @@ void AVLTreeView::Draw(BRect) {
       std::snprintf(TempString, sizeof(TempString), "Height: %d",
                     static_cast<int>(NodePntr->height));
       DrawString(TempString);
+      tree_view_overlays::DrawBoxOverlay(*this, ItemPntr, true);
     }
   }
   DrawOverPicture();
 }
 
 void AVLTreeView::DrawOverPicture() {
+  tree_view_overlays::DrawPictureOverlay(*this);
   tree_view_overview::Draw(*this);
   tree_view_zoom::DrawZoomShown(*this);
 }
@@ -253,6 +259,7 @@ void AVLTreeView::TargetedByScrollView(BScrollView *ScrollViewPntr) {
 
 void AVLTreeView::KeyDown(const char *Bytes, int32 NumBytes) {
   if (tree_view_context_menu::HandleKeyDown(*this, Bytes, NumBytes)) return;
+  if (tree_change_player::HandleKeyDown(*this, Bytes, NumBytes)) return;
   int32 Modifiers = 0;
   BMessage *CurrentPntr = Window() != NULL ? Window()->CurrentMessage() : NULL;
   if (CurrentPntr != NULL) CurrentPntr->FindInt32("modifiers", &Modifiers);
@@ -303,6 +310,9 @@ void AVLTreeView::PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConst
 
 void AVLTreeView::MessageReceived(BMessage *MessagePntr) {
   if (tree_view_zoom::HandleMessage(*this, MessagePntr)) return;
+  if (tree_find::HandleMessage(*this, MessagePntr)) return;
+  if (tree_view_overlays::HandleMessage(*this, MessagePntr)) return;
+  if (tree_change_player::HandleMessage(*this, MessagePntr)) return;
   switch (MessagePntr->what) {
     case MSG_FOLLOW_CHANGES:
       SetFollowChanges(!FollowChanges());

@@ -19,6 +19,8 @@
 #define APPLICATION_AVL_TREE_VIEW_H
 
 #include "application/AVLDupTreeRecords.h"
+#include "application/TreeChangePlayer.h"
+#include "application/TreeFind.h"
 #include "application/TreeViewGestures.h"
 #include "application/TreeViewMarks.h"
 #include "application/TreeViewOverview.h"
@@ -72,6 +74,10 @@ class AVLTreeView : public BView {
   // the layout, sets the scroll bars and invalidates the view.
   void TreeHasChanged();
   void BuildLevelLists();
+  // Lays out the tree under RootPntr (NULL: an empty tree) into the level
+  // lists and sets the picture's size; false when an item could not be
+  // made (the items placed stay). BuildLevelLists() lays out g_TheTree.
+  bool LayOut(AVLDupNodeStruct *RootPntr);
   void DeallocateLevelLists();
   void RecursivelyCountNodesForLevelList(AVLDupNodeStruct *CurrentNodePntr, int CurrentLevel);
   // False when allocating an item failed; nothing further is placed then.
@@ -86,7 +92,14 @@ class AVLTreeView : public BView {
   // After a pair was added and TreeHasChanged() laid the tree out again:
   // with Follow Changes on, marks the pair's box and scrolls it into sight.
   void PairWasAdded(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer ValuePntr);
-  // MSG_FOLLOW_CHANGES; the zoom commands and Control+wheel
+  // Find (TreeFind.h): its marks and caption, refreshed after every change.
+  TreeFind m_Find;
+  // Show Balance (TreeViewOverlays.h), off at start; MSG_SHOW_BALANCE
+  // toggles it.
+  bool m_ShowBalance = false;
+  // Show Steps (TreeChangePlayer.h), off at start; MSG_SHOW_STEPS toggles it.
+  TreeChangePlayer m_Player{this};
+  // MSG_FOLLOW_CHANGES; Find's and Show Balance's commands; the zoom commands and Control+wheel
   // (TreeViewZoom.h); the rest goes to the base.
   void MessageReceived(BMessage *MessagePntr) override;
   // A click gives the view the focus; with the secondary button it opens

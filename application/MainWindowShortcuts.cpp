@@ -16,18 +16,23 @@ enum class ShortcutTarget { kApplication, kWindow, kTreeView };
 bool AddMainWindowShortcuts(AVLTestWindow *WindowPntr) {
   const struct {
     uint32 key;
+    uint32 modifiers;  // besides Control
     uint32 code;
     ShortcutTarget target;
   } kShortcuts[] = {
-      {'q', B_QUIT_REQUESTED, ShortcutTarget::kApplication},
-      {'w', B_QUIT_REQUESTED, ShortcutTarget::kWindow},
-      {'f', MSG_FOLLOW_CHANGES, ShortcutTarget::kTreeView},
-      {'+', MSG_ZOOM_IN, ShortcutTarget::kTreeView},
-      {'=', MSG_ZOOM_IN, ShortcutTarget::kTreeView},
-      {'-', MSG_ZOOM_OUT, ShortcutTarget::kTreeView},
-      {'0', MSG_ZOOM_ACTUAL, ShortcutTarget::kTreeView},
-      {'t', MSG_TIDY_LAYOUT, ShortcutTarget::kTreeView},
-      {'m', MSG_OVERVIEW, ShortcutTarget::kTreeView},
+      {'q', 0, B_QUIT_REQUESTED, ShortcutTarget::kApplication},
+      {'w', 0, B_QUIT_REQUESTED, ShortcutTarget::kWindow},
+      {'f', 0, MSG_FIND, ShortcutTarget::kTreeView},
+      {'f', B_SHIFT_KEY, MSG_FIND_PAIR, ShortcutTarget::kTreeView},
+      {'l', 0, MSG_FOLLOW_CHANGES, ShortcutTarget::kTreeView},
+      {'b', 0, MSG_SHOW_BALANCE, ShortcutTarget::kTreeView},
+      {'j', 0, MSG_SHOW_STEPS, ShortcutTarget::kTreeView},
+      {'+', 0, MSG_ZOOM_IN, ShortcutTarget::kTreeView},
+      {'=', 0, MSG_ZOOM_IN, ShortcutTarget::kTreeView},
+      {'-', 0, MSG_ZOOM_OUT, ShortcutTarget::kTreeView},
+      {'0', 0, MSG_ZOOM_ACTUAL, ShortcutTarget::kTreeView},
+      {'t', 0, MSG_TIDY_LAYOUT, ShortcutTarget::kTreeView},
+      {'m', 0, MSG_OVERVIEW, ShortcutTarget::kTreeView},
   };
   for (const auto &Shortcut : kShortcuts) {
     BHandler *TargetPntr = NULL;  // the window
@@ -40,7 +45,8 @@ bool AddMainWindowShortcuts(AVLTestWindow *WindowPntr) {
     }
     BMessage *MessagePntr = new (std::nothrow) BMessage(Shortcut.code);
     if (MessagePntr == NULL) return false;
-    WindowPntr->AddShortcut(Shortcut.key, B_CONTROL_KEY, MessagePntr, TargetPntr);
+    WindowPntr->AddShortcut(Shortcut.key, B_CONTROL_KEY | Shortcut.modifiers, MessagePntr,
+                            TargetPntr);
   }
   // The file commands, for the window itself (PairsCommands.h).
   const struct {

@@ -28,6 +28,19 @@ typedef enum TreeViewCommandCodesEnum : uint32 {
   MSG_OVERVIEW = PLATFORM_FOUR_CHAR('O', 'v', 'r', 'v'),        // Ctrl+M: toggles the overview
   // "Use This Pair": the box at the point "where" of the layout "layout"
   MSG_USE_PAIR = PLATFORM_FOUR_CHAR('U', 's', 'e', 'P'),
+  MSG_FIND = PLATFORM_FOUR_CHAR('F', 'i', 'n', 'd'),           // Ctrl+F: the key field's key
+  MSG_FIND_PAIR = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'P'),      // Ctrl+Shift+F: key and value
+  MSG_FIND_NEXT = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'N'),      // F3
+  MSG_FIND_PREVIOUS = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'B'),  // Shift+F3
+  MSG_FIND_CLEAR = PLATFORM_FOUR_CHAR('F', 'n', 'd', 'C'),     // Escape
+  MSG_SHOW_BALANCE = PLATFORM_FOUR_CHAR('B', 'a', 'l', 'n'),   // Ctrl+B: toggles Show Balance
+  MSG_SHOW_STEPS = PLATFORM_FOUR_CHAR('S', 't', 'p', 's'),     // Ctrl+J: toggles Show Steps
+  MSG_STEPS_PLAY = PLATFORM_FOUR_CHAR('S', 't', 'P', 'l'),     // Space: play or pause
+  MSG_STEPS_FORWARD = PLATFORM_FOUR_CHAR('S', 't', 'F', 'w'),  // period: a step forward
+  MSG_STEPS_BACK = PLATFORM_FOUR_CHAR('S', 't', 'B', 'k'),     // comma: a step back
+  MSG_STEPS_FASTER = PLATFORM_FOUR_CHAR('S', 't', 'F', 's'),   // ]: twice the speed
+  MSG_STEPS_SLOWER = PLATFORM_FOUR_CHAR('S', 't', 'S', 'l'),   // [: half the speed
+  MSG_STEPS_TICK = PLATFORM_FOUR_CHAR('S', 't', 'T', 'k'),     // the player's own clock
 } TreeViewCommandCodes;
 
 // The window's commands on lists and files of pairs and on the picture,
@@ -41,7 +54,7 @@ typedef enum PairsCommandCodesEnum : uint32 {
   MSG_OPEN_PAIRS = PLATFORM_FOUR_CHAR('O', 'p', 'e', 'n'),                // Ctrl+O
   // Opens the pairs file named by its "path" string field (Main FILE).
   MSG_OPEN_PAIRS_FILE = PLATFORM_FOUR_CHAR('O', 'p', 'n', 'F'),
-  MSG_EXPORT_PICTURE = PLATFORM_FOUR_CHAR('E', 'x', 'p', 'o'),            // Ctrl+E
+  MSG_EXPORT_PICTURE = PLATFORM_FOUR_CHAR('E', 'x', 'p', 'o'),  // Ctrl+E
 } PairsCommandCodes;
 
 // The int32 field of MSG_KEY_TYPE and MSG_VALUE_TYPE holding the chosen type.

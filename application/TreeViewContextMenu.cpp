@@ -23,13 +23,27 @@ struct Entry {
 };
 
 // Zoom to Fit has no key of its own: the window's shortcuts are Control
-// with plus (or =), minus, 0 and F.
+// with plus (or =), minus, 0, F, Shift+F, L, B and J; F3, Shift+F3 and
+// Escape work anywhere in the window too; the steps' own keys (Space,
+// period, comma, brackets) with the picture focused and Show Steps on.
 constexpr Entry kEntries[] = {
     {"Zoom In", MSG_ZOOM_IN, "Ctrl++", false, false},
     {"Zoom Out", MSG_ZOOM_OUT, "Ctrl+-", false, false},
     {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0", false, false},
     {"Zoom to Fit", MSG_ZOOM_FIT, "", false, false},
-    {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F", false, false},
+    {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+L", false, false},
+    {"Show Balance", MSG_SHOW_BALANCE, "Ctrl+B", false, false},
+    {"Find", MSG_FIND, "Ctrl+F", false, true},
+    {"Find Pair", MSG_FIND_PAIR, "Ctrl+Shift+F", false, false},
+    {"Find Next", MSG_FIND_NEXT, "F3", false, false},
+    {"Find Previous", MSG_FIND_PREVIOUS, "Shift+F3", false, false},
+    {"Clear Find", MSG_FIND_CLEAR, "Esc", false, false},
+    {"Show Steps", MSG_SHOW_STEPS, "Ctrl+J", false, true},
+    {"Play or Pause Steps", MSG_STEPS_PLAY, "Space", false, false},
+    {"Step Forward", MSG_STEPS_FORWARD, ".", false, false},
+    {"Step Back", MSG_STEPS_BACK, ",", false, false},
+    {"Faster Steps", MSG_STEPS_FASTER, "]", false, false},
+    {"Slower Steps", MSG_STEPS_SLOWER, "[", false, false},
     {"Add Pairs From Clipboard", MSG_ADD_PAIRS_FROM_CLIPBOARD, "", true, true},
     {"Open Pairs"
      "\xe2\x80\xa6",
@@ -105,6 +119,14 @@ bool AddMoreItems(BPopUpMenu *menu, AVLTreeView &view, const BPoint *where) {
   return true;
 }
 
+// Whether the item of a command that switches something on and off is marked.
+bool Marked(const AVLTreeView &view, uint32 command, bool following) {
+  if (command == MSG_FOLLOW_CHANGES) return following;
+  if (command == MSG_SHOW_BALANCE) return view.m_ShowBalance;
+  if (command == MSG_SHOW_STEPS) return view.m_Player.On();
+  return false;
+}
+
 }  // namespace
 
 BPopUpMenu *Build(AVLTreeView &view, bool following, const BPoint *where) {
@@ -127,7 +149,7 @@ BPopUpMenu *Build(AVLTreeView &view, bool following, const BPoint *where) {
       return NULL;
     }
     item->SetShortcutLabel(entry.keys);
-    if (entry.command == MSG_FOLLOW_CHANGES) item->SetMarked(following);
+    item->SetMarked(Marked(view, entry.command, following));
     item->SetTarget(
         entry.forWindow && view.Window() != NULL ? static_cast<BHandler *>(view.Window()) : &view);
     menu->AddItem(item);

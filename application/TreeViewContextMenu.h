@@ -3,11 +3,12 @@
 // The right button on the picture, or the Menu key or Shift+F10 while the
 // picture has the keyboard focus (a click on the picture gives it the
 // focus), opens a menu of "Zoom In", "Zoom Out", "Actual Size", "Zoom to
-// Fit" and "Follow Changes", each beside the keys that do the same
-// anywhere in the window; Zoom to Fit has none. Those items send their
-// command to the tree view (MessageCodes.h), the one place that handles
-// them, so the menu and the keys cannot disagree. "Follow Changes" is
-// marked while the view follows changes. Below a separator come the
+// Fit", "Follow Changes" and "Show Balance", Find's five commands and Show
+// Steps' six, each beside the keys that do the same (anywhere in the
+// window, or for the steps with the picture focused); Zoom to Fit has none.
+// Those items send their command to the tree view (MessageCodes.h), the one
+// place that handles them, so the menu and the keys cannot disagree; the
+// switches among them are marked while on. Below a separator come the
 // window's commands on pairs (PairsCommands.h), sent to the window; then
 // the switches "Tidy Layout" and "Overview", marked while on; opened on a
 // box, "Use This Pair", which puts that box's pair into the window's

@@ -9,6 +9,7 @@
 #include "application/AVLTestGlobals.h"
 #include "application/AVLTreeView.h"
 #include "application/MessageCodes.h"
+#include "application/TreeViewOverlays.h"
 
 namespace tree_view_zoom {
 
@@ -258,14 +259,16 @@ void DrawPlainPicture(AVLTreeView &view) {
     for (LevelItemStruct *ItemPntr = view.m_LevelLists[Level].head; ItemPntr != NULL;
          ItemPntr = ItemPntr->next) {
       const BRect BoxRect = view.ShownBox(*ItemPntr);
-      const bool Marked = view.m_Marks.IsMarked(ItemPntr->nodePntr);
-      if (Marked) view.SetLowColor(TreeViewMarks::kMarkedBoxColour);
+      rgb_color Tint;
+      const bool Tinted = tree_view_overlays::BoxTint(view, ItemPntr->nodePntr, &Tint);
+      if (Tinted) view.SetLowColor(Tint);
       view.FillRect(BoxRect, B_SOLID_LOW);
-      if (Marked) view.SetLowColor(255, 255, 0, 255);
+      if (Tinted) view.SetLowColor(255, 255, 0, 255);
       view.StrokeRect(BoxRect, B_SOLID_HIGH);
       const BPoint Attach = ItemPntr->parentAttachPoint;
       view.StrokeLine(BPoint(BoxRect.left + W / 2, BoxRect.top),
                       BPoint(Attach.x, Attach.y * stretch), B_SOLID_HIGH);
+      tree_view_overlays::DrawBoxOverlay(view, ItemPntr, false);
     }
   }
 }

@@ -433,6 +433,29 @@ class ApplicationTest : public ::testing::Test {
     return *id != 0;
   }
 
+  // ---- the picture -----------------------------------------------------------
+
+  // The main window's last frame, once every change so far is drawn; its
+  // width goes to fFrameWidth.
+  std::vector<uint32_t> Frame() {
+    EXPECT_TRUE(Settle());
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    EXPECT_TRUE(fDisplay->CopyFrame(fWindowId, &pixels, &width, &height));
+    fFrameWidth = width;
+    return pixels;
+  }
+  // Pixels of a colour inside the tree view's part of a frame.
+  int64_t CountInTreeView(const std::vector<uint32_t> &pixels, uint32_t colour) {
+    const BRect area = FrameInWindow("AVLTreeView");
+    int64_t count = 0;
+    for (int y = int(area.top); y <= int(area.bottom); ++y)
+      for (int x = int(area.left); x <= int(area.right); ++x)
+        if (pixels[size_t(y) * fFrameWidth + x] == colour) ++count;
+    return count;
+  }
+  int32_t fFrameWidth = 0;  // of the last Frame()
+
  private:
   // Finds the main window among the application's windows and waits until
   // InitializeContents() has given it its tree view.

@@ -23,27 +23,12 @@ using display_test::RunCommand;
 using main_on_screen::Area;
 using main_on_screen::kTreeViewColour;
 
-constexpr const char *kWindowClass = "application/x-vnd.torvelin.AVLTest";
 constexpr int kWindowWidth = 700, kWindowHeight = 400;
 const Rgb kBoxYellow{255, 255, 0};
 
 class ContextMenuZoomEndToEndTest : public main_on_screen::MainOnXvfbTest {
  protected:
   ContextMenuZoomEndToEndTest() : MainOnXvfbTest("ContextMenuZoom-screen.png") {}
-  // The tree view's area: its colour from the window's left edge below the
-  // controls, down and right as far as it goes.
-  bool FindTreeView(const Area &window, Area *view) {
-    const int x = window.left + 5;
-    int top = -1;
-    for (int y = window.top; y <= window.bottom && top < 0; ++y)
-      if (shot_.Pixel(x, y) == kTreeViewColour) top = y;
-    if (top < 0) return false;
-    int bottom = top, right = x;
-    while (bottom + 1 <= window.bottom && shot_.Pixel(x, bottom + 1) == kTreeViewColour) ++bottom;
-    while (right + 1 <= window.right && shot_.Pixel(right + 1, top + 2) == kTreeViewColour) ++right;
-    *view = {window.left, top, right, bottom};
-    return view->Width() > 100 && view->Height() > 100;
-  }
   // Widths of the runs of box yellow on row y within the view.
   std::vector<int> YellowRuns(const Area &view, int y) {
     std::vector<int> runs;
@@ -62,18 +47,8 @@ class ContextMenuZoomEndToEndTest : public main_on_screen::MainOnXvfbTest {
 
 TEST_F(ContextMenuZoomEndToEndTest, ZoomToFitFromTheContextMenuFillsTheViewWithTheTree) {
   const std::string log = Output("ContextMenuZoom.log");
-  ASSERT_TRUE(program_.Start(MAIN_PROGRAM, log));
-  ASSERT_TRUE(display_test::WaitUntil([&] {
-    window_ = display_test::FindVisibleWindowByClass(kWindowClass);
-    window_ = window_.substr(0, window_.find('\n'));
-    return !window_.empty();
-  })) << "Main shows no window";
-  ASSERT_TRUE(ResizeWindow(kWindowWidth, kWindowHeight));
   Area window, view;
-  ASSERT_TRUE(display_test::WaitUntil([&] {
-    return HasWidthAskingAgain(kWindowWidth, kWindowHeight, &window) && TakeScreenshot() &&
-           FindTreeView(window, &view);
-  })) << "no tree view on the screen";
+  ASSERT_NO_FATAL_FAILURE(StartWithTreeView(log, kWindowWidth, kWindowHeight, &window, &view));
 
   // Three pairs through the key field (just above the tree view) and Enter.
   const int fieldX = window.left + 150, fieldY = view.top - 8;

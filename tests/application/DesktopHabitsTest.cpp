@@ -44,15 +44,17 @@ TEST_F(DesktopHabitsTest, ControlQQuitsTheProgramAndControlWClosesTheWindow) {
   }
 }
 
-// Ctrl+F, the zoom keys (whose messages the tree view gets) and the two
-// closing keys are the window's; Alt with them is not.
+// Ctrl+F, Ctrl+L, Ctrl+B, Ctrl+J, Ctrl+T, Ctrl+M, the zoom keys (whose
+// messages the tree view gets) and the two closing keys are the window's,
+// and Ctrl+Shift+F; Alt with them is not.
 TEST_F(DesktopHabitsTest, TheWindowHasItsControlShortcuts) {
   ASSERT_NO_FATAL_FAILURE(StartWithoutLoop());
   Locked([&] {
-    for (char key : {'q', 'w', 'f', '+', '=', '-', '0'}) {
+    for (char key : {'q', 'w', 'f', 'l', 'b', 'j', 't', 'm', '+', '=', '-', '0'}) {
       EXPECT_TRUE(Window()->HasShortcut(key, B_CONTROL_KEY)) << key;
       EXPECT_FALSE(Window()->HasShortcut(key, B_COMMAND_KEY)) << key;
     }
+    EXPECT_TRUE(Window()->HasShortcut('f', B_CONTROL_KEY | B_SHIFT_KEY));
   });
 }
 

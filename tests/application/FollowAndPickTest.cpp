@@ -1,5 +1,5 @@
 // Follow Changes and picking a pair from the picture, on the memory
-// display: Ctrl+F toggles Follow Changes (off at start); with it on, the
+// display: Ctrl+L toggles Follow Changes (off at start); with it on, the
 // box of the pair just added is green and in sight, and a Delete takes the
 // mark away; with it off the picture is the plain one. A Control+click on
 // a box fills the fields with texts that name exactly its pair, and marks
@@ -35,33 +35,15 @@ class FollowAndPickTest : public ApplicationTest {
     ASSERT_NO_FATAL_FAILURE(SetText("Value Text Control", value));
     ASSERT_NO_FATAL_FAILURE(Click("Add Button"));
   }
-  void PressControlF() {
-    Display().InjectKeyDown(WindowId(), 'f', "f", B_CONTROL_KEY);
-    Display().InjectKeyUp(WindowId(), 'f', "f", B_CONTROL_KEY);
+  void PressControlL() {
+    Display().InjectKeyDown(WindowId(), 'l', "l", B_CONTROL_KEY);
+    Display().InjectKeyUp(WindowId(), 'l', "l", B_CONTROL_KEY);
     ASSERT_TRUE(Settle());
   }
   bool Following() {
     bool on = false;
     Locked([&] { on = Window()->m_AVLTreeViewPntr->FollowChanges(); });
     return on;
-  }
-  // The last frame, once every change so far is drawn.
-  std::vector<uint32_t> Frame() {
-    EXPECT_TRUE(Settle());
-    std::vector<uint32_t> pixels;
-    int32_t width = 0, height = 0;
-    EXPECT_TRUE(Display().CopyFrame(WindowId(), &pixels, &width, &height));
-    fFrameWidth = width;
-    return pixels;
-  }
-  // Pixels of a colour inside the tree view's part of the window.
-  int64_t CountInTreeView(const std::vector<uint32_t> &pixels, uint32_t colour) {
-    const BRect area = FrameInWindow("AVLTreeView");
-    int64_t count = 0;
-    for (int y = int(area.top); y <= int(area.bottom); ++y)
-      for (int x = int(area.left); x <= int(area.right); ++x)
-        if (pixels[size_t(y) * fFrameWidth + x] == colour) ++count;
-    return count;
   }
   // The middle of a pair's box in window coordinates; false when the pair
   // is not laid out.
@@ -92,14 +74,13 @@ class FollowAndPickTest : public ApplicationTest {
     Display().InjectMouseUp(WindowId(), where.x, where.y, 0, B_CONTROL_KEY);
     ASSERT_TRUE(Settle());
   }
-  int32_t fFrameWidth = 0;
 };
 
-TEST_F(FollowAndPickTest, ControlFTogglesFollowChangesWhichIsOffAtStart) {
+TEST_F(FollowAndPickTest, ControlLTogglesFollowChangesWhichIsOffAtStart) {
   EXPECT_FALSE(Following());
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   EXPECT_TRUE(Following());
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   EXPECT_FALSE(Following());
 }
 
@@ -110,11 +91,11 @@ TEST_F(FollowAndPickTest, TheAddedPairIsMarkedUntilADeleteAndNothingIsMarkedWhen
   EXPECT_EQ(CountInTreeView(plain, kMarked), 0);
 
   // Turned on and off again, the picture is the very same.
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   EXPECT_EQ(Frame(), plain);
 
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   ASSERT_NO_FATAL_FAILURE(AddPair("3", "3"));
   std::vector<uint32_t> marked = Frame();
   const int64_t markedPixels = CountInTreeView(marked, kMarked);
@@ -140,7 +121,7 @@ TEST_F(FollowAndPickTest, TheAddedPairIsMarkedUntilADeleteAndNothingIsMarkedWhen
 }
 
 TEST_F(FollowAndPickTest, AfterAGrowthStepTheMarkedBoxIsInsideTheView) {
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   BMessage addLots(MSG_ADD_LOTS);
   App()->MessageReceived(&addLots);
   for (int i = 0; i < 40; ++i) App()->Pulse();  // a picture far wider than the view
@@ -172,7 +153,7 @@ TEST_F(FollowAndPickTest, AfterAGrowthStepTheMarkedBoxIsInsideTheView) {
 }
 
 TEST_F(FollowAndPickTest, ZoomedOutToPlainBoxesTheAddedPairIsStillMarked) {
-  ASSERT_NO_FATAL_FAILURE(PressControlF());
+  ASSERT_NO_FATAL_FAILURE(PressControlL());
   BMessage addLots(MSG_ADD_LOTS);
   App()->MessageReceived(&addLots);
   for (int i = 0; i < 40; ++i) App()->Pulse();

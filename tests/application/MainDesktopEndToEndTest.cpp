@@ -424,7 +424,7 @@ TEST_F(MainDesktopTest, FollowChangesKeepsTheNewBoxInSightAndAPickedPairIsDelete
     return count;
   };
   ASSERT_TRUE(Focus());
-  ASSERT_TRUE(Xdotool("key ctrl+f"));
+  ASSERT_TRUE(Xdotool("key ctrl+l"));
   const BPoint addLots = Middle(fAddLots);
   ASSERT_TRUE(PointAt(addLots.x, addLots.y, "click 1"));
   snooze(6500000);  // a dozen pairs: a picture wider than the view

@@ -55,6 +55,38 @@ class MainOnXvfbTest : public ::testing::Test {
     return false;
   }
 
+  // The tree view's area in the last screenshot: its colour from the
+  // window's left edge below the controls, down and right as far as it goes.
+  bool FindTreeView(const Area &window, Area *view) {
+    const int x = window.left + 5;
+    int top = -1;
+    for (int y = window.top; y <= window.bottom && top < 0; ++y)
+      if (shot_.Pixel(x, y) == kTreeViewColour) top = y;
+    if (top < 0) return false;
+    int bottom = top, right = x;
+    while (bottom + 1 <= window.bottom && shot_.Pixel(x, bottom + 1) == kTreeViewColour) ++bottom;
+    while (right + 1 <= window.right && shot_.Pixel(right + 1, top + 2) == kTreeViewColour) ++right;
+    *view = {window.left, top, right, bottom};
+    return view->Width() > 100 && view->Height() > 100;
+  }
+
+  // Starts Main (its output to `log`), waits for its window, sizes it
+  // `width` x `height` and finds the tree view; the areas in *window and
+  // *view. Fatal failures when any of it does not come.
+  void StartWithTreeView(const std::string &log, int width, int height, Area *window, Area *view) {
+    ASSERT_TRUE(program_.Start(MAIN_PROGRAM, log));
+    ASSERT_TRUE(display_test::WaitUntil([&] {
+      window_ = display_test::FindVisibleWindowByClass("application/x-vnd.torvelin.AVLTest");
+      window_ = window_.substr(0, window_.find('\n'));
+      return !window_.empty();
+    })) << "Main shows no window";
+    ASSERT_TRUE(ResizeWindow(width, height));
+    ASSERT_TRUE(display_test::WaitUntil([&] {
+      return HasWidthAskingAgain(width, height, window) && TakeScreenshot() &&
+             FindTreeView(*window, view);
+    })) << "no tree view on the screen";
+  }
+
   display_test::XvfbServer server_;
   display_test::ChildProcess program_;
   std::string window_;  // the program's X window, once found

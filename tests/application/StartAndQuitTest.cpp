@@ -182,10 +182,10 @@ TEST_F(StartAndQuitTest, EachObjectOfTheContentsThatCannotBeMadeStopsTheBuildWit
   EXPECT_TRUE(built);
   // The background, two labels, two menu bars with their pop-up menus and
   // five messages and items each, the count field, five messages and
-  // buttons, two fields, the tree view and its scroll view, and the nine
-  // messages of the window's keyboard shortcuts and the four of its file
-  // commands' shortcuts.
-  EXPECT_EQ(failures, 42 + 9 + 4);
+  // buttons, two fields, the tree view and its scroll view, and the
+  // thirteen messages of the window's keyboard shortcuts and the four of its
+  // file commands' shortcuts.
+  EXPECT_EQ(failures, 42 + 13 + 4);
 }
 
 // The build lets go of the window before it shows its failure alert: while

@@ -97,7 +97,19 @@ TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) 
       {"Zoom Out", MSG_ZOOM_OUT, "Ctrl+-"},
       {"Actual Size", MSG_ZOOM_ACTUAL, "Ctrl+0"},
       {"Zoom to Fit", MSG_ZOOM_FIT, ""},
-      {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+F"},
+      {"Follow Changes", MSG_FOLLOW_CHANGES, "Ctrl+L"},
+      {"Show Balance", MSG_SHOW_BALANCE, "Ctrl+B"},
+      {"Find", MSG_FIND, "Ctrl+F"},
+      {"Find Pair", MSG_FIND_PAIR, "Ctrl+Shift+F"},
+      {"Find Next", MSG_FIND_NEXT, "F3"},
+      {"Find Previous", MSG_FIND_PREVIOUS, "Shift+F3"},
+      {"Clear Find", MSG_FIND_CLEAR, "Esc"},
+      {"Show Steps", MSG_SHOW_STEPS, "Ctrl+J"},
+      {"Play or Pause Steps", MSG_STEPS_PLAY, "Space"},
+      {"Step Forward", MSG_STEPS_FORWARD, "."},
+      {"Step Back", MSG_STEPS_BACK, ","},
+      {"Faster Steps", MSG_STEPS_FASTER, "]"},
+      {"Slower Steps", MSG_STEPS_SLOWER, "["},
       {"Add Pairs From Clipboard", MSG_ADD_PAIRS_FROM_CLIPBOARD, "", true},
       {"Open Pairs…", MSG_OPEN_PAIRS, "Ctrl+O", true},
       {"Save Pairs", MSG_SAVE_PAIRS, "Ctrl+S", true},
@@ -108,8 +120,11 @@ TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) 
       {"Zoom: 100%", 0, ""},
   };
   for (bool following : {false, true}) {
-    SCOPED_TRACE(following ? "following" : "not following");
-    view.fTidyLayout = following;  // the switches' marks follow the view too
+    SCOPED_TRACE(following ? "every switch on" : "every switch off");
+    // The switches' marks follow the view too.
+    view.fTidyLayout = following;
+    view.m_ShowBalance = following;
+    view.m_Player.SetOn(following);
     std::unique_ptr<BPopUpMenu> menu(tree_view_context_menu::Build(view, following));
     ASSERT_NE(menu, nullptr);  // (the window stays locked: a failure ends the test)
     const std::vector<BMenuItem *> items = ItemsOf(*menu);
@@ -123,10 +138,14 @@ TEST_F(TreeViewContextMenuTest, ItsItemsWithTheirKeysAndCommandsAimedAtTheView) 
       EXPECT_EQ(item->IsEnabled(), expected[i].command != 0);
       EXPECT_EQ(item->Target(), expected[i].toWindow ? static_cast<BHandler *>(window) : &view);
       EXPECT_EQ(item->IsMarked(), following && (expected[i].command == MSG_FOLLOW_CHANGES ||
-                                                expected[i].command == MSG_TIDY_LAYOUT));
+                                                expected[i].command == MSG_TIDY_LAYOUT ||
+                                                expected[i].command == MSG_SHOW_BALANCE ||
+                                                expected[i].command == MSG_SHOW_STEPS));
     }
   }
   view.fTidyLayout = false;
+  view.m_ShowBalance = false;
+  view.m_Player.SetOn(false);
   // Opened on a box, "Use This Pair" comes before the zoom, for that
   // point of this layout; opened beside the boxes, it does not.
   const LevelItemStruct *root = view.m_LevelLists[0].head;
