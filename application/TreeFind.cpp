@@ -86,7 +86,8 @@ bool CollectMatch(AVLDupThingConstPointer KeyPntr, AVLDupThingConstPointer, void
 // first, as every operation of the library does.
 int Compare(const void *FunctionPntr, AVLDupThingConstPointer APntr,
             AVLDupThingConstPointer BPntr) {
-  auto Function = reinterpret_cast<AVLDupComparisonFunctionPointer>(FunctionPntr);
+  auto Function =
+      reinterpret_cast<AVLDupComparisonFunctionPointer>(const_cast<void *>(FunctionPntr));
   return Function(APntr, BPntr);
 }
 

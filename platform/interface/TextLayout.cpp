@@ -482,6 +482,22 @@ int32 TextLayout::OffsetAt(const BFont &font, const std::string &utf8,
   return best;
 }
 
+namespace {
+
+// True when every run of the layout's line has an even (left-to-right)
+// embedding level and the line itself runs left to right.
+bool RunsAllLeftToRight(PangoLayout *layout) {
+  PangoLayoutLine *line = pango_layout_get_line_readonly(layout, 0);
+  if (line == nullptr || line->resolved_dir != PANGO_DIRECTION_LTR) return false;
+  for (GSList *run = line->runs; run != nullptr; run = run->next) {
+    const auto *item = static_cast<const PangoGlyphItem *>(run->data)->item;
+    if (item->analysis.level % 2 != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int32 TextLayout::VisuallyNext(const BFont &font, const std::string &utf8,
                                const std::vector<int32> &cursorStops, int32 offset, bool toRight) {
   const auto length = static_cast<int32>(utf8.size());
@@ -489,6 +505,17 @@ int32 TextLayout::VisuallyNext(const BFont &font, const std::string &utf8,
   Shaper &shaper = TheShaper();
   std::lock_guard<std::mutex> lock(shaper.Mutex());
   PangoLayout *layout = shaper.Layout(font, utf8);
+  // A line whose runs all go left to right shows its stops in their own
+  // order: the neighbouring stop, found without Pango's moves, each of which
+  // costs a walk over the whole line.
+  if (RunsAllLeftToRight(layout)) {
+    if (toRight) {
+      const auto next = std::upper_bound(cursorStops.begin(), cursorStops.end(), offset);
+      return next != cursorStops.end() ? *next : offset;
+    }
+    const auto next = std::lower_bound(cursorStops.begin(), cursorStops.end(), offset);
+    return next != cursorStops.begin() ? *(next - 1) : offset;
+  }
   // Pango stops at each of its own cursor positions; a stop of ours is
   // one of them, so at most one move per character is needed.
   int index = std::clamp(offset, 0, length), trailing = 0;
