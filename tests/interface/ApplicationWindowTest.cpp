@@ -1,5 +1,7 @@
 // Windows under an application object: registration and quitting.
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "InterfaceTestSupport.h"
@@ -26,9 +28,12 @@ class WindowApp : public BApplication {
     window->Show();
     windowsAtStart = CountWindows();
     firstWindowFound = WindowAt(0) == window;
+    counted = true;
   }
   int32 windowsAtStart = 0;
   bool firstWindowFound = false;
+  // Set once the window is counted: the close must not come before.
+  std::atomic<bool> counted{false};
 };
 
 class ApplicationWindowTest : public InterfaceTest {};
@@ -37,6 +42,8 @@ TEST_F(ApplicationWindowTest, TheCloseBoxQuitsTheWindowAndThenRunReturns) {
   WindowApp app;
   std::thread user([&] {
     display::WindowId id = Display().WaitForWindow("Main Window", kTimeout);
+    for (int waited = 0; waited < 10000 && !app.counted; ++waited)  // 10 s at most
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (id != 0 && Display().WaitForFrameCount(id, 0, kTimeout)) Display().InjectCloseRequest(id);
   });
   app.Run();
