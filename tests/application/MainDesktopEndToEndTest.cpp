@@ -482,8 +482,14 @@ TEST_F(MainDesktopTest, AtXftDpi192TheFontAndTheLayoutAreTwiceAsLarge) {
   ASSERT_TRUE(ReadMinimumSizeHint(&hintWidth, &hintHeight));
   EXPECT_EQ(hintWidth, int(minWidth) + 1);
   EXPECT_EQ(hintHeight, int(minHeight) + 1);
-  EXPECT_GE(fArea.Width(), hintWidth);
-  EXPECT_GE(fArea.Height(), hintHeight);
+  // The window grows to its smallest size once it has learnt it, which may
+  // come after its first frame.
+  EXPECT_TRUE(WaitUntil([&] {
+    return ReadClientArea(fWindow, &fArea) && fArea.Width() >= hintWidth &&
+           fArea.Height() >= hintHeight && TakeShot();
+  })) << "the window is "
+      << fArea.Width() << " x " << fArea.Height() << ", smaller than " << hintWidth << " x "
+      << hintHeight;
   // The tree view's colour starts where the larger layout puts the view.
   const int x = int(largerTree.left) + 3;
   auto treeAt = [&](float y) {
