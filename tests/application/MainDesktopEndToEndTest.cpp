@@ -13,6 +13,7 @@
 // display in this process, as the other end-to-end tests do.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -602,6 +603,12 @@ TEST_F(MainDesktopTest, ADisplayThatCannotBeOpenedIsToldInOneLine) {
 // line and exits with status 1, whichever of its threads notices, and is
 // not ended by a signal.
 TEST_F(MainDesktopTest, LosingTheDisplayIsToldInOneLine) {
+  // A desktop session gives its programs a runtime folder; without one, a
+  // display library that looks for a Wayland server may say so on standard
+  // error, which is not the program's line.
+  char runtime[] = "/tmp/main-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  setenv("XDG_RUNTIME_DIR", runtime, 1);
   const struct {
     const char *name;
     int signal;
@@ -620,6 +627,8 @@ TEST_F(MainDesktopTest, LosingTheDisplayIsToldInOneLine) {
     EXPECT_EQ(end.code, 1);
     EXPECT_EQ(ReadFile(fLog), "Main: lost the connection to the display\n");
   }
+  unsetenv("XDG_RUNTIME_DIR");
+  rmdir(runtime);
 }
 
 }  // namespace
